@@ -1,0 +1,12 @@
+# Every dependency comes from a Debian package (see scripts/packages).
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+if(MERGEWAY_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(MERGEWAY_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
