@@ -9,7 +9,8 @@ namespace {
 std::optional<int64_t> ParseCount(const std::string& text) {
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
     return value;
 }
 
@@ -32,7 +33,8 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
+            if (i + 1 >= args.size())
+                return std::nullopt;
             return args[++i];
         };
         if (arg == "--help" || arg == "-h") {
@@ -43,13 +45,16 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             options.headless = true;
         } else if (arg == "--frames") {
             auto text = value();
-            if (!text) return CommandLineError{"--frames needs a number of frames"};
+            if (!text)
+                return CommandLineError{"--frames needs a number of frames"};
             auto count = ParseCount(*text);
-            if (!count) return CommandLineError{"--frames: '" + *text + "' is not a non-negative whole number"};
+            if (!count)
+                return CommandLineError{"--frames: '" + *text + "' is not a non-negative whole number"};
             options.frames = *count;
         } else if (arg == "--data-dir") {
             auto text = value();
-            if (!text || text->empty()) return CommandLineError{"--data-dir needs a directory"};
+            if (!text || text->empty())
+                return CommandLineError{"--data-dir needs a directory"};
             options.dataDir = std::filesystem::path(*text);
         } else {
             return CommandLineError{"unknown option '" + arg + "'"};

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "CommandLine.h"
 #include "game/services/DataDirectory.h"
+
+#include "CommandLine.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr const char* kVersion = "0.1.0";
 int main(int argc, char** argv) {
     auto parsed = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (auto* error = std::get_if<App::CommandLineError>(&parsed)) {
-        std::cerr << "mergeway: " << error->message << "\n" << "Try 'mergeway --help'.\n";
+        std::cerr << "mergeway: " << error->message << "\n"
+                  << "Try 'mergeway --help'.\n";
         return 2;
     }
     const auto& options = std::get<App::GameOptions>(parsed);

@@ -9,9 +9,12 @@ namespace Engine {
 namespace {
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -22,13 +25,16 @@ uint8_t ToByte(float channel) {
 }  // namespace
 
 std::optional<Color> Color::FromHex(std::string_view text) {
-    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8) return std::nullopt;
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    if (text.size() != 6 && text.size() != 8)
+        return std::nullopt;
     float channels[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < text.size() / 2; ++i) {
         int hi = HexDigit(text[2 * i]);
         int lo = HexDigit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
         channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     return Color{channels[0], channels[1], channels[2], channels[3]};

@@ -36,9 +36,11 @@ public:
     bool Unsubscribe(SubscriptionHandle handle) {
         for (size_t i = 0; i < _entries.size(); ++i) {
             Entry& entry = _entries[i];
-            if (entry.id != handle.id || !entry.active) continue;
+            if (entry.id != handle.id || !entry.active)
+                continue;
             entry.active = false;
-            if (_raiseDepth == 0) _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
+            if (_raiseDepth == 0)
+                _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }
         return false;
@@ -49,12 +51,14 @@ public:
         struct DepthGuard {
             Event* self;
             ~DepthGuard() {
-                if (--self->_raiseDepth == 0) self->Compact();
+                if (--self->_raiseDepth == 0)
+                    self->Compact();
             }
         } guard{this};
         const size_t count = _entries.size();
         for (size_t i = 0; i < count; ++i) {
-            if (!_entries[i].active) continue;
+            if (!_entries[i].active)
+                continue;
             // Hold the handler: a subscription made inside it may reallocate the list.
             std::shared_ptr<Handler> handler = _entries[i].handler;
             (*handler)(args...);
@@ -63,13 +67,16 @@ public:
 
     size_t SubscriberCount() const {
         size_t count = 0;
-        for (const Entry& entry : _entries) count += entry.active ? 1 : 0;
+        for (const Entry& entry : _entries)
+            count += entry.active ? 1 : 0;
         return count;
     }
 
     void Clear() {
-        for (Entry& entry : _entries) entry.active = false;
-        if (_raiseDepth == 0) _entries.clear();
+        for (Entry& entry : _entries)
+            entry.active = false;
+        if (_raiseDepth == 0)
+            _entries.clear();
     }
 
 private:

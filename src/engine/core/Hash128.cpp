@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+
 #include <xxhash.h>
 
 namespace Engine {
@@ -34,7 +35,9 @@ Hash128Builder::Hash128Builder() : _state(std::make_unique<State>()) {
     }
 }
 
-Hash128Builder::~Hash128Builder() { XXH3_freeState(_state->xxh); }
+Hash128Builder::~Hash128Builder() {
+    XXH3_freeState(_state->xxh);
+}
 
 Hash128Builder& Hash128Builder::Append(int32_t value) {
     auto bits = static_cast<uint32_t>(value);

@@ -36,7 +36,8 @@ const char* Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogSettings& settings = Settings();
-    if (!settings.enabled || level < settings.minimum) return;
+    if (!settings.enabled || level < settings.minimum)
+        return;
     if (settings.sink) {
         settings.sink(level, message);
         return;
@@ -45,10 +46,18 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fputs(line.c_str(), stderr);
 }
 
-void Log::SetEnabled(bool enabled) { Settings().enabled = enabled; }
-bool Log::Enabled() { return Settings().enabled; }
-void Log::SetMinimumLevel(LogLevel level) { Settings().minimum = level; }
-LogLevel Log::MinimumLevel() { return Settings().minimum; }
+void Log::SetEnabled(bool enabled) {
+    Settings().enabled = enabled;
+}
+bool Log::Enabled() {
+    return Settings().enabled;
+}
+void Log::SetMinimumLevel(LogLevel level) {
+    Settings().minimum = level;
+}
+LogLevel Log::MinimumLevel() {
+    return Settings().minimum;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(Settings().sink);

@@ -13,7 +13,8 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0) wrapped += 360.0f;
+    if (wrapped < 0)
+        wrapped += 360.0f;
     // fmod can leave 360 - epsilon that rounds to 360 in float; fold it back to 0.
     return wrapped >= 360.0f ? 0.0f : wrapped;
 }
@@ -48,7 +49,8 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 
 Quaternion Quaternion::Normalized() const {
     float len = std::sqrt(x * x + y * y + z * z + w * w);
-    if (len < 1e-12f) return Identity();
+    if (len < 1e-12f)
+        return Identity();
     return {x / len, y / len, z / len, w / len};
 }
 
@@ -95,8 +97,10 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-    float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // atan2 of the relative rotation's parts stays precise near 0, where acos(dot) does not.
+    Quaternion r = a.Inverse() * b;
+    float vectorLength = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(vectorLength, std::fabs(r.w)) * kRadToDeg;
 }
 
 }  // namespace Engine

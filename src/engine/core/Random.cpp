@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace Engine {
@@ -10,15 +11,16 @@ namespace {
 int32_t ReadWord(const nlohmann::json& json, const char* name) {
     const nlohmann::json& word = json.at(name);
     if (!word.is_number_integer()) {
-        throw nlohmann::json::type_error::create(302, std::string("member ") + name + " is not an integer", &json);
+        throw nlohmann::json::type_error::create(302, std::string("member ") + name + " is not an integer",
+                                                 &json);
     }
     bool fits = word.is_number_unsigned()
                     ? word.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
                     : word.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                           word.get<int64_t>() <= std::numeric_limits<int32_t>::max();
     if (!fits) {
-        throw nlohmann::json::out_of_range::create(406, std::string("member ") + name + " is not a 32-bit integer",
-                                                   &json);
+        throw nlohmann::json::out_of_range::create(
+            406, std::string("member ") + name + " is not a 32-bit integer", &json);
     }
     return static_cast<int32_t>(word.get<int64_t>());
 }
@@ -33,11 +35,14 @@ void from_json(const nlohmann::json& json, RandomState& state) {
     state = {ReadWord(json, "s0"), ReadWord(json, "s1"), ReadWord(json, "s2"), ReadWord(json, "s3")};
 }
 
-std::string RandomState::ToJson() const { return nlohmann::json(*this).dump(); }
+std::string RandomState::ToJson() const {
+    return nlohmann::json(*this).dump();
+}
 
 std::optional<RandomState> RandomState::FromJson(std::string_view text) {
     nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) return std::nullopt;
+    if (!json.is_object())
+        return std::nullopt;
     try {
         return json.get<RandomState>();
     } catch (const nlohmann::json::exception&) {
@@ -73,7 +78,8 @@ uint32_t Random::NextUInt() {
 }
 
 int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     return static_cast<int32_t>(static_cast<int64_t>(minInclusive) + NextUInt() % span);
 }
@@ -91,8 +97,12 @@ RandomScope::RandomScope(RandomState state) : _previous(Random::Global().State()
     Random::Global().SetState(state);
 }
 
-RandomScope::~RandomScope() { Random::Global().SetState(_previous); }
+RandomScope::~RandomScope() {
+    Random::Global().SetState(_previous);
+}
 
-RandomState RandomScope::Current() const { return Random::Global().State(); }
+RandomState RandomScope::Current() const {
+    return Random::Global().State();
+}
 
 }  // namespace Engine

@@ -9,6 +9,7 @@ namespace Services {
 
 // Resolves the data directory without creating it. Returns nullopt when no override is given and
 // neither XDG_DATA_HOME nor HOME is set to an absolute path.
-std::optional<std::filesystem::path> ResolveDataDirectory(const std::optional<std::filesystem::path>& override);
+std::optional<std::filesystem::path> ResolveDataDirectory(
+    const std::optional<std::filesystem::path>& override);
 
 }  // namespace Services
