@@ -1,0 +1,153 @@
+// The behaviour every key-value store shares, run over each backend.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/TempDirectory.h"
+
+using Engine::IKeyValueStore;
+using Engine::Log;
+using Engine::LogLevel;
+
+namespace {
+
+struct MemoryBackend {
+    std::unique_ptr<IKeyValueStore> Open() { return std::make_unique<Engine::MemoryStore>(); }
+};
+
+struct SqliteBackend {
+    TempDirectory directory;
+    std::unique_ptr<IKeyValueStore> Open() {
+        return std::make_unique<Engine::SqliteStore>(directory.Path() / "progress.db");
+    }
+};
+
+template <typename Backend>
+class KeyValueStoreContract : public testing::Test {
+protected:
+    Backend _backend;
+    std::unique_ptr<IKeyValueStore> _store = _backend.Open();
+};
+
+using Backends = testing::Types<MemoryBackend, SqliteBackend>;
+TYPED_TEST_SUITE(KeyValueStoreContract, Backends);
+
+TYPED_TEST(KeyValueStoreContract, AbsentKeysReadAsTheirDefaults) {
+    IKeyValueStore& store = *this->_store;
+    EXPECT_FALSE(store.HasKey("LevelsPlayed"));
+    EXPECT_EQ(store.GetInt("LevelsPlayed"), 0);
+    EXPECT_EQ(store.GetInt("LevelsPlayed", -17), -17);
+    EXPECT_EQ(store.GetString("ShuffleState"), "");
+    EXPECT_EQ(store.GetString("ShuffleState", "{\"s0\":1}"), "{\"s0\":1}");
+    EXPECT_NO_THROW(store.DeleteKey("LevelsPlayed"));
+}
+
+TYPED_TEST(KeyValueStoreContract, IntegersRoundTripOverTheFullRange) {
+    IKeyValueStore& store = *this->_store;
+    const std::vector<int64_t> values = {
+        0, 1, -1, 1LL << 40, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (size_t i = 0; i < values.size(); ++i)
+        store.SetInt("int" + std::to_string(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_TRUE(store.HasKey("int" + std::to_string(i)));
+        EXPECT_EQ(store.GetInt("int" + std::to_string(i), 99), values[i]) << "value " << values[i];
+    }
+}
+
+TYPED_TEST(KeyValueStoreContract, TextsAndKeysRoundTripByteForByte) {
+    IKeyValueStore& store = *this->_store;
+    const std::vector<std::string> texts = {
+        "plain",
+        "it's \"quoted\"; DROP TABLE entries; --",
+        "关卡 ñ ✓ 🎲",
+        std::string("nul\0inside", 10),
+        "line\nbreak\ttab",
+        std::string(100000, 'x'),
+        "{\"s0\":-84652898,\"s1\":1108502381,\"s2\":626203079,\"s3\":1209481446}",
+    };
+    // The texts serve as keys too, so keys face the same quoting and encoding cases as values.
+    for (size_t i = 0; i < texts.size(); ++i) {
+        store.SetString("text" + std::to_string(i), texts[i]);
+        store.SetInt(texts[i], static_cast<int64_t>(i));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(store.GetString("text" + std::to_string(i), "default"), texts[i]) << "text " << i;
+        EXPECT_EQ(store.GetInt(texts[i], -1), static_cast<int64_t>(i)) << "key " << i;
+    }
+}
+
+TYPED_TEST(KeyValueStoreContract, EmptyTextIsAValueNotAnAbsence) {
+    IKeyValueStore& store = *this->_store;
+    // A default-constructed view has no data pointer at all; it must still store "".
+    store.SetString("fromLiteral", "");
+    store.SetString("fromNullView", std::string_view{});
+    store.SetInt(std::string_view{}, 5);
+    for (std::string_view key : {"fromLiteral", "fromNullView"}) {
+        EXPECT_TRUE(store.HasKey(key)) << key;
+        EXPECT_EQ(store.GetString(key, "default"), "") << key;
+    }
+    EXPECT_TRUE(store.HasKey(""));
+    EXPECT_EQ(store.GetInt("", 0), 5);
+}
+
+TYPED_TEST(KeyValueStoreContract, WritingReplacesTheValueAndItsKind) {
+    IKeyValueStore& store = *this->_store;
+    store.SetInt("CurrentStage", 1);
+    store.SetInt("CurrentStage", 2);
+    EXPECT_EQ(store.GetInt("CurrentStage"), 2);
+    store.SetString("CurrentStage", "two");
+    EXPECT_EQ(store.GetString("CurrentStage"), "two");
+    EXPECT_EQ(store.GetInt("CurrentStage", 9), 9);
+    store.SetInt("CurrentStage", 3);
+    EXPECT_EQ(store.GetInt("CurrentStage"), 3);
+    EXPECT_EQ(store.GetString("CurrentStage", "none"), "none");
+}
+
+TYPED_TEST(KeyValueStoreContract, ReadingTheOtherKindReturnsTheDefaultAndWarnsOncePerKey) {
+    IKeyValueStore& store = *this->_store;
+    std::vector<std::string> warnings;
+    Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Warning)
+            warnings.emplace_back(message);
+    });
+    store.SetString("Digits", "12");
+    store.SetInt("Number", 7);
+    // A text of digits is not an integer: no parsing behind the caller's back.
+    EXPECT_EQ(store.GetInt("Digits", 5), 5);
+    EXPECT_EQ(store.GetInt("Digits", 6), 6);
+    EXPECT_EQ(store.GetString("Number", "d"), "d");
+    EXPECT_EQ(store.GetString("Number", "e"), "e");
+    Log::SetSink(previous);
+
+    EXPECT_TRUE(store.HasKey("Digits"));
+    EXPECT_TRUE(store.HasKey("Number"));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Digits"), std::string::npos);
+    EXPECT_NE(warnings[1].find("Number"), std::string::npos);
+}
+
+TYPED_TEST(KeyValueStoreContract, DeleteRemovesOnlyThatKey) {
+    IKeyValueStore& store = *this->_store;
+    store.SetInt("a", 1);
+    store.SetString("b", "two");
+    store.DeleteKey("a");
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("a", -1), -1);
+    EXPECT_EQ(store.GetString("b"), "two");
+    store.DeleteKey("b");
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetString("b", "gone"), "gone");
+    store.SetInt("a", 3);
+    EXPECT_EQ(store.GetInt("a"), 3);
+}
+
+}  // namespace
