@@ -1,7 +1,12 @@
 // mergeway: the game.
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
+
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreError.h"
 
 #include "game/services/DataDirectory.h"
 
@@ -9,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+constexpr const char* kVersion = MERGEWAY_VERSION;
 
 }  // namespace
 
@@ -32,6 +37,26 @@ int main(int argc, char** argv) {
     auto dataDir = Services::ResolveDataDirectory(options.dataDir);
     if (!dataDir) {
         std::cerr << "mergeway: no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir\n";
+        return 1;
+    }
+    if (!options.headless) {
+        std::cerr << "mergeway: this build has no window yet; run it with --headless --frames N\n";
+        return 1;
+    }
+    if (!options.frames) {
+        std::cerr << "mergeway: --headless needs --frames N (there is nothing else to end the run)\n";
+        return 2;
+    }
+
+    try {
+        Engine::SqliteStore store(*dataDir / "progress.db");
+        Engine::HeadlessPlatform platform;
+        platform.StepFrames(static_cast<int>(std::min<int64_t>(*options.frames, INT32_MAX)));
+    } catch (const Engine::StoreError& error) {
+        std::cerr << "mergeway: cannot open saved progress: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "mergeway: " << error.what() << "\n";
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 // A token can be polled, can throw OperationCanceledError, and can run callbacks when cancelled.
 // A default-constructed token is "none": it never cancels. Single-threaded, like the frame loop.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -23,14 +24,21 @@ namespace detail {
 struct CancellationState {
     struct Callback {
         uint64_t id;
-        std::function<void()> fn;
+        std::function<void()> fn;  // empty once unregistered or run
     };
     bool cancelled = false;
+    bool sourceAlive = true;  // false once the source is gone: nothing can cancel the state any more
+    bool cancelling = false;
     uint64_t nextId = 1;
-    std::vector<Callback> callbacks;  // in registration order
+    size_t removed = 0;               // entries in callbacks whose fn is empty
+    std::vector<Callback> callbacks;  // in registration order, so ids ascend
 
     void Cancel();
     void Unregister(uint64_t id);
+    bool IsRegistered(uint64_t id) const;
+
+private:
+    const Callback* Find(uint64_t id) const;
 };
 }  // namespace detail
 
@@ -45,7 +53,8 @@ public:
     ~CancellationRegistration() { Unregister(); }
 
     void Unregister();
-    bool IsRegistered() const { return !_state.expired() && _id != 0; }
+    // True until the callback has run or been unregistered.
+    bool IsRegistered() const;
 
 private:
     friend class CancellationToken;
@@ -62,13 +71,14 @@ public:
     static CancellationToken None() { return {}; }
 
     bool IsCancellationRequested() const { return _state && _state->cancelled; }
-    // False for the "none" token and for tokens whose source can no longer cancel them.
-    bool CanBeCanceled() const { return _state != nullptr; }
+    // False for the "none" token and for tokens whose source is gone without having cancelled them.
+    bool CanBeCanceled() const { return _state && (_state->cancelled || _state->sourceAlive); }
     void ThrowIfCancellationRequested() const {
-        if (IsCancellationRequested()) throw OperationCanceledError();
+        if (IsCancellationRequested())
+            throw OperationCanceledError();
     }
     // Runs fn when the token is cancelled, or at once if it already is. Unregistered when the
-    // returned registration is destroyed. On the "none" token nothing is registered.
+    // returned registration is destroyed. Where CanBeCanceled() is false nothing is registered.
     CancellationRegistration Register(std::function<void()> fn) const;
 
     bool operator==(const CancellationToken& other) const { return _state == other._state; }
@@ -86,7 +96,8 @@ public:
     CancellationSource(const CancellationSource&) = delete;
     CancellationSource& operator=(const CancellationSource&) = delete;
     CancellationSource(CancellationSource&&) noexcept = default;
-    CancellationSource& operator=(CancellationSource&&) noexcept = default;
+    CancellationSource& operator=(CancellationSource&& other) noexcept;
+    ~CancellationSource() { Release(); }
 
     // A source that is cancelled when any of the given tokens is (or at once, if one already is).
     static CancellationSource CreateLinked(std::initializer_list<CancellationToken> parents);
@@ -99,6 +110,8 @@ public:
     void Cancel();
 
 private:
+    void Release() noexcept;
+
     std::shared_ptr<detail::CancellationState> _state;
     std::vector<CancellationRegistration> _parentLinks;
 };

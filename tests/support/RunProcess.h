@@ -1,0 +1,21 @@
+#pragma once
+// Runs an executable as a child process (no shell), feeding it nothing on stdin and capturing its
+// stdout, stderr and exit status, for end-to-end tests of the real binaries.
+
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+struct ProcessResult {
+    int status = -1;  // exit status, or 128 + signal number when the child was killed
+    std::string out;
+    std::string err;
+};
+
+// argv[0] is the executable's path. extraEnvironment entries ("NAME=value") are added to (or replace
+// entries of) the current environment.
+ProcessResult RunProcess(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& extraEnvironment = {});
+
+}  // namespace TestSupport
