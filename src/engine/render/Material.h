@@ -1,0 +1,100 @@
+#pragma once
+// A material as plain data: a shader name and named properties (colours, floats, four-component
+// vectors, textures with their tiling scale and offset). The renderer reads it when it draws; game code
+// writes into it at run time (tints, tiling, opacities). Copying gives an independent material, which is
+// how a panel derives its own variant from a shared theme material.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector.h"
+
+namespace Engine {
+
+class Material {
+public:
+    // One texture property: what to sample and how it is laid over the mesh's texture coordinates.
+    struct TextureSlot {
+        std::string texture;  // a texture name or asset path; empty when none is bound
+        Vector2 scale{1, 1};
+        Vector2 offset{0, 0};
+
+        bool operator==(const TextureSlot&) const = default;
+    };
+
+    template <typename T>
+    using PropertyMap = std::map<std::string, T, std::less<>>;
+
+    // The properties the main colour and texture shorthands stand for.
+    static constexpr std::string_view MainColorProperty = "_Color";
+    static constexpr std::string_view MainTextureProperty = "_MainTex";
+
+    Material() = default;
+    explicit Material(std::string shader) : _shader(std::move(shader)) {}
+
+    const std::string& Shader() const { return _shader; }
+    void SetShader(std::string shader) { _shader = std::move(shader); }
+    // A label for logs and tools; has no effect on drawing.
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    // True when any kind of property (colour, float, vector or texture) has this name.
+    bool HasProperty(std::string_view name) const;
+
+    void SetColor(std::string_view name, Color value);
+    // The colour stored under name, or fallback when there is none.
+    Color GetColor(std::string_view name, Color fallback = Color::White()) const;
+
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name, float fallback = 0.0f) const;
+
+    void SetVector(std::string_view name, Vector4 value);
+    Vector4 GetVector(std::string_view name, Vector4 fallback = {}) const;
+
+    // Binding a texture keeps the slot's scale and offset; setting a scale or offset on a slot without a
+    // texture creates the slot, so the tiling is in place when a texture is bound later.
+    void SetTexture(std::string_view name, std::string texture);
+    // The bound texture, or empty when the slot is absent or holds none.
+    std::string GetTexture(std::string_view name) const;
+    void SetTextureScale(std::string_view name, Vector2 scale);
+    // (1, 1) for an absent slot.
+    Vector2 GetTextureScale(std::string_view name) const;
+    void SetTextureOffset(std::string_view name, Vector2 offset);
+    // (0, 0) for an absent slot.
+    Vector2 GetTextureOffset(std::string_view name) const;
+
+    // Shorthands for the main colour and texture.
+    Color MainColor() const { return GetColor(MainColorProperty); }
+    void SetMainColor(Color value) { SetColor(MainColorProperty, value); }
+    std::string MainTexture() const { return GetTexture(MainTextureProperty); }
+    void SetMainTexture(std::string texture) { SetTexture(MainTextureProperty, std::move(texture)); }
+    Vector2 MainTextureScale() const { return GetTextureScale(MainTextureProperty); }
+    void SetMainTextureScale(Vector2 scale) { SetTextureScale(MainTextureProperty, scale); }
+    Vector2 MainTextureOffset() const { return GetTextureOffset(MainTextureProperty); }
+    void SetMainTextureOffset(Vector2 offset) { SetTextureOffset(MainTextureProperty, offset); }
+
+    // Everything that is set, for the renderer to upload.
+    const PropertyMap<Color>& Colors() const { return _colors; }
+    const PropertyMap<float>& Floats() const { return _floats; }
+    const PropertyMap<Vector4>& Vectors() const { return _vectors; }
+    const PropertyMap<TextureSlot>& Textures() const { return _textures; }
+
+    bool operator==(const Material&) const = default;
+
+private:
+    TextureSlot& Slot(std::string_view name);
+    const TextureSlot* FindSlot(std::string_view name) const;
+
+    std::string _shader;
+    std::string _name;
+    PropertyMap<Color> _colors;
+    PropertyMap<float> _floats;
+    PropertyMap<Vector4> _vectors;
+    PropertyMap<TextureSlot> _textures;
+};
+
+}  // namespace Engine
