@@ -10,3 +10,10 @@ endif()
 if(MERGEWAY_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+
+# Window, GL ES 3, audio and the single-file image/font helpers; only the engine links these.
+pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
