@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const Tool::ToolCommand& command : Tool::AllCommands()) {
-        if (name == command.name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
+        if (name == command.name)
+            return command.run(std::vector<std::string>(argv + 2, argv + argc));
     }
     std::cerr << "mergeway-tool: unknown command '" << name << "'\nTry 'mergeway-tool --help'.\n";
     return 2;

@@ -1,0 +1,221 @@
+// Runs the real mergeway-tool binary on small fixtures and checks its output, files and exit status.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "engine/core/Random.h"
+
+#include "game/core/map/Level.h"
+#include "game/core/map/LevelFile.h"
+#include "game/core/map/LevelJson.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const fs::path kFixtures = fs::path(MERGEWAY_TEST_DATA_DIR) / "tool_fixtures";
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A fresh folder per test for files the tool may rewrite and for captured stderr.
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::path(::testing::TempDir()) /
+               ("tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    RunResult Run(const std::vector<std::string>& args) {
+        std::string command = Quote(MERGEWAY_TOOL_PATH);
+        for (const std::string& arg : args) {
+            command += ' ';
+            command += Quote(arg);
+        }
+        const fs::path errPath = _dir / "stderr.txt";
+        command += " 2>";
+        command += Quote(errPath.string());
+        RunResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return result;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            result.out.append(buffer, n);
+        int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = ReadText(errPath);
+        return result;
+    }
+
+    fs::path Copy(const std::string& fixture) {
+        fs::path target = _dir / fixture;
+        fs::copy_file(kFixtures / fixture, target);
+        return target;
+    }
+
+    fs::path _dir;
+};
+
+}  // namespace
+
+TEST_F(ToolTest, ValidatePrintsOneLinePerStage) {
+    const std::string file = (kFixtures / "lock_stage.json").string();
+    RunResult run = Run({"validate", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The hash is the reference value of the hash recipe for this content (the wall at x = 4 is dropped).
+    EXPECT_EQ(run.out,
+              "{\"file\":" + Json(file).dump() +
+                  ",\"stage\":0,\"levelType\":\"Lock\",\"minValue\":1,\"maxValue\":2,\"hashCode\":1805328857,"
+                  "\"tutorialNeeded\":true,\"swipes\":[[0,1],[-1,0]],\"removed\":1}\n");
+    EXPECT_EQ(run.err, "");
+
+    RunResult empty = Run({"validate", (kFixtures / "walls_only.json").string()});
+    ASSERT_EQ(empty.status, 0);
+    EXPECT_NE(empty.out.find("\"maxValue\":-1"), std::string::npos) << empty.out;
+    EXPECT_NE(empty.err.find("walls_only.json: stage 0: 关卡 walls_only contains no blocks"),
+              std::string::npos)
+        << empty.err;
+}
+
+TEST_F(ToolTest, WriteStoresDerivedValuesAndKeepsOtherMembers) {
+    const fs::path file = Copy("lock_stage.json");
+    RunResult run = Run({"validate", "--write", file.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    Json written = CoreMechanic::Map::LevelFile::ReadJson(file);
+    EXPECT_EQ(written["note"], "kept by --write");
+    EXPECT_EQ(written["entities"].size(), 5u);
+    EXPECT_EQ(written["hashCode"], 1805328857);
+    EXPECT_EQ(written["levelType"], "Lock");
+    EXPECT_EQ(written["swipes"], Json::parse(R"([{"x":0,"y":1},{"x":-1,"y":0}])"));
+    EXPECT_EQ(written["tutorialNeeded"], true);
+    EXPECT_EQ(written["difficulty"], "Medium");
+
+    // The written file reads back with the same values, and a second --write changes nothing.
+    const std::string text = ReadText(file);
+    RunResult again = Run({"validate", "--write", file.string()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("\"hashCode\":1805328857"), std::string::npos);
+    EXPECT_NE(again.out.find("\"removed\":0"), std::string::npos);
+    EXPECT_EQ(ReadText(file), text);
+    // No temporary file is left beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(_dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"lock_stage.json", "stderr.txt"}));
+}
+
+TEST_F(ToolTest, ValidateExitStatuses) {
+    // A failing stage: the other stages are still reported, the file is not written, status 1.
+    const fs::path sleepy = Copy("sleepy_level.json");
+    const std::string before = ReadText(sleepy);
+    RunResult failed = Run({"validate", "--write", sleepy.string()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(Lines(failed.out).size(), 1u);
+    EXPECT_NE(failed.out.find("\"stage\":0"), std::string::npos);
+    EXPECT_NE(failed.err.find(sleepy.string() + ": stage 1: "), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("BossSleepy"), std::string::npos) << failed.err;
+    EXPECT_EQ(ReadText(sleepy), before);
+
+    struct Case {
+        std::string file;
+        std::string mentions;
+    };
+    const Case unreadable[] = {
+        {(kFixtures / "unknown_kind.json").string(), "entities[0].type"},
+        {(kFixtures / "truncated.json").string(), "not valid JSON"},
+        {(_dir / "missing.json").string(), "cannot open"},
+    };
+    for (const Case& c : unreadable) {
+        RunResult run = Run({"validate", c.file});
+        EXPECT_EQ(run.status, 2) << c.file;
+        EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    }
+
+    // Every file is checked; the worst status wins.
+    RunResult mixed = Run({"validate", (kFixtures / "truncated.json").string(), sleepy.string(),
+                           (kFixtures / "lock_stage.json").string()});
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_EQ(Lines(mixed.out).size(), 2u) << mixed.out;
+
+    EXPECT_EQ(Run({"validate"}).status, 2);
+    EXPECT_EQ(Run({"validate", "--frobnicate", sleepy.string()}).status, 2);
+    RunResult help = Run({"validate", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("{\"x\":..,\"y\":..}"), std::string::npos);
+}
+
+TEST_F(ToolTest, MutateAppliesNamedOperationsInOrder) {
+    const std::string file = (kFixtures / "portrait_stage.json").string();
+    RunResult run = Run({"mutate", file, "--shift", "-1", "--mirror", "horizontal", "--rotate", "90"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json stage = Json::parse(run.out);
+    EXPECT_EQ(stage["size"], Json::parse(R"({"x":5,"y":3})"));
+    // Rotated by 90 first ((x, y) -> (4 - y, x)), then mirrored left-right (x -> 4 - x), then shifted.
+    EXPECT_EQ(stage["entities"], Json::parse(R"([
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Wall","position":{"x":4,"y":2}},
+        {"type":"MathGate","position":{"x":3,"y":1},"extraValue":4},
+        {"type":"Block","position":{"x":0,"y":1},"extraValue":2}])"));
+    EXPECT_EQ(stage["minValue"], 1);
+    EXPECT_EQ(stage["maxValue"], 2);
+    EXPECT_EQ(stage["levelType"], "MathGate");
+
+    const Engine::RandomState seed{7, 11, 13, 17};
+    RunResult drawn = Run({"mutate", file, "--seed", seed.ToJson()});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    // The same variant as a replay of a level holding the stage, from the same state.
+    std::shared_ptr<CoreMechanic::Map::Level> level = CoreMechanic::Map::LevelFile::Load(file);
+    CoreMechanic::Map::LevelGrid validated = level->Grids()[0];
+    validated.Validate();
+    CoreMechanic::Map::Level replay({validated}, validated.Difficulty(), 0, validated.LevelType());
+    Engine::RandomScope scope(seed);
+    EXPECT_EQ(Json::parse(drawn.out), CoreMechanic::Map::LevelJson::StageToJson(replay.Mutate()->Grids()[0]));
+
+    EXPECT_EQ(Run({"mutate", file, "--rotate", "45"}).status, 2);
+    EXPECT_EQ(Run({"mutate", file, "--seed", "{\"s0\":1}"}).status, 2);
+    EXPECT_EQ(Run({"mutate", (kFixtures / "sleepy_level.json").string()}).status, 2);
+    EXPECT_EQ(Run({"mutate"}).status, 2);
+}
