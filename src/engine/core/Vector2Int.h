@@ -32,7 +32,12 @@ struct Vector2Int {
     // Manhattan length; for unit directions this is 1.
     constexpr int32_t ManhattanLength() const { return (x < 0 ? -x : x) + (y < 0 ? -y : y); }
 
-    std::string ToString() const { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+    std::string ToString() const {
+        // Appending (rather than chaining operator+ on a literal) avoids a false -Wrestrict from GCC 12.
+        std::string text = "(";
+        text.append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
+        return text;
+    }
 };
 
 // The four swipe directions in the game's order: up, right, down, left.

@@ -1,0 +1,62 @@
+#include "engine/input/Input.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Engine {
+
+void Input::BeginFrame() {
+    _downThisFrame = false;
+    _upThisFrame = false;
+    _touchOrigin = _position;
+    for (KeyState& key : _keys) {
+        key.down = false;
+        key.up = false;
+    }
+}
+
+void Input::FeedPointer(Vector2 position, bool pressed) {
+    _position = position;
+    if (pressed == _pressed)
+        return;
+    _pressed = pressed;
+    if (pressed) {
+        _downThisFrame = true;
+        _touchOrigin = position;
+    } else {
+        _upThisFrame = true;
+    }
+}
+
+void Input::FeedPointerPosition(Vector2 position) {
+    _position = position;
+}
+
+void Input::FeedKey(Key key, bool pressed) {
+    KeyState& state = _keys.at(Index(key));
+    if (pressed == state.held)
+        return;
+    state.held = pressed;
+    (pressed ? state.down : state.up) = true;
+}
+
+Touch Input::GetTouch(int index) const {
+    if (index < 0 || index >= TouchCount())
+        throw std::out_of_range("touch index " + std::to_string(index) + " with " +
+                                std::to_string(TouchCount()) + " touches");
+    Touch touch;
+    touch.fingerId = 0;
+    touch.position = _position;
+    touch.deltaPosition = _position - _touchOrigin;
+    if (!_pressed)
+        touch.phase = TouchPhase::Ended;
+    else if (_downThisFrame)
+        touch.phase = TouchPhase::Began;
+    else if (touch.deltaPosition == Vector2{})
+        touch.phase = TouchPhase::Stationary;
+    else
+        touch.phase = TouchPhase::Moved;
+    return touch;
+}
+
+}  // namespace Engine

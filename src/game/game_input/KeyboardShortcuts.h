@@ -1,0 +1,32 @@
+#pragma once
+// The game shell's keys on desktop: R asks for a restart of the stage, Escape asks to quit. Polled once
+// per frame in the update phase; each raises its event on the frame the key goes down. These are not
+// swipes: input restrictions do not apply, the listener decides whether the request is honoured now.
+
+#include "engine/core/Event.h"
+#include "engine/input/Input.h"
+#include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Task.h"
+
+namespace GameInput {
+
+class KeyboardShortcuts {
+public:
+    // Polling starts on the next frame and runs until ct is cancelled or this object is destroyed. The
+    // device must outlive it. Do not destroy it from inside one of its own handlers.
+    KeyboardShortcuts(const Engine::Input& device, Engine::CancellationToken ct);
+    ~KeyboardShortcuts();
+    KeyboardShortcuts(const KeyboardShortcuts&) = delete;
+    KeyboardShortcuts& operator=(const KeyboardShortcuts&) = delete;
+
+    Engine::Event<> RestartPressed;
+    Engine::Event<> QuitPressed;
+
+private:
+    Engine::Task<> PollLoop();
+
+    const Engine::Input& _device;
+    Engine::CancellationSource _lifetime;
+};
+
+}  // namespace GameInput

@@ -1,0 +1,107 @@
+// The desktop keyboard: arrow keys and W A S D as swipes through the same restrictions as gestures,
+// and the shell's restart and quit keys as their own events.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/game_input/InputLock.h"
+#include "game/game_input/KeyboardShortcuts.h"
+#include "game/game_input/MobileInput.h"
+#include "game/game_input/PCInput.h"
+
+#include "SwipeTestSupport.h"
+
+namespace GameInput {
+namespace {
+
+using Engine::Key;
+using Engine::Vector2Int;
+
+class Keyboard : public Testing::SwipeInputTest {};
+
+TEST_F(Keyboard, DirectionKeysSwipeOnBothInputs) {
+    const std::pair<Key, Vector2Int> cases[] = {
+        {Key::UpArrow, Vector2Int::Up()},       {Key::W, Vector2Int::Up()},
+        {Key::RightArrow, Vector2Int::Right()}, {Key::D, Vector2Int::Right()},
+        {Key::DownArrow, Vector2Int::Down()},   {Key::S, Vector2Int::Down()},
+        {Key::LeftArrow, Vector2Int::Left()},   {Key::A, Vector2Int::Left()},
+    };
+    for (bool mobile : {true, false}) {
+        if (mobile)
+            Create<MobileInput>();
+        else
+            Create<PCInput>();
+        for (const auto& [key, direction] : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << (mobile ? "MobileInput " : "PCInput ") << Testing::Text(direction));
+            swipes.clear();
+            const int64_t downFrame = Frame() + 1;
+            script.PressKey(key);
+            Play();
+            ASSERT_EQ(swipes.size(), 1u);
+            EXPECT_EQ(swipes[0].direction, direction);
+            EXPECT_EQ(swipes[0].frame, downFrame);
+        }
+    }
+}
+
+TEST_F(Keyboard, AHeldKeySwipesOnceAndOtherKeysNever) {
+    Create<MobileInput>();
+    int frames = 0;
+    feed = [&] {
+        ++frames;
+        device.FeedKey(Key::RightArrow, frames <= 10);  // held for ten frames, auto-repeat included
+        device.FeedKey(Key::R, frames == 2);
+        device.FeedKey(Key::Escape, frames == 4);
+        device.FeedKey(Key::Space, frames == 6);
+        device.FeedKey(Key::Enter, frames == 8);
+    };
+    platform.StepFrames(15);
+    EXPECT_EQ(Directions(), std::vector<Vector2Int>{Vector2Int::Right()});
+}
+
+TEST_F(Keyboard, KeySwipesPassTheRestrictions) {
+    SwipeInput& swipeInput = Create<MobileInput>();
+    auto lock = std::make_shared<InputLock>();
+    swipeInput.AddRestriction(lock);
+    script.PressKey(Key::UpArrow);
+    script.PressKey(Key::A);
+    Play();
+    EXPECT_TRUE(swipes.empty());
+
+    std::erase(swipeInput.Restrictions(), lock);
+    script.PressKey(Key::A);
+    Play();
+    EXPECT_EQ(Directions(), std::vector<Vector2Int>{Vector2Int::Left()});
+}
+
+TEST_F(Keyboard, ShortcutsRaiseOncePerPressUntilCancelled) {
+    KeyboardShortcuts shortcuts(device, game.Token());
+    std::vector<std::pair<std::string, int64_t>> heard;  // event and frame
+    shortcuts.RestartPressed.Subscribe([&] { heard.emplace_back("restart", Frame()); });
+    shortcuts.QuitPressed.Subscribe([&] { heard.emplace_back("quit", Frame()); });
+
+    int frames = 0;
+    feed = [&] {
+        ++frames;
+        device.FeedKey(Key::R, frames >= 2 && frames <= 5);  // held for four frames
+        device.FeedKey(Key::Escape, frames == 7);
+        device.FeedKey(Key::UpArrow, frames == 8);
+    };
+    platform.StepFrames(10);
+    const std::vector<std::pair<std::string, int64_t>> expected = {{"restart", 2}, {"quit", 7}};
+    EXPECT_EQ(heard, expected);
+
+    game.Cancel();
+    script.PressKey(Key::R);
+    script.PressKey(Key::Escape);
+    Play();
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+}  // namespace
+}  // namespace GameInput
