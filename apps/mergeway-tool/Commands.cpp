@@ -4,12 +4,14 @@ namespace Tool {
 
 int RunValidate(const std::vector<std::string>& args);  // ValidateCommand.cpp
 int RunMutate(const std::vector<std::string>& args);    // MutateCommand.cpp
+int RunSimulate(const std::vector<std::string>& args);  // SimulateCommand.cpp
 
 // Each command lives in its own file; add its entry here.
 const std::vector<ToolCommand>& AllCommands() {
     static const std::vector<ToolCommand> commands = {
         {"validate", "check stage and level files, print (or --write) their derived values", RunValidate},
         {"mutate", "print a rotated, mirrored or value-shifted variant of a stage", RunMutate},
+        {"simulate", "play a stage with a list of swipes and print the resulting board as JSON", RunSimulate},
     };
     return commands;
 }

@@ -1,0 +1,173 @@
+// Runs the real mergeway-tool binary's simulate command on stage fixtures: the board it prints after
+// the swipes, and one clear error line with exit status 2 for bad input.
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path kFixtures = fs::path(MERGEWAY_TEST_DATA_DIR) / "fixtures";
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+    std::string quoted(1, '\'');
+    for (char c : arg) {
+        if (c == '\'')
+            quoted.append("'\\''");
+        else
+            quoted.push_back(c);
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
+RunResult Simulate(const std::vector<std::string>& args) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string errName("simulate_");
+    errName.append(test->test_suite_name()).append("_").append(test->name()).append(".err");
+    std::replace(errName.begin(), errName.end(), '/', '_');
+    const fs::path errPath = fs::path(testing::TempDir()) / errName;
+    std::string command = Quote(MERGEWAY_TOOL_PATH);
+    command.append(" simulate");
+    for (const std::string& arg : args)
+        command.append(" ").append(Quote(arg));
+    command.append(" 2>").append(Quote(errPath.string()));
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    std::array<char, 4096> buffer;
+    size_t read = 0;
+    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.out.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errPath);
+    std::ostringstream text;
+    text << err.rdbuf();
+    result.err = text.str();
+    fs::remove(errPath);
+    return result;
+}
+
+std::string Fixture(const std::string& name) {
+    return (kFixtures / name).string();
+}
+
+TEST(Simulate, PlaysEveryKindThroughTheEngine) {
+    const RunResult run = Simulate({Fixture("obstacles.json"), "--swipes", "right,up,down,left"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // Right: the rear 1 merges into the front one at the wall, the key opens the lock, the moving wall
+    // uses the magnet up and stops behind the 3. Up: the moving wall rests on the gate's cell, held by
+    // the 2. Down: the 2 passes the gate and becomes 4. Left: everything slides to the left edge.
+    const Json expected = Json::parse(R"({"size":[4,3],
+        "entities":[{"type":"Block","position":[0,1],"value":4},
+                    {"type":"Wall","position":[3,2],"value":0},
+                    {"type":"MovingWall","position":[0,0],"value":0},
+                    {"type":"Block","position":[1,0],"value":3},
+                    {"type":"BossMergeTarget","position":[-1,-1],"value":9}],
+        "won":false,
+        "swipes":[{"direction":"right","moved":true,"steps":2,"merges":1},
+                  {"direction":"up","moved":true,"steps":1,"merges":0},
+                  {"direction":"down","moved":true,"steps":1,"merges":0},
+                  {"direction":"left","moved":true,"steps":2,"merges":0}]})");
+    EXPECT_EQ(Json::parse(run.out), expected) << run.out;
+    EXPECT_EQ(run.out.back(), '\n');
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line of JSON";
+}
+
+TEST(Simulate, ReportsTheWinAndIgnoresLaterSwipes) {
+    const RunResult run = Simulate({Fixture("win_in_one.json"), "--swipes", "Up,LEFT,right,down"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json expected = Json::parse(R"({"size":[3,1],
+        "entities":[{"type":"Block","position":[0,0],"value":3}],
+        "won":true,
+        "swipes":[{"direction":"up","moved":false,"steps":0,"merges":0},
+                  {"direction":"left","moved":true,"steps":2,"merges":2}]})");
+    EXPECT_EQ(Json::parse(run.out), expected) << run.out;
+}
+
+TEST(Simulate, WithoutSwipesPrintsTheBoardAsBuilt) {
+    const RunResult run = Simulate({Fixture("win_in_one.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json output = Json::parse(run.out);
+    EXPECT_EQ(output["entities"].size(), 3u);
+    EXPECT_EQ(output["won"], false);
+    EXPECT_EQ(output["swipes"], Json::array());
+}
+
+struct BadInput {
+    const char* name;
+    std::vector<std::string> args;
+    const char* problem;  // a part of the error line
+    bool namesFile = true;
+};
+
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.name;
+}
+
+class SimulateBadInput : public testing::TestWithParam<BadInput> {};
+
+TEST_P(SimulateBadInput, GivesOneErrorLineAndStatusTwo) {
+    const BadInput& input = GetParam();
+    std::vector<std::string> args;
+    for (const std::string& arg : input.args)
+        args.push_back(arg.rfind("fixtures/", 0) == 0 ? Fixture(arg.substr(9)) : arg);
+    const RunResult run = Simulate(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_NE(run.err.find(input.problem), std::string::npos) << run.err;
+    if (input.namesFile) {
+        EXPECT_NE(run.err.find(fs::path(args[0]).filename().string()), std::string::npos) << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, SimulateBadInput,
+    testing::Values(
+        BadInput{"Malformed", {"fixtures/malformed.json"}, "not valid JSON"},
+        BadInput{"UnknownKind", {"fixtures/unknown_kind.json"}, "unknown entity kind \"Teleporter\""},
+        BadInput{"NegativePosition", {"fixtures/negative_position.json"}, "entities[1]: Block at (0, -1)"},
+        BadInput{"BeyondTheEdge", {"fixtures/beyond_edge.json"}, "Wall at (2, 0) lies off the 2x2 board"},
+        BadInput{"LevelFile", {"fixtures/level.json"}, "a level file"},
+        BadInput{"MissingFile", {"fixtures/no_such_stage.json"}, "cannot open"},
+        BadInput{"UnknownDirection",
+                 {"fixtures/win_in_one.json", "--swipes", "up,sideways"},
+                 "unknown direction 'sideways'"},
+        BadInput{"SwipesWithoutList", {"fixtures/win_in_one.json", "--swipes"}, "--swipes needs", false},
+        BadInput{"NoFile", {}, "no stage file", false}),
+    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST(Simulate, HelpDescribesBothForms) {
+    const RunResult run = Simulate({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(R"("entities":[{"type":"Block","position":{"x":0,"y":0},"extraValue":1})"),
+              std::string::npos);
+    EXPECT_NE(run.out.find(R"("swipes":[{"direction":"up","moved":true,"steps":3,"merges":1})"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The level builder: cell positions, camera framing, placing every kind, respawn for a restart, spawning
+// during play, themes and a description that lies off the board.
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+#include "game/core/board/Block.h"
+#include "game/core/board/Wall.h"
+
+#include "BoardHarness.h"
+
+namespace BoardTests {
+namespace {
+
+using CoreMechanic::Entities::EntityTypes;
+using CoreMechanic::Map::EntityDescription;
+using CoreMechanic::Map::LevelGrid;
+using Engine::Vector2Int;
+using Engine::Vector3;
+
+void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+TEST(LevelBuilder, CellsAreOneUnitApartAroundTheOrigin) {
+    BoardHarness board;
+    const CoreMechanic::Map::BuiltLevel level = board.Play(". . . 2 / . . . . / . . . . / 1 . . .");
+    EXPECT_EQ(level.Grid.Size(), Vector2Int(4, 4));
+    ExpectNear(level.Grid.At(0, 0).Position, {-1.5f, 0, -1.5f}, "cell (0, 0)");
+    ExpectNear(level.Grid.At(3, 3).Position, {1.5f, 0, 1.5f}, "cell (3, 3)");
+    ExpectNear(level.Grid.At(1, 2).Position, {-0.5f, 0, 0.5f}, "cell (1, 2)");
+    for (const auto& block : *level.Blocks) {
+        EXPECT_EQ(block->Transform().Parent(), &board.builder->LevelHolder());
+        ExpectNear(block->Transform().Position(), level.Grid.At(block->PositionInGrid).Position,
+                   Describe(*block));
+    }
+    EXPECT_EQ(board.builder->LevelTransform().LocalScale().x, 4.0f);
+    EXPECT_EQ(board.builder->LevelTransform().LocalScale().z, 4.0f);
+}
+
+TEST(LevelBuilder, BuildsWhereThePlatformStandsWithLocalHeightZero) {
+    BoardHarness board;
+    board.builder->LevelHolder().SetPosition({10, 2, 0});
+    const CoreMechanic::Map::BuiltLevel level = board.Play("1 #");
+    for (const auto& entity : *level.Entities) {
+        const Vector3 cell = level.Grid.At(entity->PositionInGrid).Position;
+        ExpectNear(entity->Transform().LocalPosition(), cell, Describe(*entity));
+        ExpectNear(entity->Transform().Position(), cell + Vector3(10, 2, 0), Describe(*entity));
+    }
+}
+
+struct CameraCase {
+    Vector2Int size;
+    bool portrait;
+};
+
+void PrintTo(const CameraCase& c, std::ostream* out) {
+    *out << c.size.x << "x" << c.size.y;
+}
+
+class CameraFraming : public testing::TestWithParam<CameraCase> {};
+
+TEST_P(CameraFraming, LooksDownAtTheBoardFromTheFramingDistance) {
+    const CameraCase& c = GetParam();
+    BoardHarness board;
+    board.levelsConfig.SetFraming(0.7f, 0.45f);
+    board.Play(LevelGrid(c.size, {}));
+
+    const float factor = c.portrait ? 0.45f : 0.7f;
+    const float angle = c.portrait ? 60.0f : 32.20423f;
+    const float distance = 5.0f / std::tan(factor * angle * 3.1415927f / 180.0f);
+    const float tilt = 10.0f * 3.1415927f / 180.0f;
+    const Engine::Transform& camera = board.camera->Transform();
+    ExpectNear(camera.Position(), {0, distance * std::cos(tilt), -distance * std::sin(tilt)}, "position");
+    // Straight at the board's centre.
+    ExpectNear(camera.Forward(), (Vector3::Zero() - camera.Position()).Normalized(), "forward");
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, CameraFraming,
+                         testing::Values(CameraCase{{3, 5}, true}, CameraCase{{5, 5}, false},
+                                         CameraCase{{5, 3}, false}));
+
+TEST(LevelBuilder, MergeTargetBossStandsOnNoCellAndNotOnThePlatform) {
+    BoardHarness board;
+    const CoreMechanic::Map::BuiltLevel level =
+        board.Play(LevelGrid({3, 3}, {{EntityTypes::Block, {0, 0}, 1},
+                                      {EntityTypes::BossMergeTarget, {1, 1}, 6},
+                                      {EntityTypes::BossPaint, {2, 2}, 0}}));
+    ASSERT_EQ(level.Entities->size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+        const auto& boss = level.Entities->at(i);
+        EXPECT_EQ(boss->PositionInGrid, Vector2Int(-1, -1)) << Describe(*boss);
+        EXPECT_NE(boss->Transform().Parent(), &board.builder->LevelHolder()) << Describe(*boss);
+    }
+    EXPECT_EQ(board.Board(), ". . . / . . . / 1 . .");
+}
+
+TEST(LevelBuilder, RespawnKeepsTheWallsAndListsThemLast) {
+    BoardHarness board;
+    const LevelGrid stage = BoardHarness::Stage("# 1 1 / . # M");
+    const CoreMechanic::Map::BuiltLevel level = board.Play(stage);
+    const std::vector<std::shared_ptr<CoreMechanic::Entities::Wall>> walls = board.builder->Walls();
+    board.Swipe(Vector2Int::Left());
+    ASSERT_EQ(board.Board(), "# 2 . / . # M");
+
+    const CoreMechanic::Map::BuiltLevel respawned = board.builder->RespawnEntities(stage, level);
+    EXPECT_EQ(respawned.Entities, level.Entities) << "the same live list";
+    std::vector<std::string> order;
+    for (const auto& entity : *respawned.Entities)
+        order.push_back(Describe(*entity));
+    EXPECT_EQ(order, (std::vector<std::string>{"Block 1 (1, 1)", "Block 1 (2, 1)", "Magnet (2, 0)",
+                                               "Wall (0, 1)", "Wall (1, 0)"}));
+    EXPECT_EQ(respawned.Entities->at(3), walls[0]);
+    EXPECT_EQ(respawned.Entities->at(4), walls[1]);
+    EXPECT_EQ(respawned.Blocks->size(), 2u);
+}
+
+TEST(LevelBuilder, SpawnedPiecesJoinTheListsOfTheBuiltLevel) {
+    BoardHarness board;
+    const CoreMechanic::Map::BuiltLevel level = board.Play("1 . . .");
+    auto block = board.builder->SpawnBlock({3, 0}, 5);
+    auto wall = board.builder->SpawnWall({1, 0});
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(level.Blocks->back(), block);
+    EXPECT_EQ(level.Entities->size(), 3u);
+    EXPECT_EQ(board.Board(), "1 # . 5");
+    EXPECT_EQ(block->Transform().LocalScale(), Vector3::Zero()) << "a spawned block pops in";
+    board.RunSeconds(1.0f);
+    EXPECT_NEAR(block->Transform().LocalScale().x, 1.0f, 1e-5f);
+    // The engine plays on the same lists.
+    board.Swipe(Vector2Int::Left());
+    EXPECT_EQ(board.Board(), "1 # 5 .");
+    EXPECT_EQ(board.builder->SpawnBlock({4, 0}, 1), nullptr) << "no cell there";
+}
+
+TEST(LevelBuilder, DescriptionOffTheBoardIsSkippedWithALogLine) {
+    BoardHarness board;
+    std::vector<std::string> messages;
+    Engine::Log::Sink previous = Engine::Log::SetSink(
+        [&](Engine::LogLevel, std::string_view message) { messages.emplace_back(message); });
+    const bool enabled = Engine::Log::Enabled();
+    Engine::Log::SetEnabled(true);
+    const CoreMechanic::Map::BuiltLevel level =
+        board.Play(LevelGrid({2, 2}, {{EntityTypes::Block, {-1, 0}, 1},
+                                      {EntityTypes::Wall, {0, -3}, 0},
+                                      {EntityTypes::Block, {2, 1}, 1},
+                                      {EntityTypes::Block, {1, 1}, 4}}));
+    Engine::Log::SetEnabled(enabled);
+    Engine::Log::SetSink(previous);
+
+    EXPECT_EQ(board.Board(), ". 4 / . .");
+    EXPECT_EQ(level.Blocks->size(), 1u);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[0].find("Block at (-1, 0) lies outside the 2x2 board"), std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[1].find("Wall at (0, -3)"), std::string::npos) << messages[1];
+    EXPECT_EQ(board.blockPool->WaitingCount() + board.wallPool->WaitingCount(), 0u)
+        << "nothing was taken from a pool for a skipped description";
+}
+
+TEST(LevelBuilder, ThemeChangeReachesPlatformFloorAndEntities) {
+    BoardHarness board;
+    board.Play("1 # . / . . .");
+    auto other = BoardHarness::TestTheme();
+    other->platformMesh = "RoundPlatform";
+    other->tileAdditionalFloorTexture = true;
+    other->wallMeshes = {"TallWall"};
+    board.settings.SetTheme(other);
+
+    const CoreMechanic::Map::LevelObject& platform = *board.levelObject;
+    EXPECT_EQ(platform.PlatformRenderer().Mesh(), "RoundPlatform");
+    EXPECT_EQ(platform.PlatformRenderer().SharedMaterial(), other->platformMaterial);
+    EXPECT_EQ(platform.FloorRenderer().SharedMaterial(), other->floorMaterial);
+    EXPECT_EQ(other->floorMaterial->MainTextureScale(), Engine::Vector2(3, 2));
+    EXPECT_EQ(other->floorMaterial->GetTextureScale(Themes::Theme::AddTexProperty), Engine::Vector2(3, 2));
+    EXPECT_EQ(board.builder->Walls().at(0)->Renderer()->Mesh(), "TallWall");
+    EXPECT_EQ(board.manager->Blocks().at(0)->Model()->Renderer()->SharedMaterial(), other->blockMaterials[0]);
+}
+
+TEST(LevelBuilder, PaintableFloorIsAPrivateTiledCopy) {
+    BoardHarness board;
+    board.theme->paintableFloorMaterial->SetMainColor({0.2f, 0.2f, 0.2f});
+    board.Play(". . . . / . . . .");
+    std::shared_ptr<Engine::Material> floor = board.builder->SetPaintableFloorMaterial();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_NE(floor, board.theme->paintableFloorMaterial);
+    EXPECT_EQ(floor->MainColor(), Engine::Color(0.2f, 0.2f, 0.2f));
+    EXPECT_EQ(floor->MainTextureScale(), Engine::Vector2(4, 2));
+    EXPECT_EQ(board.levelObject->FloorRenderer().SharedMaterial(), floor);
+    EXPECT_EQ(board.theme->paintableFloorMaterial->MainTextureScale(), Engine::Vector2(1, 1));
+}
+
+}  // namespace
+}  // namespace BoardTests
