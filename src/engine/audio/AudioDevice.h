@@ -1,0 +1,44 @@
+#pragma once
+// The sound output the game plays through, opened once at start-up over OpenAL Soft. It tries the
+// system's default device first; where there is none (CI, Xvfb, a machine without a sound card) it
+// plays silently through the same sources, clips and mixer, so every code path runs everywhere; if
+// OpenAL cannot run at all, sources accept every call and play nothing. Never throws for a missing
+// device; one log line says which output it got.
+//
+//     Engine::AudioDevice device;                                // or AudioDevice(AudioOutput::Silent)
+//     Engine::AudioSource effects(device);
+//     effects.PlayOneShot(clips.Find("merge_pop_1"));
+//
+// Sources and clip buffers keep the OpenAL device open until the last of them is gone, so their order
+// of destruction does not matter. Main thread only.
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioOutput.h"
+
+namespace Engine {
+
+namespace detail {
+class AudioContext;
+}
+
+class AudioDevice {
+public:
+    // Tries `preferred`, then each output after it in the order Device, Silent, None.
+    explicit AudioDevice(AudioOutput preferred = AudioOutput::Device);
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+    ~AudioDevice();
+
+    AudioOutput Output() const;
+    // OpenAL's name of the device, "silent output", or empty for None.
+    const std::string& DeviceName() const;
+
+    const std::shared_ptr<detail::AudioContext>& Context() const { return _context; }
+
+private:
+    std::shared_ptr<detail::AudioContext> _context;
+};
+
+}  // namespace Engine

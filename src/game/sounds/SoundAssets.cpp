@@ -1,0 +1,135 @@
+#include "game/sounds/SoundAssets.h"
+
+#include <string>
+
+#include "engine/audio/Synth.h"
+
+#include "game/sounds/SoundPlayer.h"
+
+namespace Sounds {
+
+namespace {
+
+using Engine::Synth;
+
+template <typename Recipe>
+void Add(Engine::ClipLibrary& library, std::string name, const Recipe& recipe) {
+    library.Add(Synth::ToClip(std::move(name), Synth::Render(recipe)));
+}
+
+// Sunrise: bright and round. Pops on C, E and G; a clear bell; a light latch; wet dabs; a major
+// fanfare; a soft C-major loop.
+void AddSunrise(Engine::ClipLibrary& library) {
+    Add(library, "merge_pop_1", Synth::Pop{.frequency = 523.3f});
+    Add(library, "merge_pop_2", Synth::Pop{.frequency = 659.3f});
+    Add(library, "merge_pop_3", Synth::Pop{.frequency = 784.0f});
+    Add(library, "gate_chime", Synth::Chime{.frequency = 1046.5f, .partialRatio = 2.76f, .duration = 1.0f});
+    Add(library, "lock_click", Synth::Click{.frequency = 2400.0f, .duration = 0.07f, .body = 0.5f});
+    Add(library, "paint_dab_1",
+        Synth::Splash{.duration = 0.35f, .frequency = 600.0f, .droplets = 3, .seed = 11});
+    Add(library, "paint_dab_2",
+        Synth::Splash{.duration = 0.35f, .frequency = 750.0f, .droplets = 3, .seed = 23});
+    Add(library, "win_fanfare",
+        Synth::Jingle{.notes = {67, 72, 76, 79, 84}, .finalChord = {-12, -8, -5}, .step = 0.11f});
+    Add(library, "level_whoosh",
+        Synth::Whoosh{.duration = 0.6f,
+                      .fromCutoff = 250.0f,
+                      .toCutoff = 3000.0f,
+                      .peak = 0.55f,
+                      .seed = 5,
+                      .level = 0.55f});
+    Add(library, "slide_soft_1",
+        Synth::Whoosh{
+            .duration = 0.22f, .fromCutoff = 500.0f, .toCutoff = 1800.0f, .seed = 31, .level = 0.45f});
+    Add(library, "slide_soft_2",
+        Synth::Whoosh{
+            .duration = 0.25f, .fromCutoff = 450.0f, .toCutoff = 1500.0f, .seed = 47, .level = 0.45f});
+    Add(library, "sunrise_theme",
+        Synth::MusicLoop{.bpm = 92.0f,
+                         .chords = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 67}},
+                         .arpeggio = {0, 1, 2, 3, 4, 3, 2, 1},
+                         .arpeggioDecay = 0.35f,
+                         .level = 0.3f});
+}
+
+// Nebula: airy and far away. Shimmering pops on D and A; a humming fifth; a metal clank; glowing
+// paint; a bell arpeggio to the stars; a slow, sparse A-minor loop.
+void AddNebula(Engine::ClipLibrary& library) {
+    Add(library, "merge_shimmer_1",
+        Synth::Pop{.frequency = 587.3f, .glide = 1.3f, .duration = 0.3f, .sparkle = 0.5f});
+    Add(library, "merge_shimmer_2",
+        Synth::Pop{.frequency = 880.0f, .glide = 1.3f, .duration = 0.3f, .sparkle = 0.5f});
+    Add(library, "gate_hum",
+        Synth::Chime{.frequency = 392.0f,
+                     .partialRatio = 1.5f,
+                     .partialLevel = 0.6f,
+                     .duration = 1.2f,
+                     .tremolo = 0.4f});
+    Add(library, "lock_clank",
+        Synth::Click{.frequency = 1200.0f, .duration = 0.25f, .body = 0.7f, .metallic = 0.8f});
+    Add(library, "paint_glow_1",
+        Synth::Splash{
+            .duration = 0.5f, .frequency = 520.0f, .droplets = 2, .noise = 0.35f, .glow = 0.6f, .seed = 3});
+    Add(library, "paint_glow_2",
+        Synth::Splash{
+            .duration = 0.5f, .frequency = 660.0f, .droplets = 2, .noise = 0.35f, .glow = 0.6f, .seed = 9});
+    Add(library, "win_cosmic",
+        Synth::Jingle{.notes = {69, 76, 81, 84, 88},
+                      .finalChord = {-12, -7},
+                      .step = 0.13f,
+                      .noteLength = 0.45f,
+                      .lastNoteLength = 1.4f,
+                      .bell = 0.5f});
+    Add(library, "level_warp",
+        Synth::Whoosh{.duration = 0.8f,
+                      .fromCutoff = 200.0f,
+                      .toCutoff = 4000.0f,
+                      .peak = 0.6f,
+                      .toneFrom = 180.0f,
+                      .toneTo = 900.0f,
+                      .toneLevel = 0.35f,
+                      .seed = 13,
+                      .level = 0.55f});
+    Add(library, "slide_whoosh",
+        Synth::Whoosh{.duration = 0.28f,
+                      .fromCutoff = 400.0f,
+                      .toCutoff = 2600.0f,
+                      .resonance = 1.2f,
+                      .seed = 17,
+                      .level = 0.45f});
+    Add(library, "twinkle_1",
+        Synth::Chime{.frequency = 1568.0f, .partialRatio = 2.76f, .duration = 0.6f, .level = 0.35f});
+    Add(library, "twinkle_2",
+        Synth::Chime{.frequency = 2093.0f, .partialRatio = 2.76f, .duration = 0.6f, .level = 0.35f});
+    Add(library, "nebula_theme",
+        Synth::MusicLoop{
+            .bpm = 70.0f,
+            .chords = {{57, 60, 64, 67, 71}, {53, 57, 60, 64}, {60, 64, 67, 71}, {52, 55, 59, 62}},
+            .arpeggio = {0, -1, 2, -1, 4, -1, 3, 1},
+            .arpeggioDecay = 0.8f,
+            .arpeggioBell = 0.6f,
+            .padWarmth = 0.1f,
+            .level = 0.28f});
+}
+
+}  // namespace
+
+std::shared_ptr<Engine::ClipLibrary> SoundAssets::CreateClips() {
+    auto library = std::make_shared<Engine::ClipLibrary>();
+    AddSunrise(*library);
+    AddNebula(*library);
+    return library;
+}
+
+std::shared_ptr<Engine::AudioMixer> SoundAssets::CreateMixer(const Themes::ThemesConfig& themes) {
+    auto mixer = std::make_shared<Engine::AudioMixer>(std::string(kMixerName));
+    mixer->ExposeVolume(std::string(SoundPlayer::kMasterVolumeParameter), mixer->Master());
+    for (const auto& theme : themes.themes) {
+        const auto& group = theme->AudioOutputGroup();
+        if (group && mixer->FindMatchingGroups(*group).empty())
+            mixer->AddGroup(*group, mixer->Master());
+    }
+    return mixer;
+}
+
+}  // namespace Sounds

@@ -1,0 +1,34 @@
+#pragma once
+// The audio assets the game makes at start-up instead of shipping them: every clip the shipped themes
+// name, synthesized (a few milliseconds for all the effects, about 0.1 s per music loop in a release
+// build), and the mixer "AudioMixer" the sound player plays through.
+//
+//     auto clips = Sounds::SoundAssets::CreateClips();
+//     auto mixer = Sounds::SoundAssets::CreateMixer(themes);
+//     Sounds::SoundPlayer player(settings, store, device, mixer, clips, tweens, Engine::Random::Global());
+
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
+
+#include "game/themes/ThemesConfig.h"
+
+namespace Sounds {
+
+class SoundAssets {
+public:
+    static constexpr std::string_view kMixerName = "AudioMixer";
+
+    // The clips of both shipped themes under the names their files use: merge pops and shimmers, gate
+    // chime and hum, lock click and clank, paint dabs and glows, the win jingles, the level-change
+    // swooshes, the move whooshes, the theme effects' twinkles, and one music loop per theme.
+    static std::shared_ptr<Engine::ClipLibrary> CreateClips();
+
+    // The master group "Master" with its volume exposed as "_MasterVolume" (decibels), and under it one
+    // group for every output group the themes name.
+    static std::shared_ptr<Engine::AudioMixer> CreateMixer(const Themes::ThemesConfig& themes);
+};
+
+}  // namespace Sounds
