@@ -1,0 +1,305 @@
+#include "game/configs/ContentLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "game/configs/ConfigFormatError.h"
+#include "game/configs/ConfigJsonReader.h"
+#include "game/configs/LevelGroupJson.h"
+#include "game/configs/RewardedJson.h"
+#include "game/configs/SerializableList.h"
+#include "game/core/map/LevelFile.h"
+#include "game/core/map/LevelFormatError.h"
+
+namespace Configs {
+
+namespace {
+
+namespace fs = std::filesystem;
+using CoreMechanic::Map::Level;
+using Json = nlohmann::json;
+using LoadError = ContentLoader::LoadError;
+
+std::string Describe(const fs::path& file, const std::string& member, const std::string& problem) {
+    if (member.empty())
+        return file.string() + ": " + problem;
+    return file.string() + ": member '" + member + "': " + problem;
+}
+
+// The problem part of a message that starts with `prefix` (a file or member name already reported).
+std::string WithoutPrefix(const std::string& message, const std::string& prefix) {
+    if (!prefix.empty() && message.rfind(prefix + ": ", 0) == 0)
+        return message.substr(prefix.size() + 2);
+    return message;
+}
+
+Json ReadJsonFile(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        throw LoadError(file, "", "missing file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw LoadError(file, "", "cannot open");
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return Json::parse(text.str());
+    } catch (const Json::parse_error& parseError) {
+        throw LoadError(file, "", std::string("not valid JSON: ") + parseError.what());
+    }
+}
+
+// The JSON files directly inside folder, in file-name order.
+std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        throw LoadError(folder, "", "missing folder");
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Runs a read through ConfigJsonReader and reports its format errors against the file.
+template <typename Read>
+auto InFile(const fs::path& file, Read&& read) {
+    try {
+        return read();
+    } catch (const ConfigFormatError& error) {
+        throw LoadError(file, error.Member(), WithoutPrefix(error.what(), error.Member()));
+    }
+}
+
+const Json& Require(const Json& object, const char* member, const fs::path& file) {
+    const Json* value = ConfigJsonReader::Find(object, member);
+    if (value == nullptr)
+        throw LoadError(file, member, "required member missing");
+    return *value;
+}
+
+std::shared_ptr<Level> LoadLevelFile(const fs::path& file) {
+    try {
+        return CoreMechanic::Map::LevelFile::Load(file);
+    } catch (const CoreMechanic::Map::LevelFormatError& error) {
+        const std::string problem = WithoutPrefix(error.what(), file.string());
+        throw LoadError(file, error.Member(), WithoutPrefix(problem, error.Member()));
+    }
+}
+
+// Which file holds each level hash code seen so far: completion records and remote data know levels
+// only by hash code, so two levels sharing one could not be told apart.
+class LevelHashes {
+public:
+    void Add(const Level& level, const fs::path& file) {
+        if (level.HashCode() == 0)
+            throw LoadError(file, "hashCode",
+                            "a shipped level needs a non-zero hash code (0 marks a bonus slot)");
+        auto [found, added] = _files.emplace(level.HashCode(), file);
+        if (!added)
+            throw LoadError(file, "hashCode",
+                            "hash code " + std::to_string(level.HashCode()) + " is already used by " +
+                                found->second.string());
+    }
+
+private:
+    std::map<int32_t, fs::path> _files;
+};
+
+std::shared_ptr<Rewarded> LoadPack(const fs::path& file, const fs::path& levelsFolder,
+                                   const Themes::ThemesConfig& themes, LevelHashes& hashes) {
+    const Json json = ReadJsonFile(file);
+    InFile(file, [&] { ConfigJsonReader::ExpectObject(json, ""); });
+
+    int32_t hashCode = 0;
+    std::string themeName;
+    bool allowMaxValueOverride = false;
+    InFile(file, [&] {
+        ConfigJsonReader::Read(json, "hashCode", "", hashCode);
+        ConfigJsonReader::Read(json, "theme", "", themeName);
+        ConfigJsonReader::Read(json, "allowMaxValueOverride", "", allowMaxValueOverride);
+    });
+    Require(json, "hashCode", file);
+    if (hashCode == 0)
+        throw LoadError(file, "hashCode", "a bonus pack needs a non-zero hash code");
+    Require(json, "theme", file);
+    std::shared_ptr<Themes::Theme> theme = themes.Find(themeName);
+    if (!theme)
+        throw LoadError(file, "theme", "no theme is named '" + themeName + "'");
+
+    const Json& names = Require(json, "levels", file);
+    if (!names.is_array() || names.empty())
+        throw LoadError(file, "levels", "expected a non-empty array of level file names");
+    std::vector<std::shared_ptr<Level>> levels;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string member = ConfigJsonReader::Element("levels", i);
+        if (!names[i].is_string())
+            throw LoadError(file, member, "expected a level file name");
+        const fs::path levelFile = levelsFolder / (names[i].get<std::string>() + ".json");
+        std::error_code error;
+        if (!fs::is_regular_file(levelFile, error))
+            throw LoadError(file, member, "no level file " + levelFile.string());
+        std::shared_ptr<Level> level = LoadLevelFile(levelFile);
+        hashes.Add(*level, levelFile);
+        levels.push_back(std::move(level));
+    }
+
+    auto pack =
+        std::make_shared<Rewarded>(std::move(theme), std::move(levels), hashCode, allowMaxValueOverride);
+    pack->SetName(file.stem().string());
+    return pack;
+}
+
+std::vector<LevelGroup> ResolveGroups(const Json& json, const char* member, const fs::path& file,
+                                      const AllContentConfig& content) {
+    const Json& groups = Require(json, member, file);
+    if (!groups.is_array())
+        throw LoadError(file, member, "expected an array of level groups");
+    std::vector<LevelGroup> result;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const std::string groupPath = ConfigJsonReader::Element(member, i);
+        const LevelGroupJson group =
+            InFile(file, [&] { return LevelGroupJson::FromJson(groups[i], groupPath); });
+        std::vector<std::shared_ptr<Level>> levels;
+        for (size_t j = 0; j < group.hashCodes.size(); ++j) {
+            const int32_t hashCode = group.hashCodes[j];
+            if (hashCode == 0) {
+                levels.push_back(nullptr);
+                continue;
+            }
+            const auto& all = content.AllLevels();
+            auto found = std::find_if(all.begin(), all.end(), [&](const std::shared_ptr<Level>& level) {
+                return level && level->HashCode() == hashCode;
+            });
+            if (found == all.end())
+                throw LoadError(file, ConfigJsonReader::Element(groupPath + ".hashCodes", j),
+                                "no level has hash code " + std::to_string(hashCode));
+            levels.push_back(*found);
+        }
+        result.emplace_back(group.useInRandom, std::move(levels));
+    }
+    return result;
+}
+
+}  // namespace
+
+ContentLoader::LoadError::LoadError(std::filesystem::path file, std::string member,
+                                    const std::string& problem)
+    : std::runtime_error(Describe(file, member, problem)),
+      _file(std::move(file)),
+      _member(std::move(member)) {}
+
+ContentLoader::Content ContentLoader::Load(const std::filesystem::path& assetsDirectory,
+                                           const Themes::ThemesConfig& themes) {
+    LevelHashes hashes;
+    std::vector<std::shared_ptr<Level>> levels;
+    for (const fs::path& file : JsonFilesIn(assetsDirectory / LevelsFolder)) {
+        std::shared_ptr<Level> level = LoadLevelFile(file);
+        hashes.Add(*level, file);
+        levels.push_back(std::move(level));
+    }
+
+    std::vector<std::shared_ptr<Rewarded>> packs;
+    std::map<int32_t, fs::path> packFiles;
+    for (const fs::path& file : JsonFilesIn(assetsDirectory / PacksFolder)) {
+        std::shared_ptr<Rewarded> pack = LoadPack(file, assetsDirectory / PackLevelsFolder, themes, hashes);
+        auto [found, added] = packFiles.emplace(pack->HashCode(), file);
+        if (!added)
+            throw LoadError(file, "hashCode",
+                            "pack hash code " + std::to_string(pack->HashCode()) + " is already used by " +
+                                found->second.string());
+        packs.push_back(std::move(pack));
+    }
+
+    Content content;
+    content.allContent = AllContentConfig(std::move(levels), std::move(packs));
+    content.levelsConfig = LoadLevelsConfig(assetsDirectory / LevelsConfigFile, content.allContent);
+    content.rewardedConfig =
+        LoadRewardedConfig(assetsDirectory / RewardedConfigFile, themes, content.allContent);
+    return content;
+}
+
+LevelsConfig ContentLoader::LoadLevelsConfig(const std::filesystem::path& file,
+                                             const AllContentConfig& content) {
+    const Json json = ReadJsonFile(file);
+    InFile(file, [&] { ConfigJsonReader::ExpectObject(json, ""); });
+
+    LevelsConfig config;
+    config.SetDefaultLevels(ResolveGroups(json, "defaultLevels", file, content));
+    config.SetSpecialLevels(ResolveGroups(json, "specialLevels", file, content));
+
+    Engine::Vector2Int specialLevelIn;
+    int32_t easy = 0, medium = 0, hard = 0, satisfy = 0;
+    float horizontal = 0, vertical = 0;
+    std::string platformTemplate;
+    for (const char* member :
+         {"specialLevelIn", "easySwipesTillReward", "mediumSwipesTillReward", "hardSwipesTillReward",
+          "satisfySwipesTillReward", "horizontal", "vertical", "platformTemplate"})
+        Require(json, member, file);
+    InFile(file, [&] {
+        ConfigJsonReader::Read(json, "specialLevelIn", "", specialLevelIn);
+        ConfigJsonReader::Read(json, "easySwipesTillReward", "", easy);
+        ConfigJsonReader::Read(json, "mediumSwipesTillReward", "", medium);
+        ConfigJsonReader::Read(json, "hardSwipesTillReward", "", hard);
+        ConfigJsonReader::Read(json, "satisfySwipesTillReward", "", satisfy);
+        ConfigJsonReader::Read(json, "horizontal", "", horizontal);
+        ConfigJsonReader::Read(json, "vertical", "", vertical);
+        ConfigJsonReader::Read(json, "platformTemplate", "", platformTemplate);
+    });
+    // The count of ordinary levels before a special one is drawn from x to y inclusive.
+    if (specialLevelIn.x < 0 || specialLevelIn.y < specialLevelIn.x)
+        throw LoadError(file, "specialLevelIn", "expected 0 <= x <= y");
+    // The camera distance divides by these factors.
+    if (!(horizontal > 0))
+        throw LoadError(file, "horizontal", "expected a number above 0");
+    if (!(vertical > 0))
+        throw LoadError(file, "vertical", "expected a number above 0");
+    if (platformTemplate.empty())
+        throw LoadError(file, "platformTemplate", "expected a template name");
+
+    config.SetSpecialLevelIn(specialLevelIn);
+    config.SetSwipesTillReward(easy, medium, hard, satisfy);
+    config.SetFraming(horizontal, vertical);
+    config.SetPlatformTemplate(std::move(platformTemplate));
+    return config;
+}
+
+RewardedConfig ContentLoader::LoadRewardedConfig(const std::filesystem::path& file,
+                                                 const Themes::ThemesConfig& themes,
+                                                 const AllContentConfig& content) {
+    const Json json = ReadJsonFile(file);
+    InFile(file, [&] { ConfigJsonReader::ExpectObject(json, ""); });
+    Require(json, "list", file);
+    const SerializableList<RewardedJson> entries =
+        InFile(file, [&] { return SerializableList<RewardedJson>::FromJson(json); });
+
+    std::vector<std::shared_ptr<Rewarded>> rewards;
+    for (size_t i = 0; i < entries.list.size(); ++i) {
+        const RewardedJson& entry = entries.list[i];
+        const std::string entryPath = ConfigJsonReader::Element("list", i);
+        const auto& all = content.AllRewards();
+        auto found = std::find_if(all.begin(), all.end(), [&](const std::shared_ptr<Rewarded>& pack) {
+            return pack && pack->HashCode() == entry.hashCode;
+        });
+        if (found == all.end())
+            throw LoadError(file, entryPath + ".hashCode",
+                            "no bonus pack has hash code " + std::to_string(entry.hashCode));
+        if (!entry.theme.empty()) {
+            std::shared_ptr<Themes::Theme> theme = themes.Find(entry.theme);
+            if (!theme)
+                throw LoadError(file, entryPath + ".theme", "no theme is named '" + entry.theme + "'");
+            (*found)->SetTheme(std::move(theme));
+        }
+        rewards.push_back(*found);
+    }
+    return RewardedConfig(std::move(rewards));
+}
+
+}  // namespace Configs

@@ -1,0 +1,242 @@
+// ContentLoader on a small assets folder written per test: what it resolves, and the error it gives
+// (file and member) for each kind of broken content.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/configs/ContentLoader.h"
+#include "game/themes/Theme.h"
+#include "game/themes/ThemesConfig.h"
+
+namespace fs = std::filesystem;
+using Configs::ContentLoader;
+
+namespace {
+
+std::shared_ptr<Themes::Theme> MakeTheme(const std::string& name) {
+    auto theme = std::make_shared<Themes::Theme>();
+    theme->name = name;
+    return theme;
+}
+
+std::string LevelText(int hashCode, bool useInRandom, const std::string& levelType = "Default") {
+    return R"({"hashCode":)" + std::to_string(hashCode) + R"(,"levelType":")" + levelType +
+           R"(","useInRandom":)" + (useInRandom ? "true" : "false") +
+           R"(,"difficulty":"Medium","stages":[{"size":{"x":3,"y":3},"entities":[
+             {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+             {"type":"Block","position":{"x":2,"y":0},"extraValue":1}]}]})";
+}
+
+class ContentLoaderTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        _assets = fs::path(::testing::TempDir()) /
+                  ("content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_assets);
+        Write("levels/Alpha.json", LevelText(11, false));
+        Write("levels/Beta.json", LevelText(22, true));
+        Write("levels/Gamma.json", LevelText(33, false, "Lock"));
+        Write("packs/Pack_One.json", R"({"hashCode":501,"theme":"Neon","allowMaxValueOverride":true,
+                                         "levels":["One_1","One_2"]})");
+        Write("packs/Pack_Two.json", R"({"hashCode":502,"theme":"Classic","levels":["Two_1"]})");
+        Write("packs/levels/One_1.json", LevelText(61, true));
+        Write("packs/levels/One_2.json", LevelText(62, true));
+        Write("packs/levels/Two_1.json", LevelText(71, true));
+        Write("config/levels.json", R"({
+            "defaultLevels":[{"useInRandom":true,"hashCodes":[22,11]},{"useInRandom":false,"hashCodes":[11]}],
+            "specialLevels":[{"useInRandom":true,"hashCodes":[33,0]}],
+            "specialLevelIn":{"x":2,"y":4},
+            "easySwipesTillReward":20,"mediumSwipesTillReward":25,"hardSwipesTillReward":30,
+            "satisfySwipesTillReward":35,"horizontal":0.6,"vertical":0.5,"platformTemplate":"Platform"})");
+        Write("config/rewarded.json",
+              R"({"list":[{"hashCode":502,"theme":"Forest"},{"hashCode":501,"theme":""}]})");
+    }
+    void TearDown() override { fs::remove_all(_assets); }
+
+    void Write(const std::string& name, const std::string& text) {
+        fs::create_directories((_assets / name).parent_path());
+        std::ofstream(_assets / name, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    ContentLoader::Content Load() const { return ContentLoader::Load(_assets, _themes); }
+
+    fs::path _assets;
+    std::shared_ptr<Themes::Theme> _classic = MakeTheme("Classic");
+    std::shared_ptr<Themes::Theme> _neon = MakeTheme("Neon");
+    std::shared_ptr<Themes::Theme> _forest = MakeTheme("Forest");
+    Themes::ThemesConfig _themes{_classic, {_classic, _neon, _forest}};
+};
+
+std::vector<int32_t> Hashes(const Configs::LevelGroup& group) {
+    std::vector<int32_t> hashes;
+    for (const auto& level : group.Levels())
+        hashes.push_back(level ? level->HashCode() : 0);
+    return hashes;
+}
+
+}  // namespace
+
+TEST_F(ContentLoaderTest, ResolvesTheAuthoredContent) {
+    const ContentLoader::Content content = Load();
+
+    // Levels and packs come in file-name order and are named after their files.
+    ASSERT_EQ(content.allContent.AllLevels().size(), 3u);
+    EXPECT_EQ(content.allContent.AllLevels()[0]->Name(), "Alpha");
+    EXPECT_EQ(content.allContent.AllLevels()[2]->LevelType(), CoreMechanic::Map::LevelType::Lock);
+    ASSERT_EQ(content.allContent.AllRewards().size(), 2u);
+    const auto& one = content.allContent.AllRewards()[0];
+    EXPECT_EQ(one->Name(), "Pack_One");
+    EXPECT_EQ(one->HashCode(), 501);
+    EXPECT_TRUE(one->AllowMaxValueOverride());
+    ASSERT_EQ(one->Levels().size(), 2u);
+    EXPECT_EQ(one->Levels()[1]->Name(), "One_2");
+    EXPECT_FALSE(content.allContent.AllRewards()[1]->AllowMaxValueOverride());
+
+    // Groups share the catalogue's level objects, keep bonus slots, and leave the levels' own flags.
+    const Configs::LevelsConfig& levels = content.levelsConfig;
+    ASSERT_EQ(levels.DefaultLevels().size(), 2u);
+    EXPECT_EQ(Hashes(levels.DefaultLevels()[0]), (std::vector<int32_t>{22, 11}));
+    EXPECT_TRUE(levels.DefaultLevels()[0].UseInRandom());
+    EXPECT_FALSE(levels.DefaultLevels()[1].UseInRandom());
+    EXPECT_EQ(levels.DefaultLevels()[1][0], content.allContent.AllLevels()[0]);
+    EXPECT_FALSE(content.allContent.AllLevels()[0]->UseInRandom());
+    ASSERT_EQ(levels.SpecialLevels().size(), 1u);
+    EXPECT_EQ(Hashes(levels.SpecialLevels()[0]), (std::vector<int32_t>{33, 0}));
+    EXPECT_EQ(levels.SpecialLevelIn(), (Engine::Vector2Int{2, 4}));
+    EXPECT_EQ(levels.GetRewardedSwipesCount(CoreMechanic::Map::Difficulty::Easy), 20);
+    EXPECT_EQ(levels.GetRewardedSwipesCount(CoreMechanic::Map::Difficulty::Medium), 25);
+    EXPECT_EQ(levels.GetRewardedSwipesCount(CoreMechanic::Map::Difficulty::Hard), 30);
+    EXPECT_EQ(levels.GetRewardedSwipesCount(CoreMechanic::Map::Difficulty::Satisfy), 35);
+    EXPECT_FLOAT_EQ(levels.Horizontal(), 0.6f);
+    EXPECT_FLOAT_EQ(levels.Vertical(), 0.5f);
+    EXPECT_EQ(levels.PlatformTemplate(), "Platform");
+
+    // The offer list orders the packs; its theme replaces the pack's own, an empty one keeps it.
+    const auto& rewards = content.rewardedConfig.Rewards();
+    ASSERT_EQ(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0]->HashCode(), 502);
+    EXPECT_EQ(rewards[0]->Theme(), _forest);
+    EXPECT_EQ(rewards[1], one);
+    EXPECT_EQ(rewards[1]->Theme(), _neon);
+}
+
+class ContentLoaderErrors;
+
+namespace {
+
+struct BrokenContent {
+    const char* name;
+    std::function<void(ContentLoaderErrors&)> breakIt;
+    const char* file;  // relative to the assets folder
+    const char* member;
+    const char* problem;  // a fragment of the message
+};
+
+}  // namespace
+
+class ContentLoaderErrors : public ContentLoaderTest {
+public:
+    void Check(const BrokenContent& broken) {
+        SCOPED_TRACE(broken.name);
+        SetUp();
+        broken.breakIt(*this);
+        try {
+            Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentLoader::LoadError& error) {
+            EXPECT_EQ(error.File(), _assets / broken.file);
+            EXPECT_EQ(error.Member(), broken.member);
+            const std::string message = error.what();
+            EXPECT_NE(message.find((_assets / broken.file).string()), std::string::npos) << message;
+            EXPECT_NE(message.find(broken.problem), std::string::npos) << message;
+        }
+    }
+    void Remove(const std::string& name) { fs::remove(_assets / name); }
+};
+
+TEST_F(ContentLoaderErrors, NameTheFileAndMember) {
+    const std::string config = "config/levels.json";
+    const BrokenContent cases[] = {
+        {"missing levels configuration", [&](auto& t) { t.Remove(config); }, "config/levels.json", "",
+         "missing file"},
+        {"missing offer list", [](auto& t) { t.Remove("config/rewarded.json"); }, "config/rewarded.json", "",
+         "missing file"},
+        {"missing levels folder", [](auto& t) { fs::remove_all(t._assets / "levels"); }, "levels", "",
+         "missing folder"},
+        {"offer list not JSON", [](auto& t) { t.Write("config/rewarded.json", R"({"list":[)"); },
+         "config/rewarded.json", "", "not valid JSON"},
+        {"level file not JSON", [](auto& t) { t.Write("levels/Beta.json", "{"); }, "levels/Beta.json", "",
+         "not valid JSON"},
+        {"bad stage member",
+         [](auto& t) { t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[{"size":3}]})"); },
+         "levels/Beta.json", "stages[0].size", ""},
+        {"unknown level hash",
+         [](auto& t) {
+             t.Write("config/levels.json", R"({"defaultLevels":[{"hashCodes":[11,44]}],"specialLevels":[]})");
+         },
+         "config/levels.json", "defaultLevels[0].hashCodes[1]", "no level has hash code 44"},
+        {"group of the wrong type",
+         [](auto& t) { t.Write("config/levels.json", R"({"defaultLevels":[{"hashCodes":"11"}]})"); },
+         "config/levels.json", "defaultLevels[0].hashCodes", "expected an array"},
+        {"missing number",
+         [](auto& t) {
+             t.Write("config/levels.json",
+                     R"({"defaultLevels":[],"specialLevels":[],"specialLevelIn":{"x":1,"y":2},
+                         "easySwipesTillReward":1,"mediumSwipesTillReward":1,"hardSwipesTillReward":1,
+                         "satisfySwipesTillReward":1,"vertical":0.5,"platformTemplate":"Platform"})");
+         },
+         "config/levels.json", "horizontal", "required member missing"},
+        {"framing factor of 0",
+         [](auto& t) {
+             t.Write("config/levels.json",
+                     R"({"defaultLevels":[],"specialLevels":[],"specialLevelIn":{"x":1,"y":2},
+                         "easySwipesTillReward":1,"mediumSwipesTillReward":1,"hardSwipesTillReward":1,
+                         "satisfySwipesTillReward":1,"horizontal":0.7,"vertical":0,"platformTemplate":"P"})");
+         },
+         "config/levels.json", "vertical", "above 0"},
+        {"reversed special range",
+         [](auto& t) {
+             t.Write("config/levels.json",
+                     R"({"defaultLevels":[],"specialLevels":[],"specialLevelIn":{"x":4,"y":2},
+                         "easySwipesTillReward":1,"mediumSwipesTillReward":1,"hardSwipesTillReward":1,
+                         "satisfySwipesTillReward":1,"horizontal":0.7,"vertical":0.4,"platformTemplate":"P"})");
+         },
+         "config/levels.json", "specialLevelIn", "x <= y"},
+        {"duplicate level hash", [](auto& t) { t.Write("levels/Gamma.json", LevelText(11, true)); },
+         "levels/Gamma.json", "hashCode", "already used by"},
+        {"pack level sharing a catalogue hash",
+         [](auto& t) { t.Write("packs/levels/Two_1.json", LevelText(22, true)); }, "packs/levels/Two_1.json",
+         "hashCode", "already used by"},
+        {"level hash 0", [](auto& t) { t.Write("levels/Beta.json", LevelText(0, true)); }, "levels/Beta.json",
+         "hashCode", "non-zero"},
+        {"duplicate pack hash",
+         [](auto& t) {
+             t.Write("packs/Pack_Two.json", R"({"hashCode":501,"theme":"Neon","levels":["Two_1"]})");
+         },
+         "packs/Pack_Two.json", "hashCode", "already used by"},
+        {"unknown pack theme",
+         [](auto& t) {
+             t.Write("packs/Pack_Two.json", R"({"hashCode":502,"theme":"neon","levels":["Two_1"]})");
+         },
+         "packs/Pack_Two.json", "theme", "no theme is named 'neon'"},
+        {"missing pack level", [](auto& t) { t.Remove("packs/levels/One_2.json"); }, "packs/Pack_One.json",
+         "levels[1]", "no level file"},
+        {"pack without levels",
+         [](auto& t) { t.Write("packs/Pack_Two.json", R"({"hashCode":502,"theme":"Neon","levels":[]})"); },
+         "packs/Pack_Two.json", "levels", "non-empty"},
+        {"unknown pack in the offer list",
+         [](auto& t) { t.Write("config/rewarded.json", R"({"list":[{"hashCode":501},{"hashCode":9}]})"); },
+         "config/rewarded.json", "list[1].hashCode", "no bonus pack has hash code 9"},
+        {"unknown theme in the offer list",
+         [](auto& t) { t.Write("config/rewarded.json", R"({"list":[{"hashCode":501,"theme":"Jungle"}]})"); },
+         "config/rewarded.json", "list[0].theme", "no theme is named 'Jungle'"},
+    };
+    for (const BrokenContent& broken : cases)
+        Check(broken);
+}

@@ -1,0 +1,264 @@
+// The content the game ships: it loads with the shipped themes, its configuration hangs together, and
+// every stage is won by the designer's reference solution ("solution" in the level files) when the
+// real swipe engine plays it (mergeway-tool simulate, run as a separate process). A stage whose
+// solution fails gets a breadth-first search over swipe sequences, so the failure can suggest one.
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "game/configs/ContentLoader.h"
+#include "game/core/map/LevelFile.h"
+#include "game/core/map/LevelGrid.h"
+#include "game/themes/ThemesConfig.h"
+
+#include "support/RunProcess.h"
+
+namespace fs = std::filesystem;
+using Configs::ContentLoader;
+using CoreMechanic::Map::Level;
+using CoreMechanic::Map::LevelGrid;
+using CoreMechanic::Map::LevelType;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const fs::path kAssets = MERGEWAY_ASSETS_DIR;
+const std::string kDirections[] = {"Up", "Right", "Down", "Left"};
+constexpr size_t kSearchDepth = 8;
+constexpr int kSearchRunLimit = 4000;
+
+struct Shipped {
+    Themes::ThemesConfig themes;
+    ContentLoader::Content content;
+};
+
+// Loaded once; a failure throws again at every use, so each test reports it.
+const Shipped& Content() {
+    static const Shipped shipped = [] {
+        Shipped loaded;
+        loaded.themes = Themes::ThemesConfig::Load(kAssets / "themes");
+        loaded.content = ContentLoader::Load(kAssets, loaded.themes);
+        return loaded;
+    }();
+    return shipped;
+}
+
+// Every shipped level with its file: the catalogue's, then each pack's.
+std::vector<std::pair<fs::path, std::shared_ptr<Level>>> AllLevelFiles() {
+    std::vector<std::pair<fs::path, std::shared_ptr<Level>>> files;
+    for (const auto& level : Content().content.allContent.AllLevels())
+        files.emplace_back(kAssets / ContentLoader::LevelsFolder / (level->Name() + ".json"), level);
+    for (const auto& pack : Content().content.allContent.AllRewards())
+        for (const auto& level : pack->Levels())
+            files.emplace_back(kAssets / ContentLoader::PackLevelsFolder / (level->Name() + ".json"), level);
+    return files;
+}
+
+std::string Joined(const std::vector<std::string>& swipes) {
+    std::string list;
+    for (const std::string& swipe : swipes)
+        list += (list.empty() ? "" : ",") + swipe;
+    return list;
+}
+
+// Plays a stage file with the swipes through the tool and returns its report.
+Json Simulate(const fs::path& stageFile, const std::vector<std::string>& swipes) {
+    std::vector<std::string> argv = {MERGEWAY_TOOL_PATH, "simulate", stageFile.string()};
+    if (!swipes.empty()) {
+        argv.push_back("--swipes");
+        argv.push_back(Joined(swipes));
+    }
+    const TestSupport::ProcessResult result = TestSupport::RunProcess(argv);
+    if (result.status != 0)
+        throw std::runtime_error("mergeway-tool simulate exited with " + std::to_string(result.status) +
+                                 ": " + result.err);
+    return Json::parse(result.out);
+}
+
+// Breadth-first over swipe sequences up to kSearchDepth, one board state visited once; a winning
+// sequence, or none when there is none that short (or the run limit was reached first).
+std::optional<std::vector<std::string>> SearchSolution(const fs::path& stageFile) {
+    std::set<std::string> seen = {Simulate(stageFile, {})["entities"].dump()};
+    std::deque<std::vector<std::string>> queue = {{}};
+    int runs = 0;
+    while (!queue.empty() && runs < kSearchRunLimit) {
+        const std::vector<std::string> sequence = queue.front();
+        queue.pop_front();
+        for (const std::string& direction : kDirections) {
+            std::vector<std::string> next = sequence;
+            next.push_back(direction);
+            const Json report = Simulate(stageFile, next);
+            ++runs;
+            if (report["won"].get<bool>())
+                return next;
+            if (!report["swipes"].back()["moved"].get<bool>())
+                continue;
+            if (next.size() < kSearchDepth && seen.insert(report["entities"].dump()).second)
+                queue.push_back(next);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Directions(const Json& stage, const char* member) {
+    std::vector<std::string> swipes;
+    for (const Json& swipe : stage[member]) {
+        const std::string name = swipe.is_string() ? swipe.get<std::string>() : swipe.dump();
+        if (std::find(std::begin(kDirections), std::end(kDirections), name) == std::end(kDirections))
+            ADD_FAILURE() << member << " holds '" << name << "', not one of Up, Right, Down, Left";
+        swipes.push_back(name);
+    }
+    return swipes;
+}
+
+}  // namespace
+
+TEST(ShippedContent, LoadsWithTheShippedThemesAndOffersEveryPack) {
+    ASSERT_NO_THROW(Content());
+    const auto& content = Content().content;
+    const auto& themes = Content().themes.themes;
+    EXPECT_FALSE(content.allContent.AllLevels().empty());
+
+    // A pack left out of the offer list would never be played.
+    std::set<int32_t> offered;
+    for (const auto& pack : content.rewardedConfig.Rewards()) {
+        offered.insert(pack->HashCode());
+        EXPECT_NE(std::find(themes.begin(), themes.end(), pack->Theme()), themes.end()) << pack->Name();
+    }
+    for (const auto& pack : content.allContent.AllRewards())
+        EXPECT_TRUE(offered.count(pack->HashCode())) << pack->Name() << " is not offered";
+}
+
+TEST(ShippedContent, LevelHashCodesAreUniqueAndNonZero) {
+    std::map<int32_t, std::string> owners;
+    for (const auto& [file, level] : AllLevelFiles()) {
+        EXPECT_NE(level->HashCode(), 0) << file;
+        const auto [owner, added] = owners.emplace(level->HashCode(), file.string());
+        EXPECT_TRUE(added) << file << " shares hash code " << level->HashCode() << " with " << owner->second;
+    }
+}
+
+TEST(ShippedContent, GroupsHoldLevelsOfTheirSequence) {
+    const auto& content = Content().content;
+    std::set<const Level*> grouped;
+    ASSERT_FALSE(content.levelsConfig.DefaultLevels().empty());
+    for (const Configs::LevelGroup& group : content.levelsConfig.DefaultLevels()) {
+        EXPECT_GT(group.Count(), 0) << "an ordinary group without levels";
+        for (const auto& level : group.Levels()) {
+            // Only the special sequence turns an empty slot into a bonus offer; the ordinary sequence
+            // would count it as a level played without showing anything.
+            ASSERT_TRUE(level) << "a bonus slot in an ordinary group";
+            EXPECT_EQ(level->LevelType(), LevelType::Default) << level->Name() << " is special";
+            grouped.insert(level.get());
+        }
+    }
+    ASSERT_FALSE(content.levelsConfig.SpecialLevels().empty());
+    for (const Configs::LevelGroup& group : content.levelsConfig.SpecialLevels()) {
+        EXPECT_GT(group.Count(), 0) << "an empty special group";
+        for (const auto& level : group.Levels()) {
+            if (!level)
+                continue;
+            EXPECT_NE(level->LevelType(), LevelType::Default) << level->Name() << " is ordinary";
+            grouped.insert(level.get());
+        }
+    }
+    for (const auto& level : content.allContent.AllLevels())
+        EXPECT_TRUE(grouped.count(level.get())) << level->Name() << " is in no group, so it is never played";
+}
+
+TEST(ShippedContent, TutorialLevelsAreNeverReplayedMutated) {
+    // Replays rotate and mirror stages but keep the tutorial swipes, which would then point the wrong way.
+    for (const auto& [file, level] : AllLevelFiles()) {
+        const bool hasTutorial = std::any_of(level->begin(), level->end(),
+                                             [](const LevelGrid& stage) { return stage.TutorialNeeded(); });
+        EXPECT_FALSE(hasTutorial && level->UseInRandom()) << file;
+    }
+}
+
+TEST(ShippedContent, StoredDerivedValuesAreCurrent) {
+    for (const auto& [file, level] : AllLevelFiles()) {
+        for (const LevelGrid& stored : *level) {
+            SCOPED_TRACE(stored.Name());
+            LevelGrid derived = stored;
+            EXPECT_EQ(derived.Validate(), 0) << "entities beyond the board";
+            EXPECT_EQ(stored.HashCode(), derived.HashCode());
+            EXPECT_EQ(stored.LevelType(), derived.LevelType());
+            EXPECT_EQ(stored.MinValue(), derived.MinValue());
+            EXPECT_EQ(stored.MaxValue(), derived.MaxValue());
+            EXPECT_EQ(stored.TutorialNeeded(), derived.TutorialNeeded());
+            if (stored.Swipes() && derived.Swipes()) {
+                EXPECT_EQ(*stored.Swipes(), *derived.Swipes());
+            }
+        }
+    }
+}
+
+TEST(ShippedContent, EveryStageIsWonByItsReferenceSolution) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "shipped_content_stages";
+    fs::create_directories(dir);
+    int stages = 0;
+    for (const auto& [file, level] : AllLevelFiles()) {
+        const Json json = CoreMechanic::Map::LevelFile::ReadJson(file);
+        const Json& stageObjects = json["stages"];
+        for (size_t i = 0; i < stageObjects.size(); ++i) {
+            const Json& stage = stageObjects[i];
+            const std::string name = level->Name() + "/" + std::to_string(i);
+            SCOPED_TRACE(name);
+            ++stages;
+            const fs::path stageFile = dir / (level->Name() + "_" + std::to_string(i) + ".json");
+            std::ofstream(stageFile, std::ios::trunc) << stage.dump();
+
+            ASSERT_TRUE(stage.contains("solution") && stage["solution"].is_array())
+                << "no reference solution";
+            const std::vector<std::string> solution = Directions(stage, "solution");
+            if (!Simulate(stageFile, solution)["won"].get<bool>()) {
+                const std::optional<std::vector<std::string>> found = SearchSolution(stageFile);
+                ADD_FAILURE() << "the reference solution " << Joined(solution) << " does not win; "
+                              << (found ? "this one does: " + Joined(*found)
+                                        : "no sequence of up to " + std::to_string(kSearchDepth) +
+                                              " swipes wins");
+            }
+            // The hints of a tutorial stage must lead to a win as well.
+            if (stage.contains("tutorial") && !stage["tutorial"].empty()) {
+                EXPECT_TRUE(Simulate(stageFile, Directions(stage, "tutorial"))["won"].get<bool>())
+                    << "the tutorial does not win";
+            }
+        }
+    }
+    EXPECT_GT(stages, 0);
+    fs::remove_all(dir);
+}
+
+TEST(ShippedContent, SolutionSearchFindsAWinOrReportsNone) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "shipped_content_search";
+    fs::create_directories(dir);
+    // No single swipe wins: one block has to be brought into line with the other first.
+    const fs::path solvable = dir / "solvable.json";
+    std::ofstream(solvable) << R"({"size":{"x":3,"y":3},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":2,"y":1},"extraValue":1},
+        {"type":"Wall","position":{"x":1,"y":1}},{"type":"Wall","position":{"x":2,"y":2}}]})";
+    const std::optional<std::vector<std::string>> found = SearchSolution(solvable);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(Simulate(solvable, *found)["won"].get<bool>());
+    EXPECT_EQ(found->size(), 2u);
+
+    // Values that can never pair up.
+    const fs::path unsolvable = dir / "unsolvable.json";
+    std::ofstream(unsolvable) << R"({"size":{"x":3,"y":2},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":2,"y":1},"extraValue":2}]})";
+    EXPECT_FALSE(SearchSolution(unsolvable));
+    fs::remove_all(dir);
+}
