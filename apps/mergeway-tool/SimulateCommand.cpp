@@ -6,7 +6,6 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -17,39 +16,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Vector2Int.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TemplateRegistry.h"
-#include "engine/tasks/Task.h"
-#include "engine/tween/TweenRunner.h"
 
-#include "game/configs/LevelsConfig.h"
-#include "game/core/board/Block.h"
-#include "game/core/board/BlockPool.h"
-#include "game/core/board/EntitiesConfig.h"
-#include "game/core/board/EntitiesManager.h"
-#include "game/core/board/EntityTemplates.h"
-#include "game/core/board/MathGate.h"
-#include "game/core/board/WallPool.h"
-#include "game/core/map/LevelBuilder.h"
+#include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
-#include "game/core/map/LevelObject.h"
-#include "game/effects/QuietEffectManager.h"
-#include "game/services/QuietVibrate.h"
-#include "game/services/Settings.h"
-#include "game/sounds/QuietSoundPlayer.h"
-#include "game/themes/Theme.h"
 
 namespace Tool {
 
 namespace {
 
-using CoreMechanic::EntitiesManager;
-using CoreMechanic::Entities::Entity;
 using CoreMechanic::Entities::EntityTypes;
 using CoreMechanic::Map::EntityDescription;
 using CoreMechanic::Map::LevelGrid;
@@ -165,133 +142,17 @@ std::optional<std::string> CheckPositions(const LevelGrid& stage) {
     return std::nullopt;
 }
 
-// The base rule set, counting what each swipe did.
-class CountingRules : public EntitiesManager::Callbacks {
-public:
-    using Callbacks::Callbacks;
-
-    void HandleMerge(Entity& penetrator, Entity& penetrated) override {
-        ++merges;
-        Callbacks::HandleMerge(penetrator, penetrated);
+Json BoardJson(const CoreMechanic::StageSimulator& simulator) {
+    Json entities = Json::array();
+    for (const CoreMechanic::StageSimulator::Piece& piece : simulator.Pieces()) {
+        Json item;
+        item["type"] = std::string(CoreMechanic::Entities::ToString(piece.type));
+        item["position"] = Json::array({piece.position.x, piece.position.y});
+        item["value"] = piece.value;
+        entities.push_back(item);
     }
-    void OnBeforeSwipe() override {
-        merges = 0;
-        steps = 0;
-    }
-    bool OnStepped(int32_t iteration) override {
-        steps = iteration;
-        return Callbacks::OnStepped(iteration);
-    }
-
-    int32_t merges = 0;
-    int32_t steps = 0;
-};
-
-// The game's board, headless: the real templates, pools, builder and swipe engine with quiet output,
-// stepping as fast as the engine allows (each step of a swipe takes one frame).
-class Simulation {
-public:
-    Simulation() {
-        _config.SetTimePerCell(0);
-        _config.SetMaxMoveTime(0);
-        CoreMechanic::Entities::RegisterEntityTemplates(_templates, _config, _effects);
-        CoreMechanic::Map::LevelObject::RegisterTemplate(_templates, "Platform");
-        _camera = _scene.CreateGameObject("Main Camera")->AddComponent<Engine::Camera>();
-        _levelObject = _templates.Instantiate("Platform")->GetComponent<CoreMechanic::Map::LevelObject>();
-        _blockPool = std::make_unique<CoreMechanic::Entities::BlockPool>(_config, _settings, _effects, _scene,
-                                                                         _templates);
-        _wallPool =
-            std::make_unique<CoreMechanic::Entities::WallPool>(_config, _settings, _scene, _templates);
-        _builder = std::make_unique<CoreMechanic::Map::LevelBuilder>(
-            *_blockPool, *_wallPool, _config, _settings, _levelsConfig, *_levelObject, *_camera, _templates);
-        _manager = std::make_unique<EntitiesManager>(_config, _settings, nullptr, _vibrator, _sounds);
-        _manager->LevelCompleted.Subscribe(
-            [this](std::shared_ptr<CoreMechanic::Entities::Block>) { won = true; });
-        _rules = std::make_unique<CountingRules>(*_manager);
-        _platform = std::make_unique<Engine::HeadlessPlatform>();
-        _platform->Loop().AddUpdateStep([this](const Engine::FrameTime& time) {
-            _tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
-            _scene.Update(time.deltaTime);
-        });
-        _settings.SetTheme(_theme);
-    }
-    ~Simulation() { _platform.reset(); }
-
-    void Start(const LevelGrid& stage) {
-        _manager->InitLevel(_builder->Build(stage), *_rules);
-        _manager->StartLevel();
-        // What each placed entity was described with, for the kinds whose value the board does not keep.
-        const std::vector<EntityDescription>& descriptions = stage.Entities();
-        size_t next = 0;
-        for (const std::shared_ptr<Entity>& entity : _manager->Entities()) {
-            while (next < descriptions.size() && descriptions[next].type != entity->Type())
-                ++next;
-            if (next < descriptions.size())
-                _extraValues[entity.get()] = descriptions[next++].extraValue;
-        }
-    }
-
-    // Plays one swipe to its end; throws what the engine threw.
-    Json Swipe(int direction) {
-        Engine::Task<> swipe = _manager->OnSwipe(Engine::kDirections[direction]);
-        const int frameLimit = (_manager->LevelSize().x + _manager->LevelSize().y + 4) * 4 + 60;
-        if (!_platform->RunUntil([&] { return swipe.IsCompleted(); }, frameLimit))
-            throw std::runtime_error("a swipe did not end");
-        swipe.Result();
-        Json result;
-        result["direction"] = kDirectionNames[direction];
-        result["moved"] = _rules->steps > 0;
-        result["steps"] = _rules->steps;
-        result["merges"] = _rules->merges;
-        return result;
-    }
-
-    Json Board() const {
-        Json entities = Json::array();
-        for (const std::shared_ptr<Entity>& entity : _manager->Entities()) {
-            Json item;
-            item["type"] = std::string(CoreMechanic::Entities::ToString(entity->Type()));
-            item["position"] = Json::array({entity->PositionInGrid.x, entity->PositionInGrid.y});
-            if (entity->Type() == EntityTypes::Block)
-                item["value"] = static_cast<const CoreMechanic::Entities::Block&>(*entity).Value();
-            else if (entity->Type() == EntityTypes::MathGate)
-                item["value"] = static_cast<const CoreMechanic::Entities::MathGate&>(*entity).Value();
-            else if (auto it = _extraValues.find(entity.get()); it != _extraValues.end())
-                item["value"] = it->second;
-            else
-                item["value"] = 0;
-            entities.push_back(item);
-        }
-        return entities;
-    }
-
-    Engine::Vector2Int Size() const { return _manager->LevelSize(); }
-
-    bool won = false;
-
-private:
-    CoreMechanic::Entities::EntitiesConfig _config;
-    std::shared_ptr<Themes::Theme> _theme = std::make_shared<Themes::Theme>();
-    Services::Settings _settings{_theme, Services::SettingsJson{}};
-    Services::QuietVibrate _vibrator;
-    Sounds::QuietSoundPlayer _sounds;
-    Effects::QuietEffectManager _effects;
-    Configs::LevelsConfig _levelsConfig;
-    Engine::TweenRunner _tweens;
-    Engine::TweenRunner::ScopedCurrent _currentTweens{_tweens};
-    Engine::Scene _scene;
-    Engine::TemplateRegistry _templates{_scene};
-    std::shared_ptr<Engine::Camera> _camera;
-    std::shared_ptr<CoreMechanic::Map::LevelObject> _levelObject;
-    std::unique_ptr<CoreMechanic::Entities::BlockPool> _blockPool;
-    std::unique_ptr<CoreMechanic::Entities::WallPool> _wallPool;
-    std::unique_ptr<CoreMechanic::Map::LevelBuilder> _builder;
-    std::unique_ptr<EntitiesManager> _manager;
-    std::unique_ptr<CountingRules> _rules;
-    std::map<const Entity*, int32_t> _extraValues;
-    // Last: its scheduler shuts down first, while everything its tasks touch still exists.
-    std::unique_ptr<Engine::HeadlessPlatform> _platform;
-};
+    return entities;
+}
 
 }  // namespace
 
@@ -327,17 +188,24 @@ int RunSimulate(const std::vector<std::string>& args) {
     Engine::Log::SetEnabled(false);
     Json output;
     try {
-        Simulation simulation;
-        simulation.Start(stage);
+        CoreMechanic::StageSimulator simulator;
+        simulator.Start(stage);
         Json played = Json::array();
         for (int direction : swipes) {
-            if (simulation.won)
+            if (simulator.Won())
                 break;
-            played.push_back(simulation.Swipe(direction));
+            CoreMechanic::StageSimulator::SwipeReport report =
+                simulator.Swipe(Engine::kDirections[direction]);
+            Json result;
+            result["direction"] = kDirectionNames[direction];
+            result["moved"] = report.moved;
+            result["steps"] = report.steps;
+            result["merges"] = report.merges;
+            played.push_back(result);
         }
-        output["size"] = Json::array({simulation.Size().x, simulation.Size().y});
-        output["entities"] = simulation.Board();
-        output["won"] = simulation.won;
+        output["size"] = Json::array({simulator.Size().x, simulator.Size().y});
+        output["entities"] = BoardJson(simulator);
+        output["won"] = simulator.Won();
         output["swipes"] = played;
     } catch (const std::exception& error) {
         Engine::Log::SetEnabled(logEnabled);

@@ -4,32 +4,18 @@
 // Reported as swipes per second.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Random.h"
 #include "engine/core/Vector2Int.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TemplateRegistry.h"
-#include "engine/tasks/Task.h"
-#include "engine/tween/TweenRunner.h"
 
-#include "game/configs/LevelsConfig.h"
-#include "game/core/board/BlockPool.h"
-#include "game/core/board/EntitiesConfig.h"
 #include "game/core/board/EntitiesManager.h"
 #include "game/core/board/EntityTemplates.h"
-#include "game/core/board/WallPool.h"
-#include "game/core/map/LevelBuilder.h"
+#include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelGrid.h"
-#include "game/core/map/LevelObject.h"
-#include "game/effects/QuietEffectManager.h"
-#include "game/services/QuietVibrate.h"
-#include "game/services/Settings.h"
-#include "game/sounds/QuietSoundPlayer.h"
 #include "game/themes/Theme.h"
 
 namespace {
@@ -62,75 +48,27 @@ CoreMechanic::Map::LevelGrid BusyStage() {
     return CoreMechanic::Map::LevelGrid({kSize, kSize}, entities);
 }
 
-struct Board {
-    Board() {
-        config.SetTimePerCell(0);
-        config.SetMaxMoveTime(0);
-        theme->blockMaterials.push_back(std::make_shared<Engine::Material>("Block"));
-        theme->effects.mergeEffect = "Merge";
-        theme->effects.moveTrail = std::string(CoreMechanic::Entities::kMoveTrailTemplate);
-        CoreMechanic::Entities::RegisterEntityTemplates(templates, config, effects);
-        CoreMechanic::Map::LevelObject::RegisterTemplate(templates, "Platform");
-        camera = scene.CreateGameObject("Main Camera")->AddComponent<Engine::Camera>();
-        levelObject = templates.Instantiate("Platform")->GetComponent<CoreMechanic::Map::LevelObject>();
-        blockPool =
-            std::make_unique<CoreMechanic::Entities::BlockPool>(config, settings, effects, scene, templates);
-        wallPool = std::make_unique<CoreMechanic::Entities::WallPool>(config, settings, scene, templates);
-        builder = std::make_unique<CoreMechanic::Map::LevelBuilder>(
-            *blockPool, *wallPool, config, settings, levelsConfig, *levelObject, *camera, templates);
-        manager =
-            std::make_unique<CoreMechanic::EntitiesManager>(config, settings, nullptr, vibrator, sounds);
-        rules = std::make_unique<CoreMechanic::EntitiesManager::Callbacks>(*manager);
-        platform = std::make_unique<Engine::HeadlessPlatform>();
-        platform->Loop().AddUpdateStep([this](const Engine::FrameTime& time) {
-            tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
-            scene.Update(time.deltaTime);
-        });
-        settings.SetTheme(theme);
-        manager->InitLevel(builder->Build(BusyStage()), *rules);
-        manager->StartLevel();
-    }
-    ~Board() { platform.reset(); }
-
-    void Swipe(Engine::Vector2Int direction) {
-        Engine::Task<> swipe = manager->OnSwipe(direction);
-        platform->RunUntil([&] { return swipe.IsCompleted(); }, 100);
-    }
-
-    CoreMechanic::Entities::EntitiesConfig config;
-    std::shared_ptr<Themes::Theme> theme = std::make_shared<Themes::Theme>();
-    Services::Settings settings{theme, Services::SettingsJson{}};
-    Services::QuietVibrate vibrator;
-    Sounds::QuietSoundPlayer sounds;
-    Effects::QuietEffectManager effects;
-    Configs::LevelsConfig levelsConfig;
-    Engine::TweenRunner tweens;
-    Engine::TweenRunner::ScopedCurrent currentTweens{tweens};
-    Engine::Scene scene;
-    Engine::TemplateRegistry templates{scene};
-    std::shared_ptr<Engine::Camera> camera;
-    std::shared_ptr<CoreMechanic::Map::LevelObject> levelObject;
-    std::unique_ptr<CoreMechanic::Entities::BlockPool> blockPool;
-    std::unique_ptr<CoreMechanic::Entities::WallPool> wallPool;
-    std::unique_ptr<CoreMechanic::Map::LevelBuilder> builder;
-    std::unique_ptr<CoreMechanic::EntitiesManager> manager;
-    std::unique_ptr<CoreMechanic::EntitiesManager::Callbacks> rules;
-    std::unique_ptr<Engine::HeadlessPlatform> platform;
-};
+std::shared_ptr<Themes::Theme> BenchTheme() {
+    auto theme = std::make_shared<Themes::Theme>();
+    theme->blockMaterials.push_back(std::make_shared<Engine::Material>("Block"));
+    theme->effects.mergeEffect = "Merge";
+    theme->effects.moveTrail = std::string(CoreMechanic::Entities::kMoveTrailTemplate);
+    return theme;
+}
 
 void BM_SwipeBusyBoard(benchmark::State& state) {
-    Board board;
-    const int64_t framesBefore = board.platform->Loop().Time().frameCount;
+    CoreMechanic::StageSimulator board(BenchTheme());
+    board.Start(BusyStage());
+    const int64_t framesBefore = board.FrameCount();
     size_t turn = 0;
     for (auto _ : state)
         board.Swipe(Engine::kDirections[turn++ % 4]);
-    if (board.manager->Blocks().size() != static_cast<size_t>(kBlocks))
+    if (board.Manager().Blocks().size() != static_cast<size_t>(kBlocks))
         state.SkipWithError("blocks merged: the board lost its load");
     state.counters["swipes"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames/swipe"] =
-        static_cast<double>(board.platform->Loop().Time().frameCount - framesBefore) /
-        static_cast<double>(state.iterations());
+        static_cast<double>(board.FrameCount() - framesBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SwipeBusyBoard);
 

@@ -1,12 +1,11 @@
 // The content the game ships: it loads with the shipped themes, its configuration hangs together, and
 // every stage is won by the designer's reference solution ("solution" in the level files) when the
-// real swipe engine plays it (mergeway-tool simulate, run as a separate process). A stage whose
-// solution fails gets a breadth-first search over swipe sequences, so the failure can suggest one.
+// real swipe engine plays it (the simulator behind mergeway-tool simulate). A stage whose solution
+// fails gets a breadth-first search over swipe sequences, so the failure can suggest one.
 
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,11 +17,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/configs/ContentLoader.h"
+#include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelGrid.h"
+#include "game/core/map/LevelJson.h"
 #include "game/themes/ThemesConfig.h"
-
-#include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
 using Configs::ContentLoader;
@@ -72,24 +71,41 @@ std::string Joined(const std::vector<std::string>& swipes) {
     return list;
 }
 
-// Plays a stage file with the swipes through the tool and returns its report.
-Json Simulate(const fs::path& stageFile, const std::vector<std::string>& swipes) {
-    std::vector<std::string> argv = {MERGEWAY_TOOL_PATH, "simulate", stageFile.string()};
-    if (!swipes.empty()) {
-        argv.push_back("--swipes");
-        argv.push_back(Joined(swipes));
+struct Outcome {
+    bool won = false;
+    bool lastSwipeMoved = false;
+    std::string board;  // the pieces as text, to recognise a board seen before
+};
+
+Engine::Vector2Int DirectionVector(const std::string& name) {
+    const auto found = std::find(std::begin(kDirections), std::end(kDirections), name);
+    if (found == std::end(kDirections))
+        throw std::invalid_argument("'" + name + "' is not one of Up, Right, Down, Left");
+    return Engine::kDirections[found - std::begin(kDirections)];
+}
+
+// Plays the stage with the swipes through the real swipe engine (swipes after a win are ignored).
+Outcome Play(const LevelGrid& stage, const std::vector<std::string>& swipes) {
+    CoreMechanic::StageSimulator simulator;
+    simulator.Start(stage);
+    Outcome outcome;
+    for (const std::string& swipe : swipes) {
+        if (simulator.Won())
+            break;
+        outcome.lastSwipeMoved = simulator.Swipe(DirectionVector(swipe)).moved;
     }
-    const TestSupport::ProcessResult result = TestSupport::RunProcess(argv);
-    if (result.status != 0)
-        throw std::runtime_error("mergeway-tool simulate exited with " + std::to_string(result.status) +
-                                 ": " + result.err);
-    return Json::parse(result.out);
+    outcome.won = simulator.Won();
+    for (const CoreMechanic::StageSimulator::Piece& piece : simulator.Pieces()) {
+        outcome.board += std::to_string(static_cast<int>(piece.type)) + ":" + piece.position.ToString() +
+                         "=" + std::to_string(piece.value) + " ";
+    }
+    return outcome;
 }
 
 // Breadth-first over swipe sequences up to kSearchDepth, one board state visited once; a winning
 // sequence, or none when there is none that short (or the run limit was reached first).
-std::optional<std::vector<std::string>> SearchSolution(const fs::path& stageFile) {
-    std::set<std::string> seen = {Simulate(stageFile, {})["entities"].dump()};
+std::optional<std::vector<std::string>> SearchSolution(const LevelGrid& stage) {
+    std::set<std::string> seen = {Play(stage, {}).board};
     std::deque<std::vector<std::string>> queue = {{}};
     int runs = 0;
     while (!queue.empty() && runs < kSearchRunLimit) {
@@ -98,17 +114,21 @@ std::optional<std::vector<std::string>> SearchSolution(const fs::path& stageFile
         for (const std::string& direction : kDirections) {
             std::vector<std::string> next = sequence;
             next.push_back(direction);
-            const Json report = Simulate(stageFile, next);
+            const Outcome outcome = Play(stage, next);
             ++runs;
-            if (report["won"].get<bool>())
+            if (outcome.won)
                 return next;
-            if (!report["swipes"].back()["moved"].get<bool>())
+            if (!outcome.lastSwipeMoved)
                 continue;
-            if (next.size() < kSearchDepth && seen.insert(report["entities"].dump()).second)
+            if (next.size() < kSearchDepth && seen.insert(outcome.board).second)
                 queue.push_back(next);
         }
     }
     return std::nullopt;
+}
+
+LevelGrid StageFromText(const char* text) {
+    return CoreMechanic::Map::LevelJson::StageFromJson(Json::parse(text));
 }
 
 std::vector<std::string> Directions(const Json& stage, const char* member) {
@@ -205,8 +225,6 @@ TEST(ShippedContent, StoredDerivedValuesAreCurrent) {
 }
 
 TEST(ShippedContent, EveryStageIsWonByItsReferenceSolution) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "shipped_content_stages";
-    fs::create_directories(dir);
     int stages = 0;
     for (const auto& [file, level] : AllLevelFiles()) {
         const Json json = CoreMechanic::Map::LevelFile::ReadJson(file);
@@ -216,14 +234,13 @@ TEST(ShippedContent, EveryStageIsWonByItsReferenceSolution) {
             const std::string name = level->Name() + "/" + std::to_string(i);
             SCOPED_TRACE(name);
             ++stages;
-            const fs::path stageFile = dir / (level->Name() + "_" + std::to_string(i) + ".json");
-            std::ofstream(stageFile, std::ios::trunc) << stage.dump();
+            const LevelGrid grid = CoreMechanic::Map::LevelJson::StageFromJson(stage);
 
             ASSERT_TRUE(stage.contains("solution") && stage["solution"].is_array())
                 << "no reference solution";
             const std::vector<std::string> solution = Directions(stage, "solution");
-            if (!Simulate(stageFile, solution)["won"].get<bool>()) {
-                const std::optional<std::vector<std::string>> found = SearchSolution(stageFile);
+            if (!Play(grid, solution).won) {
+                const std::optional<std::vector<std::string>> found = SearchSolution(grid);
                 ADD_FAILURE() << "the reference solution " << Joined(solution) << " does not win; "
                               << (found ? "this one does: " + Joined(*found)
                                         : "no sequence of up to " + std::to_string(kSearchDepth) +
@@ -231,34 +248,27 @@ TEST(ShippedContent, EveryStageIsWonByItsReferenceSolution) {
             }
             // The hints of a tutorial stage must lead to a win as well.
             if (stage.contains("tutorial") && !stage["tutorial"].empty()) {
-                EXPECT_TRUE(Simulate(stageFile, Directions(stage, "tutorial"))["won"].get<bool>())
-                    << "the tutorial does not win";
+                EXPECT_TRUE(Play(grid, Directions(stage, "tutorial")).won) << "the tutorial does not win";
             }
         }
     }
     EXPECT_GT(stages, 0);
-    fs::remove_all(dir);
 }
 
 TEST(ShippedContent, SolutionSearchFindsAWinOrReportsNone) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "shipped_content_search";
-    fs::create_directories(dir);
     // No single swipe wins: one block has to be brought into line with the other first.
-    const fs::path solvable = dir / "solvable.json";
-    std::ofstream(solvable) << R"({"size":{"x":3,"y":3},"entities":[
+    const LevelGrid solvable = StageFromText(R"({"size":{"x":3,"y":3},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":2,"y":1},"extraValue":1},
-        {"type":"Wall","position":{"x":1,"y":1}},{"type":"Wall","position":{"x":2,"y":2}}]})";
+        {"type":"Wall","position":{"x":1,"y":1}},{"type":"Wall","position":{"x":2,"y":2}}]})");
     const std::optional<std::vector<std::string>> found = SearchSolution(solvable);
     ASSERT_TRUE(found);
-    EXPECT_TRUE(Simulate(solvable, *found)["won"].get<bool>());
+    EXPECT_TRUE(Play(solvable, *found).won);
     EXPECT_EQ(found->size(), 2u);
 
     // Values that can never pair up.
-    const fs::path unsolvable = dir / "unsolvable.json";
-    std::ofstream(unsolvable) << R"({"size":{"x":3,"y":2},"entities":[
+    const LevelGrid unsolvable = StageFromText(R"({"size":{"x":3,"y":2},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
-        {"type":"Block","position":{"x":2,"y":1},"extraValue":2}]})";
+        {"type":"Block","position":{"x":2,"y":1},"extraValue":2}]})");
     EXPECT_FALSE(SearchSolution(unsolvable));
-    fs::remove_all(dir);
 }

@@ -1,0 +1,172 @@
+#include "game/core/helpers/StageSimulator.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "engine/tasks/Task.h"
+#include "engine/tween/TweenRunner.h"
+
+#include "game/configs/LevelsConfig.h"
+#include "game/core/board/Block.h"
+#include "game/core/board/BlockPool.h"
+#include "game/core/board/EntitiesConfig.h"
+#include "game/core/board/EntitiesManager.h"
+#include "game/core/board/EntityTemplates.h"
+#include "game/core/board/MathGate.h"
+#include "game/core/board/WallPool.h"
+#include "game/core/map/LevelBuilder.h"
+#include "game/core/map/LevelObject.h"
+#include "game/effects/QuietEffectManager.h"
+#include "game/services/QuietVibrate.h"
+#include "game/services/Settings.h"
+#include "game/sounds/QuietSoundPlayer.h"
+#include "game/themes/Theme.h"
+
+namespace CoreMechanic {
+
+namespace {
+
+using Entities::Entity;
+using Entities::EntityTypes;
+
+// The base rule set, counting what each swipe did.
+class CountingRules : public EntitiesManager::Callbacks {
+public:
+    using Callbacks::Callbacks;
+
+    void HandleMerge(Entity& penetrator, Entity& penetrated) override {
+        ++merges;
+        Callbacks::HandleMerge(penetrator, penetrated);
+    }
+    void OnBeforeSwipe() override {
+        merges = 0;
+        steps = 0;
+    }
+    bool OnStepped(int32_t iteration) override {
+        steps = iteration;
+        return Callbacks::OnStepped(iteration);
+    }
+
+    int32_t merges = 0;
+    int32_t steps = 0;
+};
+
+}  // namespace
+
+struct StageSimulator::Board {
+    explicit Board(std::shared_ptr<Themes::Theme> look)
+        : theme(look ? std::move(look) : std::make_shared<Themes::Theme>()) {
+        config.SetTimePerCell(0);
+        config.SetMaxMoveTime(0);
+        Entities::RegisterEntityTemplates(templates, config, effects);
+        Map::LevelObject::RegisterTemplate(templates, "Platform");
+        camera = scene.CreateGameObject("Main Camera")->AddComponent<Engine::Camera>();
+        levelObject = templates.Instantiate("Platform")->GetComponent<Map::LevelObject>();
+        blockPool = std::make_unique<Entities::BlockPool>(config, settings, effects, scene, templates);
+        wallPool = std::make_unique<Entities::WallPool>(config, settings, scene, templates);
+        builder = std::make_unique<Map::LevelBuilder>(*blockPool, *wallPool, config, settings, levelsConfig,
+                                                      *levelObject, *camera, templates);
+        manager = std::make_unique<EntitiesManager>(config, settings, nullptr, vibrator, sounds);
+        manager->LevelCompleted.Subscribe([this](std::shared_ptr<Entities::Block>) { won = true; });
+        rules = std::make_unique<CountingRules>(*manager);
+        platform = std::make_unique<Engine::HeadlessPlatform>();
+        platform->Loop().AddUpdateStep([this](const Engine::FrameTime& time) {
+            tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
+            scene.Update(time.deltaTime);
+        });
+        settings.SetTheme(theme);
+    }
+    // The platform goes first: its scheduler frees waiting tasks while everything they touch exists.
+    ~Board() { platform.reset(); }
+
+    Entities::EntitiesConfig config;
+    std::shared_ptr<Themes::Theme> theme;
+    Services::Settings settings{theme, Services::SettingsJson{}};
+    Services::QuietVibrate vibrator;
+    Sounds::QuietSoundPlayer sounds;
+    Effects::QuietEffectManager effects;
+    Configs::LevelsConfig levelsConfig;
+    Engine::TweenRunner tweens;
+    Engine::TweenRunner::ScopedCurrent currentTweens{tweens};
+    Engine::Scene scene;
+    Engine::TemplateRegistry templates{scene};
+    std::shared_ptr<Engine::Camera> camera;
+    std::shared_ptr<Map::LevelObject> levelObject;
+    std::unique_ptr<Entities::BlockPool> blockPool;
+    std::unique_ptr<Entities::WallPool> wallPool;
+    std::unique_ptr<Map::LevelBuilder> builder;
+    std::unique_ptr<EntitiesManager> manager;
+    std::unique_ptr<CountingRules> rules;
+    // What each placed entity was described with, for the kinds whose value the board does not keep.
+    std::map<const Entity*, int32_t> extraValues;
+    bool won = false;
+    std::unique_ptr<Engine::HeadlessPlatform> platform;
+};
+
+StageSimulator::StageSimulator(std::shared_ptr<Themes::Theme> theme)
+    : _board(std::make_unique<Board>(std::move(theme))) {}
+
+StageSimulator::~StageSimulator() = default;
+
+void StageSimulator::Start(const Map::LevelGrid& stage) {
+    Board& board = *_board;
+    board.won = false;
+    board.extraValues.clear();
+    board.manager->InitLevel(board.builder->Build(stage), *board.rules);
+    board.manager->StartLevel();
+    // Entities are built in description order (skipped descriptions leave no entity), so walk both.
+    const std::vector<Map::EntityDescription>& descriptions = stage.Entities();
+    size_t next = 0;
+    for (const std::shared_ptr<Entity>& entity : board.manager->Entities()) {
+        while (next < descriptions.size() && descriptions[next].type != entity->Type())
+            ++next;
+        if (next < descriptions.size())
+            board.extraValues[entity.get()] = descriptions[next++].extraValue;
+    }
+}
+
+StageSimulator::SwipeReport StageSimulator::Swipe(Engine::Vector2Int direction) {
+    Board& board = *_board;
+    Engine::Task<> swipe = board.manager->OnSwipe(direction);
+    // Generous: a slide across the board takes one frame per cell plus the settling frames.
+    const Engine::Vector2Int size = board.manager->LevelSize();
+    const int frameLimit = (size.x + size.y + 4) * 4 + 60;
+    if (!board.platform->RunUntil([&] { return swipe.IsCompleted(); }, frameLimit))
+        throw std::runtime_error("a swipe did not end");
+    swipe.Result();
+    return {board.rules->steps > 0, board.rules->steps, board.rules->merges};
+}
+
+std::vector<StageSimulator::Piece> StageSimulator::Pieces() const {
+    std::vector<Piece> pieces;
+    for (const std::shared_ptr<Entity>& entity : _board->manager->Entities()) {
+        Piece piece{entity->Type(), entity->PositionInGrid, 0};
+        if (entity->Type() == EntityTypes::Block)
+            piece.value = static_cast<const Entities::Block&>(*entity).Value();
+        else if (entity->Type() == EntityTypes::MathGate)
+            piece.value = static_cast<const Entities::MathGate&>(*entity).Value();
+        else if (auto it = _board->extraValues.find(entity.get()); it != _board->extraValues.end())
+            piece.value = it->second;
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+Engine::Vector2Int StageSimulator::Size() const {
+    return _board->manager->LevelSize();
+}
+bool StageSimulator::Won() const {
+    return _board->won;
+}
+int64_t StageSimulator::FrameCount() const {
+    return _board->platform->Loop().Time().frameCount;
+}
+const EntitiesManager& StageSimulator::Manager() const {
+    return *_board->manager;
+}
+
+}  // namespace CoreMechanic

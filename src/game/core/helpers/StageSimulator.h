@@ -1,0 +1,65 @@
+#pragma once
+// The game's board without a screen: the real templates, pools, level builder and swipe engine under
+// the base rule set, with quiet sound, haptics and effects, on the headless platform with zero step
+// time (a step of a swipe takes one frame). The designers' simulator, the benchmarks and content
+// checks play stages through it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Vector2Int.h"
+
+#include "game/core/board/EntityTypes.h"
+#include "game/core/map/LevelGrid.h"
+
+namespace Themes {
+class Theme;
+}
+
+namespace CoreMechanic {
+
+class EntitiesManager;
+
+class StageSimulator {
+public:
+    struct SwipeReport {
+        bool moved = false;
+        int32_t steps = 0;   // cells moved
+        int32_t merges = 0;  // merges made
+    };
+
+    struct Piece {
+        Entities::EntityTypes type = Entities::EntityTypes::None;
+        Engine::Vector2Int position;
+        // A block's value, a gate's number, or the extra value the entity was described with.
+        int32_t value = 0;
+    };
+
+    // theme: the look the pieces take (blocks need its materials); none gives a bare theme.
+    explicit StageSimulator(std::shared_ptr<Themes::Theme> theme = nullptr);
+    ~StageSimulator();
+    StageSimulator(const StageSimulator&) = delete;
+    StageSimulator& operator=(const StageSimulator&) = delete;
+
+    // Builds the stage and makes it ready for swipes. Positions must lie on the board, except for the
+    // bosses that stand on no cell (the builder skips others with a log line).
+    void Start(const Map::LevelGrid& stage);
+    // Plays one swipe to its end; rethrows what the swipe engine threw.
+    SwipeReport Swipe(Engine::Vector2Int direction);
+
+    // The board's entities in board-list order.
+    std::vector<Piece> Pieces() const;
+    Engine::Vector2Int Size() const;
+    // Whether the stage was reported won.
+    bool Won() const;
+    // Frames run so far (a swipe of n steps takes about n + 1 frames).
+    int64_t FrameCount() const;
+    const EntitiesManager& Manager() const;
+
+private:
+    struct Board;
+    std::unique_ptr<Board> _board;
+};
+
+}  // namespace CoreMechanic
