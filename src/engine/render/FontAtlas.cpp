@@ -1,0 +1,186 @@
+#include "engine/render/FontAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+#include "engine/render/Utf8.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kMaxAtlasHeight = 4096;
+
+}  // namespace
+
+void FontAtlas::FontInfoDeleter::operator()(stbtt_fontinfo* info) const {
+    delete info;
+}
+
+FontAtlas::FontAtlas(const std::string& path, int faceIndex, int bakePixelHeight, int atlasWidth)
+    : _path(path),
+      _bakeHeight(bakePixelHeight),
+      _atlasWidth(atlasWidth),
+      _atlasHeight(std::min(atlasWidth, 512)) {
+    if (bakePixelHeight < 8 || atlasWidth < 64)
+        throw std::invalid_argument("a font atlas needs a bake height of 8 pixels and a width of 64 or more");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw FontError("cannot open the font file " + path);
+    _fontData.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (_fontData.empty())
+        throw FontError("the font file " + path + " is empty");
+    const int offset = faceIndex < 0 ? -1 : stbtt_GetFontOffsetForIndex(_fontData.data(), faceIndex);
+    if (offset < 0)
+        throw FontError("the font file " + path + " has no face " + std::to_string(faceIndex));
+    _info.reset(new stbtt_fontinfo{});
+    if (stbtt_InitFont(_info.get(), _fontData.data(), offset) == 0)
+        throw FontError("the font file " + path + " is not a font stb_truetype can read");
+
+    _scale = stbtt_ScaleForPixelHeight(_info.get(), static_cast<float>(_bakeHeight));
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(_info.get(), &ascent, &descent, &lineGap);
+    const float toSize = _scale / static_cast<float>(_bakeHeight);
+    _ascent = static_cast<float>(ascent) * toSize;
+    _descent = static_cast<float>(descent) * toSize;
+    _lineGap = static_cast<float>(lineGap) * toSize;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (stbtt_GetCodepointBox(_info.get(), 'H', &x0, &y0, &x1, &y1) != 0)
+        _capHeight = static_cast<float>(y1) * toSize;
+    else
+        _capHeight = _ascent * 0.7f;
+    _atlas.assign(static_cast<std::size_t>(_atlasWidth) * static_cast<std::size_t>(_atlasHeight), 0);
+}
+
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::HasGlyph(char32_t codepoint) const {
+    return stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint)) != 0;
+}
+
+const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint) {
+    auto found = _glyphs.find(codepoint);
+    if (found == _glyphs.end())
+        found = _glyphs.emplace(codepoint, Bake(codepoint)).first;
+    return found->second;
+}
+
+FontAtlas::Glyph FontAtlas::Bake(char32_t codepoint) {
+    Glyph glyph;
+    glyph.glyphIndex = stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint));
+    const float toSize = 1.0f / static_cast<float>(_bakeHeight);
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(_info.get(), glyph.glyphIndex, &advance, &bearing);
+    glyph.advance = static_cast<float>(advance) * _scale * toSize;
+
+    int width = 0, height = 0, xOffset = 0, yOffset = 0;
+    unsigned char* field =
+        stbtt_GetGlyphSDF(_info.get(), _scale, glyph.glyphIndex, kPadding, kOnEdge,
+                          static_cast<float>(kOnEdge) / kPadding, &width, &height, &xOffset, &yOffset);
+    if (field == nullptr)
+        return glyph;  // no ink: a space
+    int x = 0, y = 0;
+    try {
+        Reserve(width, height, x, y);
+    } catch (...) {
+        stbtt_FreeSDF(field, nullptr);
+        throw;
+    }
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(&_atlas[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(_atlasWidth) +
+                            static_cast<std::size_t>(x)],
+                    field + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
+                    static_cast<std::size_t>(width));
+    }
+    stbtt_FreeSDF(field, nullptr);
+    ++_revision;
+    glyph.atlasX = x;
+    glyph.atlasY = y;
+    glyph.atlasWidth = width;
+    glyph.atlasHeight = height;
+    // stb_truetype measures y downwards from the baseline; boxes here measure it upwards.
+    glyph.boxMin = {static_cast<float>(xOffset) * toSize, -static_cast<float>(yOffset + height) * toSize};
+    glyph.boxMax = {static_cast<float>(xOffset + width) * toSize, -static_cast<float>(yOffset) * toSize};
+    return glyph;
+}
+
+void FontAtlas::Reserve(int width, int height, int& x, int& y) {
+    if (width + 2 > _atlasWidth)
+        throw FontError("a glyph of " + _path + " is wider than its atlas");
+    // Shelves of glyphs, left to right, one pixel apart so that filtering never reaches a neighbour.
+    if (_shelfX + width + 1 > _atlasWidth) {
+        _shelfY += _shelfHeight + 1;
+        _shelfX = 1;
+        _shelfHeight = 0;
+    }
+    while (_shelfY + height + 1 > _atlasHeight) {
+        if (_atlasHeight * 2 > kMaxAtlasHeight)
+            throw FontError("the glyph atlas of " + _path + " is full");
+        _atlasHeight *= 2;
+        _atlas.resize(static_cast<std::size_t>(_atlasWidth) * static_cast<std::size_t>(_atlasHeight), 0);
+    }
+    x = _shelfX;
+    y = _shelfY;
+    _shelfX += width + 1;
+    _shelfHeight = std::max(_shelfHeight, height);
+}
+
+Vector2 FontAtlas::AtlasUv(int x, int y) const {
+    return {static_cast<float>(x) / static_cast<float>(_atlasWidth),
+            static_cast<float>(y) / static_cast<float>(_atlasHeight)};
+}
+
+FontAtlas::TextLayout FontAtlas::Layout(std::string_view utf8, float size) {
+    const std::u32string text = Utf8::Decode(utf8);
+    // Bake first: baking may grow the atlas, which moves every texture coordinate.
+    for (char32_t codepoint : text) {
+        if (codepoint != U'\n')
+            GetGlyph(codepoint);
+    }
+    TextLayout layout;
+    layout.lineHeight = LineHeight() * size;
+    if (text.empty())
+        return layout;
+    layout.lineCount = 1;
+    const float kernScale = _scale / static_cast<float>(_bakeHeight);
+    float penX = 0, baseline = 0;
+    int previous = -1;
+    for (char32_t codepoint : text) {
+        if (codepoint == U'\n') {
+            layout.lineWidths.push_back(penX * size);
+            penX = 0;
+            baseline -= LineHeight();
+            previous = -1;
+            ++layout.lineCount;
+            continue;
+        }
+        const Glyph& glyph = _glyphs.at(codepoint);
+        if (previous >= 0)
+            penX += static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), previous, glyph.glyphIndex)) *
+                    kernScale;
+        if (glyph.atlasWidth > 0) {
+            Quad quad;
+            quad.min = Vector2{penX + glyph.boxMin.x, baseline + glyph.boxMin.y} * size;
+            quad.max = Vector2{penX + glyph.boxMax.x, baseline + glyph.boxMax.y} * size;
+            quad.uvMin = AtlasUv(glyph.atlasX, glyph.atlasY);
+            quad.uvMax = AtlasUv(glyph.atlasX + glyph.atlasWidth, glyph.atlasY + glyph.atlasHeight);
+            quad.line = layout.lineCount - 1;
+            layout.quads.push_back(quad);
+        }
+        penX += glyph.advance;
+        previous = glyph.glyphIndex;
+    }
+    layout.lineWidths.push_back(penX * size);
+    layout.width = *std::max_element(layout.lineWidths.begin(), layout.lineWidths.end());
+    return layout;
+}
+
+float FontAtlas::MeasureWidth(std::string_view utf8, float size) {
+    return Layout(utf8, size).width;
+}
+
+}  // namespace Engine

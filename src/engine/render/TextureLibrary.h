@@ -1,0 +1,61 @@
+#pragma once
+// Textures by name on the CPU side: what a material's texture property names is looked up here.
+// A name is a registered image (procedural, or one the game draws and updates, such as a paint mask),
+// one of the built-in images below, or an image file found as given or under a search directory
+// (with ".png" added when the name has no extension). Headless: the renderer uploads each entry and
+// uploads it again when its revision changes.
+//
+// Built-in names: white, black, checker (8 x 8 light and dark squares), tile (a light square with a
+// soft darker rim, for floors tiled once per cell), particle (a soft round dot).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace Engine {
+
+// How a texture is sampled.
+struct TextureSampling {
+    bool nearest = false;  // nearest texel instead of linear filtering (masks of one pixel per cell)
+    bool repeat = true;    // wrap around instead of clamping at the edges (tiled textures)
+    bool mipmaps = true;
+
+    bool operator==(const TextureSampling&) const = default;
+};
+
+class TextureLibrary {
+public:
+    struct Entry {
+        std::shared_ptr<const Image> image;
+        TextureSampling sampling;
+        uint64_t revision = 0;  // changes whenever the entry is registered again
+    };
+
+    TextureLibrary();
+
+    // Where image files are looked for, after the name itself.
+    void AddSearchDirectory(std::string directory);
+
+    // Adds or replaces the image under the name.
+    void Register(std::string name, Image image, TextureSampling sampling = {});
+    // The entry for a name, loading the file on first use; null when nothing answers to it (logged
+    // once per name, with the reason when a file was found but could not be read).
+    const Entry* Find(std::string_view name);
+    bool Contains(std::string_view name) const { return _entries.contains(name); }
+
+private:
+    const Entry* Load(std::string_view name);
+
+    std::vector<std::string> _directories;
+    std::map<std::string, Entry, std::less<>> _entries;
+    std::set<std::string, std::less<>> _missing;
+    uint64_t _nextRevision = 1;
+};
+
+}  // namespace Engine

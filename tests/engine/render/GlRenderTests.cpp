@@ -1,0 +1,315 @@
+// Drawing through a real window and GLES 3 context; skipped where there is no display (CTest runs it
+// under xvfb-run).
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+#include <unistd.h>
+
+#include "engine/core/Quaternion.h"
+#include "engine/platform/GlfwPlatform.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenRect.h"
+#include "engine/render/ScreenText.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kSize = 200;
+const Color kClear{0.1f, 0.2f, 0.6f, 1.0f};
+
+bool Near(Color actual, Color expected, float tolerance = 0.03f) {
+    return std::fabs(actual.r - expected.r) <= tolerance && std::fabs(actual.g - expected.g) <= tolerance &&
+           std::fabs(actual.b - expected.b) <= tolerance;
+}
+
+// Mesa unloads its driver when the last context goes; LeakSanitizer, looking at exit, then no longer
+// sees the driver's globals and reports what they held as leaks from an unknown module. Keeping the
+// driver libraries loaded until exit leaves those allocations reachable, as they are.
+void KeepGlDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            for (const char* driver : {"_dri.so", "libEGL_mesa", "libgallium", "libLLVM", "libglapi"}) {
+                if (name.find(driver) != std::string::npos) {
+                    // A reference that is never dropped: the library stays mapped until exit.
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+// Screen pixels (x right, y up from the bottom) read from a top-row-first image.
+Color At(const Image& image, int x, int y) {
+    return image.GetPixel(x, image.Height() - 1 - y);
+}
+
+class GlRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+        GlfwPlatform::Options options;
+        options.width = kSize;
+        options.height = kSize;
+        options.title = "engine_render_gl_tests";
+        options.vsync = false;
+        options.resizable = false;
+        platform = std::make_unique<GlfwPlatform>(options);
+        KeepGlDriversLoaded();
+        ASSERT_EQ(platform->ScreenSize(), (Vector2Int{kSize, kSize}));
+        platform->SetKeepLastFrame(true);
+        renderer = std::make_unique<Renderer>(assets);
+        renderer->SetClearColor(kClear);
+        renderer->SetReferenceHeight(kSize);
+        renderer->Attach(*platform, scene);
+    }
+
+    // A camera at `position` turned by `euler` degrees.
+    void AddCamera(Vector3 position, Vector3 euler) {
+        auto object = scene.CreateGameObject("Camera");
+        object->Transform().SetPosition(position);
+        object->Transform().SetEulerAngles(euler);
+        object->AddComponent<Camera>();
+    }
+
+    std::shared_ptr<Material> LitMaterial(Color color) {
+        auto material = std::make_shared<Material>("blockLit");
+        material->SetMainColor(color);
+        return material;
+    }
+
+    const Image& Frame() {
+        EXPECT_TRUE(platform->StepFrame());
+        return platform->ReadPixels();
+    }
+
+    RenderAssets assets;
+    Scene scene;
+    std::unique_ptr<GlfwPlatform> platform;
+    std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace
+
+TEST_F(GlRender, DrawsALitBoxFromTheCameraOverTheClearColourAndSavesTheFrame) {
+    AddCamera({0, 5, 0}, {90, 0, 0});  // straight down at the box's top face
+    scene.CreateGameObject("Box")->AddComponent<MeshRenderer>("cube", LitMaterial({1, 0, 0, 1}));
+
+    const Image& frame = Frame();
+    // The top face faces the light: full red. (Seen through a wrongly wound box, the inside of the
+    // bottom face would show, darker and grey-rimmed.)
+    const Color centre = At(frame, kSize / 2, kSize / 2);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_LT(centre.g, 0.1f);
+    EXPECT_LT(centre.b, 0.1f);
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{kSize - 3, kSize - 3}})
+        EXPECT_TRUE(Near(At(frame, x, y), kClear)) << x << ", " << y;
+    EXPECT_EQ(renderer->LastFrameStats().meshes, 1);
+
+    const auto path =
+        std::filesystem::temp_directory_path() / ("mergeway-gl-" + std::to_string(::getpid()) + ".png");
+    platform->SavePng(path.string());
+    EXPECT_EQ(Image::LoadFile(path.string()).Pixels(), frame.Pixels());
+    std::filesystem::remove(path);
+    EXPECT_THROW(platform->SavePng("/no/such/folder/shot.png"), ImageError);
+}
+
+TEST_F(GlRender, SamplesTexturesTheRightWayUpWithTheMaterialsTilingAndProperties) {
+    AddCamera({0, 5, 0}, {90, 0, 0});  // screen up is world +z, screen right is +x
+    Image quadrants(2, 2);
+    quadrants.SetPixel(0, 0, {1, 0, 0, 1});  // top left
+    quadrants.SetPixel(1, 0, {0, 1, 0, 1});
+    quadrants.SetPixel(0, 1, {0, 0, 1, 1});
+    quadrants.SetPixel(1, 1, {1, 1, 1, 1});
+    assets.Textures().Register("quadrants", quadrants, {.nearest = true, .repeat = true, .mipmaps = false});
+    auto material = LitMaterial({1, 1, 1, 1});
+    material->SetMainTexture("quadrants");
+    scene.CreateGameObject("Box")->AddComponent<MeshRenderer>("cube", material);
+
+    auto quadrant = [](const Image& frame, int sx, int sy) {
+        return At(frame, kSize / 2 + 8 * sx, kSize / 2 + 8 * sy);
+    };
+    const Image& plain = Frame();
+    EXPECT_TRUE(Near(quadrant(plain, -1, 1), {1, 0, 0, 1}, 0.05f));
+    EXPECT_TRUE(Near(quadrant(plain, 1, 1), {0, 1, 0, 1}, 0.05f));
+    EXPECT_TRUE(Near(quadrant(plain, -1, -1), {0, 0, 1, 1}, 0.05f));
+    EXPECT_TRUE(Near(quadrant(plain, 1, -1), {1, 1, 1, 1}, 0.05f));
+
+    // Half a texture's width of offset swaps left and right; a tint is a property the shader reads
+    // by its name.
+    material->SetMainTextureOffset({0.5f, 0});
+    material->SetColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
+    const Image& moved = Frame();
+    EXPECT_TRUE(Near(quadrant(moved, -1, 1), {0, 0.5f, 0, 1}, 0.05f));
+    EXPECT_TRUE(Near(quadrant(moved, 1, 1), {0.5f, 0, 0, 1}, 0.05f));
+}
+
+TEST_F(GlRender, BonesBendTheMeshInTheVertexShader) {
+    AddCamera({0, 0, -6}, {0, 0, 0});  // from the side: +x is to the right on screen
+    auto model = scene.CreateGameObject("Model");
+    auto renderer = model->AddComponent<MeshRenderer>("roundedBox", LitMaterial({1, 1, 1, 1}));
+    auto bone = model->CreateChild("Bone");
+    bone->Transform().SetLocalPosition({0, -0.3f, 0});
+    renderer->SetBones({bone});
+
+    // Lit pixels in the upper half of the screen, beyond the upright block's sides (0.46 wide each
+    // way, about 13 pixels at this distance): x from 16 to 24 pixels right (or left) of the centre.
+    auto litBeside = [](const Image& frame, int side) {
+        int count = 0;
+        for (int y = kSize / 2; y < kSize; ++y) {
+            for (int dx = 16; dx < 24; ++dx)
+                count += Near(At(frame, kSize / 2 + side * dx, y), kClear) ? 0 : 1;
+        }
+        return count;
+    };
+    const Image& upright = Frame();
+    EXPECT_EQ(litBeside(upright, +1), 0);
+    EXPECT_EQ(litBeside(upright, -1), 0);
+    bone->Transform().SetLocalEulerAngles({0, 0, -30});  // leans the upper part towards +x
+    const Image& bent = Frame();
+    EXPECT_GT(litBeside(bent, +1), 20);
+    EXPECT_EQ(litBeside(bent, -1), 0);
+}
+
+TEST_F(GlRender, DrawsWorldTextTheRightWayUpAndTheScreenLayerOverTheScene) {
+    AddCamera({0, 5, 0}, {90, 0, 0});
+    scene.CreateGameObject("Box")->AddComponent<MeshRenderer>("cube", LitMaterial({1, 1, 1, 1}));
+    // A "T" lying on the box's top face, read from above: its bar is at the top of the glyph.
+    auto labelObject = scene.CreateGameObject("Label");
+    labelObject->Transform().SetPosition({0, 0.51f, 0});
+    labelObject->Transform().SetEulerAngles({90, 0, 0});
+    auto label = labelObject->AddComponent<TextLabel>("T");
+    label->SetColor(Color::Black());
+    label->SetSize(0.9f);
+    // A rounded panel in the lower part of the screen and a caption hanging from the top edge.
+    auto panel = scene.CreateGameObject("Panel")->AddComponent<ScreenRect>();
+    panel->SetAnchor(ScreenAnchor::BottomCenter);
+    panel->SetOffset({0, 10});
+    panel->SetSize({120, 50});
+    panel->SetCornerRadius(20);
+    panel->SetColor({0, 1, 0, 1});
+    auto caption = scene.CreateGameObject("Caption")->AddComponent<ScreenText>("关卡 7");
+    caption->SetFont(std::string(FontLibrary::kCjkFont));
+    caption->SetSize(40);
+    caption->SetAnchor(ScreenAnchor::TopCenter);
+
+    const Image& frame = Frame();
+    // Dark ink of the label, more of it above the face's centre than below.
+    double inkAbove = 0, inkBelow = 0;
+    for (int y = kSize / 2 - 18; y < kSize / 2 + 18; ++y) {
+        for (int x = kSize / 2 - 18; x < kSize / 2 + 18; ++x) {
+            const Color pixel = At(frame, x, y);
+            if (pixel.r < 0.3f && pixel.b < 0.3f)
+                (y >= kSize / 2 ? inkAbove : inkBelow) += 1;
+        }
+    }
+    EXPECT_GT(inkAbove + inkBelow, 30);
+    EXPECT_GT(inkAbove, inkBelow * 1.5);
+
+    // The panel: green at its middle, the clear colour just inside its bounding box's rounded corner.
+    EXPECT_TRUE(Near(At(frame, kSize / 2, 35), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(At(frame, kSize / 2 - 59, 11), kClear));
+    EXPECT_TRUE(Near(At(frame, kSize / 2 - 40, 35), {0, 1, 0, 1}));
+
+    // The caption: white glyphs in the top band, across its middle.
+    int captionInk = 0;
+    for (int y = kSize - 40; y < kSize; ++y) {
+        for (int x = 40; x < kSize - 40; ++x)
+            captionInk += At(frame, x, y).b > 0.95f && At(frame, x, y).r > 0.95f ? 1 : 0;
+    }
+    EXPECT_GT(captionInk, 60);
+    EXPECT_EQ(renderer->LastFrameStats().screenElements, 2);
+    EXPECT_EQ(renderer->LastFrameStats().labels, 1);
+}
+
+TEST_F(GlRender, DrawsParticlesAndTrailsFacingTheCamera) {
+    AddCamera({0, 0, -6}, {0, 0, 0});
+    auto effect = scene.CreateGameObject("Effect");
+    ParticleSystem::Settings settings;
+    settings.rateOverTime = 0;
+    settings.bursts = {{0, 20}};
+    settings.startSpeed = {0, 0};
+    settings.startSize = {0.6f, 0.6f};
+    settings.startLifetime = {10, 10};
+    settings.startColor = {{1, 1, 0, 1}, {1, 1, 0, 1}};
+    settings.texture = "white";
+    auto particles = effect->AddComponent<ParticleSystem>(settings);
+    particles->Simulate(0.1f);
+
+    auto mover = scene.CreateGameObject("Mover");
+    auto trail = mover->AddComponent<TrailRenderer>();
+    trail->SetWidth(0.5f, 0.5f);
+    trail->SetColors(ColorGradient::Between({1, 0, 1, 1}, {1, 0, 1, 1}));
+    trail->SetTime(5);
+    for (float x = -2.5f; x <= -1.0f; x += 0.25f) {
+        mover->Transform().SetPosition({x, -1.5f, 0});
+        trail->Simulate(0.02f);
+    }
+
+    const Image& frame = Frame();
+    EXPECT_TRUE(Near(At(frame, kSize / 2, kSize / 2), {1, 1, 0, 1})) << "particles at the emitter";
+    // The ribbon lies along y = -1.5 from x = -2.5 to -1: left of centre, below it.
+    const float unitsToPixels = kSize / (2 * 6 * std::tan(30 * 3.14159265f / 180));
+    const int ribbonY = kSize / 2 - static_cast<int>(1.5f * unitsToPixels);
+    const int ribbonX = kSize / 2 - static_cast<int>(1.75f * unitsToPixels);
+    EXPECT_TRUE(Near(At(frame, ribbonX, ribbonY), {1, 0, 1, 1}));
+    EXPECT_EQ(renderer->LastFrameStats().particles, 20);
+    EXPECT_EQ(renderer->LastFrameStats().trails, 1);
+}
+
+TEST(GlfwPlatform, ReportsGlfwsReasonWhenThereIsNoDisplay) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedWayland = wayland != nullptr ? wayland : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    try {
+        GlfwPlatform platform;
+        ADD_FAILURE() << "a window opened without a display";
+    } catch (const GlfwPlatform::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("DISPLAY"), std::string::npos) << error.what();
+    }
+    if (display != nullptr)
+        setenv("DISPLAY", saved.c_str(), 1);
+    if (wayland != nullptr)
+        setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+}
+
+TEST_F(GlRender, FramesGetTheirRealTimeClampedAfterAStallAndPacedToTheTargetRate) {
+    platform->Loop().SetTargetFrameRate(20);
+    ASSERT_TRUE(platform->StepFrame());
+    EXPECT_EQ(platform->Loop().Time().unscaledDeltaTime, 0.0f) << "the first frame has no predecessor";
+    // Without vsync, each frame lasts at least the 50 ms the target rate asks for.
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(platform->StepFrame());
+        EXPECT_GE(platform->Loop().Time().unscaledDeltaTime, 0.049f);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(platform->StepFrame());
+    EXPECT_FLOAT_EQ(platform->Loop().Time().unscaledDeltaTime, GlfwPlatform::kMaxFrameSeconds);
+    EXPECT_FALSE(platform->QuitRequested());
+    platform->RequestQuit();
+    EXPECT_FALSE(platform->StepFrame());
+}
