@@ -19,13 +19,40 @@ std::optional<int64_t> ParseCount(const std::string& text) {
 std::string GameUsage() {
     return "Usage: mergeway [options]\n"
            "\n"
+           "Plays the shipped levels in order, stage after stage; progress is saved as you go.\n"
+           "Swipe with the mouse (or a finger), or use the arrow keys or W A S D; R restarts the stage,\n"
+           "Escape quits.\n"
+           "\n"
            "Options:\n"
-           "  --help            show this help and exit\n"
-           "  --version         print the version and exit\n"
-           "  --data-dir DIR    keep saved progress in DIR (default: $XDG_DATA_HOME/mergeway,\n"
-           "                    else ~/.local/share/mergeway)\n"
-           "  --headless        run without a window\n"
-           "  --frames N        run N frames, then exit\n";
+           "  --help              show this help and exit\n"
+           "  --version           print the version and exit\n"
+           "  --data-dir DIR      keep saved progress in DIR (default: $XDG_DATA_HOME/mergeway,\n"
+           "                      else ~/.local/share/mergeway)\n"
+           "  --headless          run without a window (needs --frames or --script to end)\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --script FILE       play the commands of FILE (below), one per line\n"
+           "  --screenshot PATH   write the last frame as a PNG at exit (window only)\n"
+           "  --seed STATE        start the random generator from STATE, the JSON form\n"
+           "                      {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..} of four 32-bit integers\n"
+           "  --level FILE        play this level or stage file over and over instead of the shipped\n"
+           "                      levels; progress is neither read nor saved\n"
+           "  --bench-frames FILE write frame measurements as JSON to FILE at exit: time to the first\n"
+           "                      frame, peak memory, and per-frame update and render times; frames\n"
+           "                      then run unpaced, without vsync\n"
+           "\n"
+           "Script commands (blank lines and lines starting with # are ignored):\n"
+           "  wait SECONDS        let SECONDS of real time pass\n"
+           "  swipe DIRECTION     drag the pointer across the screen's centre: up, right, down or left\n"
+           "  tap X Y             press and release at pixel X, Y (from the top left of the window)\n"
+           "  key NAME            press a key: up, right, down, left, w, a, s, d, r, escape, space,\n"
+           "                      enter\n"
+           "  screenshot PATH     write the frame on screen as a PNG (window only; headless runs print\n"
+           "                      an error line and go on)\n"
+           "  quit                end the run\n"
+           "A headless run ends after the script's last command; a window stays open.\n"
+           "\n"
+           "Exit status: 0 success; 1 the game could not start (no display, unusable data directory,\n"
+           "broken assets); 2 bad usage or a bad script line.\n";
 }
 
 std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
@@ -37,6 +64,15 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
                 return std::nullopt;
             return args[++i];
         };
+        // An option that takes a path: present and not empty.
+        auto path = [&](const char* what) -> std::variant<std::filesystem::path, CommandLineError> {
+            auto text = value();
+            if (!text || text->empty())
+                return CommandLineError{arg + " needs " + what};
+            return std::filesystem::path(*text);
+        };
+        std::optional<std::filesystem::path>* target = nullptr;
+        const char* what = nullptr;
         if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version") {
@@ -51,15 +87,47 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             if (!count)
                 return CommandLineError{"--frames: '" + *text + "' is not a non-negative whole number"};
             options.frames = *count;
-        } else if (arg == "--data-dir") {
+        } else if (arg == "--seed") {
             auto text = value();
-            if (!text || text->empty())
-                return CommandLineError{"--data-dir needs a directory"};
-            options.dataDir = std::filesystem::path(*text);
+            if (!text)
+                return CommandLineError{"--seed needs a generator state"};
+            options.seed = Engine::RandomState::FromJson(*text);
+            if (!options.seed)
+                return CommandLineError{
+                    "--seed: '" + *text +
+                    "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..}"};
+        } else if (arg == "--data-dir") {
+            target = &options.dataDir;
+            what = "a directory";
+        } else if (arg == "--script") {
+            target = &options.script;
+            what = "a script file";
+        } else if (arg == "--screenshot") {
+            target = &options.screenshot;
+            what = "a file to write";
+        } else if (arg == "--level") {
+            target = &options.level;
+            what = "a level or stage file";
+        } else if (arg == "--bench-frames") {
+            target = &options.benchFrames;
+            what = "a file to write";
         } else {
             return CommandLineError{"unknown option '" + arg + "'"};
         }
+        if (target != nullptr) {
+            auto parsed = path(what);
+            if (auto* error = std::get_if<CommandLineError>(&parsed))
+                return *error;
+            *target = std::get<std::filesystem::path>(parsed);
+        }
     }
+    if (options.showHelp || options.showVersion)
+        return options;
+    if (options.headless && options.screenshot)
+        return CommandLineError{"--screenshot needs a window; it cannot be used with --headless"};
+    if (options.headless && !options.frames && !options.script)
+        return CommandLineError{
+            "--headless needs --frames N or --script FILE (there is nothing else to end the run)"};
     return options;
 }
 

@@ -1,30 +1,70 @@
 // mergeway: the game.
 
-#include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <fstream>
+#include <future>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
 
+#include "game/core/map/LevelFile.h"
 #include "game/services/DataDirectory.h"
+#include "game/sounds/SoundAssets.h"
 
+#include "BoardSession.h"
 #include "CommandLine.h"
+#include "GlDriverResidency.h"
+#include "Script.h"
 
 namespace {
 
 constexpr const char* kVersion = MERGEWAY_VERSION;
+// Headless frames have the window's portrait shape, so scripted swipes and taps land alike.
+constexpr Engine::Vector2Int kScreenSize{720, 1280};
+
+int UsageError(const std::string& message) {
+    std::cerr << "mergeway: " << message << "\n"
+              << "Try 'mergeway --help'.\n";
+    return 2;
+}
+
+// Synthesizing the game's sounds takes longer than opening the window: it runs beside the whole
+// start-up, on a thread of lower priority so that the window and the first frame come first.
+std::future<std::shared_ptr<Engine::ClipLibrary>> SynthesizeClips() {
+    return std::async(std::launch::async, [] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        return Sounds::SoundAssets::CreateClips();
+    });
+}
+
+std::unique_ptr<Engine::IPlatform> MakePlatform(const App::GameOptions& options, Engine::Input& input) {
+    if (options.headless)
+        return std::make_unique<Engine::HeadlessPlatform>(Engine::HeadlessPlatform::kDefaultStep,
+                                                          kScreenSize);
+    Engine::GlfwPlatform::Options window;
+    window.width = kScreenSize.x;
+    window.height = kScreenSize.y;
+    window.vsync = !options.benchFrames;
+    return std::make_unique<Engine::GlfwPlatform>(window, &input);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     auto parsed = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (auto* error = std::get_if<App::CommandLineError>(&parsed)) {
-        std::cerr << "mergeway: " << error->message << "\n"
-                  << "Try 'mergeway --help'.\n";
-        return 2;
-    }
+    if (auto* error = std::get_if<App::CommandLineError>(&parsed))
+        return UsageError(error->message);
     const auto& options = std::get<App::GameOptions>(parsed);
     if (options.showHelp) {
         std::cout << App::GameUsage();
@@ -34,30 +74,93 @@ int main(int argc, char** argv) {
         std::cout << "mergeway " << kVersion << "\n";
         return 0;
     }
+
+    // Everything the user handed in is checked before anything starts.
+    std::optional<App::Script> script;
+    if (options.script) {
+        auto loaded = App::Script::Load(*options.script);
+        if (auto* error = std::get_if<App::ScriptError>(&loaded)) {
+            std::cerr << "mergeway: " << options.script->string();
+            if (error->line > 0)
+                std::cerr << ":" << error->line;
+            std::cerr << ": " << error->message << "\n";
+            return 2;
+        }
+        script = std::get<App::Script>(std::move(loaded));
+    }
+    App::BoardSession::Options session;
+    session.assetsDirectory = MERGEWAY_ASSETS_DIR;
+    session.unpaced = options.benchFrames.has_value();
+    if (options.level) {
+        try {
+            session.level = CoreMechanic::Map::LevelFile::Load(*options.level);
+        } catch (const std::exception& error) {
+            return UsageError("--level " + options.level->string() + ": " + error.what());
+        }
+        if (session.level->Grids().empty())
+            return UsageError("--level " + options.level->string() + ": the level has no stages");
+    }
     auto dataDir = Services::ResolveDataDirectory(options.dataDir);
     if (!dataDir) {
         std::cerr << "mergeway: no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir\n";
         return 1;
     }
-    if (!options.headless) {
-        std::cerr << "mergeway: this build has no window yet; run it with --headless --frames N\n";
-        return 1;
-    }
-    if (!options.frames) {
-        std::cerr << "mergeway: --headless needs --frames N (there is nothing else to end the run)\n";
-        return 2;
-    }
+    if (options.seed)
+        Engine::Random::Global().SetState(*options.seed);
 
     try {
+        session.clips = SynthesizeClips();
         Engine::SqliteStore store(*dataDir / "progress.db");
-        Engine::HeadlessPlatform platform;
-        platform.StepFrames(static_cast<int>(std::min<int64_t>(*options.frames, INT32_MAX)));
+        Engine::Input input;
+        std::unique_ptr<Engine::IPlatform> platform = MakePlatform(options, input);
+        if (!options.headless)
+            App::KeepGlDriversLoaded();
+        App::BoardSession game(std::move(platform), input, store, std::move(session));
+        if (script)
+            game.PlayScript(std::move(*script), std::cerr);
+        if (options.screenshot)
+            game.KeepFrames();
+        if (options.benchFrames)
+            game.MeasureFrames();
+        game.Run(options.frames);
+
+        int status = 0;
+        if (options.screenshot) {
+            try {
+                game.Window()->SavePng(options.screenshot->string());
+            } catch (const std::exception& error) {
+                std::cerr << "mergeway: --screenshot " << options.screenshot->string() << ": " << error.what()
+                          << "\n";
+                status = 1;
+            }
+        }
+        if (options.benchFrames) {
+            nlohmann::json measured = game.Stats()->ToJson();
+            if (const Engine::Renderer* renderer = game.Renderer()) {
+                const Engine::Renderer::Stats& drawn = renderer->LastFrameStats();
+                measured["lastFrame"] = {
+                    {"drawCalls", drawn.drawCalls}, {"meshes", drawn.meshes},
+                    {"labels", drawn.labels},       {"particles", drawn.particles},
+                    {"trails", drawn.trails},       {"screenElements", drawn.screenElements}};
+            }
+            std::ofstream out(*options.benchFrames);
+            out << measured.dump(2) << "\n";
+            if (!out) {
+                std::cerr << "mergeway: --bench-frames " << options.benchFrames->string()
+                          << ": cannot be written\n";
+                status = 1;
+            }
+        }
+        return status;
     } catch (const Engine::StoreError& error) {
         std::cerr << "mergeway: cannot open saved progress: " << error.what() << "\n";
+        return 1;
+    } catch (const Engine::GlfwPlatform::Error& error) {
+        std::cerr << "mergeway: cannot open a window: " << error.what() << "\n"
+                  << "(run it with --headless where there is no display)\n";
         return 1;
     } catch (const std::exception& error) {
         std::cerr << "mergeway: " << error.what() << "\n";
         return 1;
     }
-    return 0;
 }

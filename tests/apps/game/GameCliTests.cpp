@@ -46,13 +46,81 @@ TEST_F(GameCliTest, HelpAndVersion) {
 
 TEST_F(GameCliTest, BadArgumentsExitTwoWithOneClearLine) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--no-such-option"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--data-dir"}};
+        {"--no-such-option"}, {"--frames"},
+        {"--frames", "ten"},  {"--frames", "-1"},
+        {"--data-dir"},       {"--script"},
+        {"--screenshot"},     {"--level"},
+        {"--bench-frames"},   {"--seed"},
+        {"--seed", "42"},     {"--seed", R"({"s0":1,"s1":2,"s2":3})"},
+        {"--headless"},       {"--headless", "--frames", "1", "--screenshot", "shot.png"},
+    };
     for (const auto& args : cases) {
         auto result = Game(args);
-        EXPECT_EQ(result.status, 2) << args[0];
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(args);
         EXPECT_NE(result.err.find("mergeway: "), std::string::npos) << result.err;
         EXPECT_TRUE(result.out.empty());
     }
+}
+
+TEST_F(GameCliTest, HelpNamesEveryOptionAndScriptCommand) {
+    auto help = Game({"--help"});
+    for (const char* word :
+         {"--script FILE", "--screenshot PATH", "--seed STATE", "--level FILE", "--bench-frames FILE",
+          "wait SECONDS", "swipe DIRECTION", "tap X Y", "key NAME", "screenshot PATH", "quit"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+// A bad script is refused before anything starts: exit 2, the file and line named, no store opened.
+TEST_F(GameCliTest, BadScriptLinesAreNamedBeforeTheGameStarts) {
+    struct Case {
+        std::string script;
+        int line;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"jump\n", 1, "unknown command 'jump'"},
+        {"# ok\n\nwait\n", 3, "'wait' takes"},
+        {"wait 1\nwait -1\n", 2, "'-1' is not a number of seconds"},
+        {"wait soon\n", 1, "'soon' is not a number"},
+        {"swipe north\n", 1, "unknown direction 'north'"},
+        {"swipe\n", 1, "'swipe' takes"},
+        {"tap 10\n", 1, "'tap' takes"},
+        {"tap 10 x\n", 1, "'x' is not a pixel coordinate"},
+        {"key f13\n", 1, "unknown key 'f13'"},
+        {"screenshot   \n", 1, "needs a file"},
+        {"quit now\n", 1, "'quit' takes"},
+        {"Swipe up\n", 1, "unknown command 'Swipe'"},
+    };
+    for (const Case& c : cases) {
+        const fs::path script = _dir / "bad.txt";
+        { std::ofstream(script) << c.script; }
+        const fs::path data = _dir / "data";
+        auto result = Game({"--headless", "--script", script.string(), "--data-dir", data.string()});
+        EXPECT_EQ(result.status, 2) << c.script;
+        EXPECT_NE(result.err.find(script.string() + ":" + std::to_string(c.line) + ": "), std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(data / "progress.db")) << c.script;
+    }
+}
+
+TEST_F(GameCliTest, UnreadableScriptOrLevelIsAUsageError) {
+    const fs::path missing = _dir / "missing.txt";
+    auto script = Game({"--headless", "--script", missing.string(), "--data-dir", (_dir / "data").string()});
+    EXPECT_EQ(script.status, 2);
+    EXPECT_NE(script.err.find(missing.string() + ": cannot be read"), std::string::npos) << script.err;
+
+    auto directory = Game({"--headless", "--script", _dir.string(), "--data-dir", (_dir / "data").string()});
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_NE(directory.err.find("is a directory"), std::string::npos) << directory.err;
+
+    const fs::path level = _dir / "level.json";
+    { std::ofstream(level) << R"({"size":{"x":3}})"; }
+    auto broken = Game(
+        {"--headless", "--frames", "1", "--level", level.string(), "--data-dir", (_dir / "data").string()});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("--level " + level.string()), std::string::npos) << broken.err;
+    EXPECT_FALSE(fs::exists(_dir / "data" / "progress.db"));
 }
 
 TEST_F(GameCliTest, HeadlessFramesOpenTheStoreInTheDataDirectory) {

@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/MeshRenderer.h"
+
 #include "game/core/board/Block.h"
 #include "game/core/board/Magnet.h"
-#include "game/core/board/ModelRenderer.h"
-#include "game/core/board/TrailMoveEffect.h"
+#include "game/effects/TrailMoveEffect.h"
 
 #include "BoardHarness.h"
 
@@ -90,7 +91,7 @@ TEST(BlockMaterial, TrailTakesTheMaterialColour) {
     BoardHarness board;
     board.Play("2 .");
     auto block = board.manager->Blocks().at(0);
-    auto* trail = dynamic_cast<CoreMechanic::Entities::TrailMoveEffect*>(block->GetMoveEffect());
+    auto* trail = dynamic_cast<Effects::TrailMoveEffect*>(block->GetMoveEffect());
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(trail->Color(), Engine::Color(0, 1, 0));
     block->SetValue(3);

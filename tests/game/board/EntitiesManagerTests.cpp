@@ -13,7 +13,7 @@
 #include "engine/tasks/Task.h"
 
 #include "game/core/board/MovableEntity.h"
-#include "game/core/board/MoveEffect.h"
+#include "game/effects/MoveEffect.h"
 
 #include "BoardHarness.h"
 

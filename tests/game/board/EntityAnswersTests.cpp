@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/TextLabel.h"
+
 #include "game/core/board/Block.h"
 #include "game/core/board/EntityTypesExtensions.h"
 #include "game/core/board/Magnet.h"
 #include "game/core/board/MathGate.h"
 #include "game/core/board/ParticleEmitter.h"
-#include "game/core/board/TextLabel.h"
 
 #include "BoardHarness.h"
 

@@ -88,6 +88,27 @@ INSTANTIATE_TEST_SUITE_P(Board, CameraFraming,
                          testing::Values(CameraCase{{3, 5}, true}, CameraCase{{5, 5}, false},
                                          CameraCase{{5, 3}, false}));
 
+// Pieces on the outer cells stand inside the board: the slab reaches a fixed rim beyond the cells
+// whatever the board's size, while the floor covers the cells exactly (its texture tiles per cell).
+TEST(LevelBuilder, SlabReachesTheSameRimBeyondTheCellsOfEveryBoard) {
+    BoardHarness board;
+    const CoreMechanic::Map::LevelObject& platform = *board.levelObject;
+    const float rim = CoreMechanic::Map::LevelObject::kRim;
+    for (const char* stage :
+         {"1 . 1 / . . . / . . . / . . . / . . .", "1 . . . . 1 / . . . . . . / . . . . . ."}) {
+        board.Play(stage);
+        board.RunFrames(1);
+        const Vector2Int size = board.builder->LevelSize();
+        const Vector3 slab = platform.PlatformRenderer().Transform().LocalScale();
+        const Vector3 cells = platform.PlatformTransform().LocalScale();
+        EXPECT_NEAR(cells.x * slab.x, static_cast<float>(size.x) + 2 * rim, 1e-4f) << stage;
+        EXPECT_NEAR(cells.z * slab.z, static_cast<float>(size.y) + 2 * rim, 1e-4f) << stage;
+        const Vector3 floor = platform.FloorTransform().LocalScale();
+        EXPECT_EQ(cells.x * floor.x, static_cast<float>(size.x)) << stage;
+        EXPECT_EQ(cells.z * floor.z, static_cast<float>(size.y)) << stage;
+    }
+}
+
 TEST(LevelBuilder, MergeTargetBossStandsOnNoCellAndNotOnThePlatform) {
     BoardHarness board;
     const CoreMechanic::Map::BuiltLevel level =
@@ -177,12 +198,12 @@ TEST(LevelBuilder, ThemeChangeReachesPlatformFloorAndEntities) {
     board.settings.SetTheme(other);
 
     const CoreMechanic::Map::LevelObject& platform = *board.levelObject;
-    EXPECT_EQ(platform.PlatformRenderer().Mesh(), "RoundPlatform");
+    EXPECT_EQ(platform.PlatformRenderer().MeshName(), "RoundPlatform");
     EXPECT_EQ(platform.PlatformRenderer().SharedMaterial(), other->platformMaterial);
     EXPECT_EQ(platform.FloorRenderer().SharedMaterial(), other->floorMaterial);
     EXPECT_EQ(other->floorMaterial->MainTextureScale(), Engine::Vector2(3, 2));
     EXPECT_EQ(other->floorMaterial->GetTextureScale(Themes::Theme::AddTexProperty), Engine::Vector2(3, 2));
-    EXPECT_EQ(board.builder->Walls().at(0)->Renderer()->Mesh(), "TallWall");
+    EXPECT_EQ(board.builder->Walls().at(0)->Renderer()->MeshName(), "TallWall");
     EXPECT_EQ(board.manager->Blocks().at(0)->Model()->Renderer()->SharedMaterial(), other->blockMaterials[0]);
 }
 

@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/MeshRenderer.h"
+
 #include "game/core/board/Block.h"
-#include "game/core/board/ModelRenderer.h"
-#include "game/core/board/TrailMoveEffect.h"
 #include "game/core/board/Wall.h"
+#include "game/effects/TrailMoveEffect.h"
 
 #include "BoardHarness.h"
 
@@ -81,7 +82,7 @@ TEST(Pools, ThemeChangeReachesWaitingBlocksAndTheOriginal) {
 
     auto looksLikeOther = [&](const Block& block) {
         EXPECT_EQ(block.materials, other->blockMaterials);
-        EXPECT_EQ(block.Model()->Renderer()->Mesh(), "RoundBlock");
+        EXPECT_EQ(block.Model()->Renderer()->MeshName(), "RoundBlock");
         EXPECT_EQ(block.Label()->Font(), "OtherFont");
         EXPECT_EQ(block.mergeEffect, "Sparkle");
     };
@@ -108,9 +109,9 @@ TEST(Pools, ThemeChangeReachesWaitingWalls) {
     auto other = BoardHarness::TestTheme();
     other->wallMeshes = {"TallWall"};
     board.settings.SetTheme(other);
-    EXPECT_EQ(wall->Renderer()->Mesh(), "TallWall");
+    EXPECT_EQ(wall->Renderer()->MeshName(), "TallWall");
     EXPECT_EQ(wall->Renderer()->SharedMaterial(), other->platformMaterial);
-    EXPECT_EQ(board.wallPool->Original->Renderer()->Mesh(), "TallWall");
+    EXPECT_EQ(board.wallPool->Original->Renderer()->MeshName(), "TallWall");
 }
 
 }  // namespace

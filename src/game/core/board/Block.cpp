@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "engine/core/Quaternion.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateRegistry.h"
 
-#include "game/core/board/ModelRenderer.h"
 #include "game/effects/IEffectManager.h"
 #include "game/themes/Theme.h"
 
@@ -143,7 +143,7 @@ void Block::SetTemplateTheme(const Themes::Theme& theme) {
     maxValueOverride = theme.maxValueOverride;
     if (MoveAnimator* animator = Model()) {
         animator->SetMaterial(GetMaterialByValue(_value));
-        if (ModelRenderer* renderer = animator->Renderer())
+        if (Engine::MeshRenderer* renderer = animator->Renderer())
             renderer->SetMesh(theme.BlockMesh().value_or(""));
     }
     if (text) {
@@ -172,7 +172,7 @@ void Block::SpawnMoveEffect(const std::string& templateName) {
     std::shared_ptr<Engine::GameObject> trail = _templates->TryInstantiate(templateName, &Transform());
     if (!trail)
         return;
-    moveEffect = trail->GetComponent<MoveEffect>();
+    moveEffect = trail->GetComponent<Effects::MoveEffect>();
     if (moveEffect)
         moveEffect->SetActive(false);
     else
@@ -184,9 +184,9 @@ void Block::CopyLookFrom(const Block& original) {
     maxValueOverride = original.maxValueOverride;
     mergeEffect = original.mergeEffect;
     if (MoveAnimator* animator = Model()) {
-        if (ModelRenderer* renderer = animator->Renderer(); renderer && original.Model()) {
-            if (ModelRenderer* from = original.Model()->Renderer()) {
-                renderer->SetMesh(from->Mesh());
+        if (Engine::MeshRenderer* renderer = animator->Renderer(); renderer && original.Model()) {
+            if (Engine::MeshRenderer* from = original.Model()->Renderer()) {
+                renderer->SetMesh(from->MeshName());
                 renderer->SetSharedMaterial(from->SharedMaterial());
             }
         }
@@ -209,7 +209,7 @@ std::shared_ptr<Engine::Material> Block::GetMaterialByValue(int32_t value) const
 
 std::shared_ptr<Engine::Material> Block::CurrentMaterial() const {
     if (MoveAnimator* animator = Model()) {
-        if (ModelRenderer* renderer = animator->Renderer())
+        if (Engine::MeshRenderer* renderer = animator->Renderer())
             return renderer->SharedMaterial();
     }
     return nullptr;

@@ -13,10 +13,10 @@
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
 #include "engine/render/Material.h"
+#include "engine/render/TextLabel.h"
 
 #include "game/core/board/MovableEntity.h"
-#include "game/core/board/MoveEffect.h"
-#include "game/core/board/TextLabel.h"
+#include "game/effects/MoveEffect.h"
 
 namespace Engine {
 class TemplateRegistry;
@@ -74,8 +74,8 @@ public:
     // The colour of the model's material (white without one).
     Engine::Color BlockColor() const;
     std::shared_ptr<Engine::Material> CurrentMaterial() const;
-    MoveEffect* GetMoveEffect() const { return moveEffect.get(); }
-    TextLabel* Label() const { return text.get(); }
+    Effects::MoveEffect* GetMoveEffect() const { return moveEffect.get(); }
+    Engine::TextLabel* Label() const { return text.get(); }
     Engine::Transform* Text() const;
 
     // Set by the block pool and the template.
@@ -85,9 +85,9 @@ public:
     // Raised with the block when it leaves the board; the block pool takes it back.
     Engine::Event<Block&> ReturnToPool;
 
-    std::shared_ptr<TextLabel> text;  // a child object's label
+    std::shared_ptr<Engine::TextLabel> text;  // a child object's label
     std::vector<std::shared_ptr<Engine::Material>> materials;
-    std::shared_ptr<MoveEffect> moveEffect;  // a child object's trail, or none
+    std::shared_ptr<Effects::MoveEffect> moveEffect;  // a child object's trail, or none
     std::string mergeEffect;
     int32_t maxValueOverride = -1;
 

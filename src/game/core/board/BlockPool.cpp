@@ -1,6 +1,7 @@
 #include "game/core/board/BlockPool.h"
 
-#include "game/core/board/ModelRenderer.h"
+#include "engine/render/MeshRenderer.h"
+
 #include "game/themes/Theme.h"
 
 namespace CoreMechanic::Entities {
@@ -27,7 +28,7 @@ void BlockPool::Add(int count) {
     for (int i = 0; i < count; ++i) {
         std::shared_ptr<Block> block = CreateCopy();
         if (_theme && block->Model()) {
-            if (ModelRenderer* renderer = block->Model()->Renderer())
+            if (Engine::MeshRenderer* renderer = block->Model()->Renderer())
                 renderer->SetMesh(_theme->BlockMesh().value_or(""));
         }
         block->SetEffectManager(_effectManager);

@@ -4,10 +4,9 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenRunner.h"
-
-#include "game/core/board/ModelRenderer.h"
 
 namespace CoreMechanic::Entities {
 
@@ -84,9 +83,9 @@ void BoneAnimator::Animate(Engine::Sequence& sequence, Engine::Vector3 nextPosit
 }
 
 void BoneAnimator::SetMaterial(const std::shared_ptr<Engine::Material>& material) {
-    std::shared_ptr<ModelRenderer> renderer = modelRenderer.lock();
+    std::shared_ptr<Engine::MeshRenderer> renderer = modelRenderer.lock();
     if (!renderer) {
-        renderer = Owner().GetComponentInChildren<ModelRenderer>(true);
+        renderer = Owner().GetComponentInChildren<Engine::MeshRenderer>(true);
         modelRenderer = renderer;
     }
     if (renderer)

@@ -14,7 +14,7 @@ namespace CoreMechanic::Entities {
 
 class BoneAnimator : public MoveAnimator {
 public:
-    ModelRenderer* Renderer() const override { return modelRenderer.lock().get(); }
+    Engine::MeshRenderer* Renderer() const override { return modelRenderer.lock().get(); }
     void Animate(Engine::Sequence& sequence, Engine::Vector3 nextPosition) override;
     // Gives the model's renderer (looked up among the children when not set) the shared material.
     void SetMaterial(const std::shared_ptr<Engine::Material>& material) override;
@@ -23,7 +23,7 @@ public:
 
     std::vector<Bone> bones;
     // Weak: the renderer may sit on the animator's own object.
-    std::weak_ptr<ModelRenderer> modelRenderer;
+    std::weak_ptr<Engine::MeshRenderer> modelRenderer;
 
 protected:
     // Takes every bone's current local rotation as its rest pose.

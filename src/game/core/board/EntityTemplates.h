@@ -1,9 +1,11 @@
 #pragma once
 // The object templates of every entity kind, registered by the names of the entity configuration, and
 // the trail template blocks carry ("MoveTrail"). Each template is a root object with the entity
-// component; movable kinds have a "Model" child with a BoneAnimator over two bone children, static
-// kinds a "Model" child with a renderer; blocks and gates have a "Label" child. The look (meshes,
-// materials, text style) is plain data on these parts, filled in by themes and read by the renderer.
+// component and a "Model" child with an Engine::MeshRenderer of one of the engine's piece meshes
+// (none for the two bosses that stand on no cell). Movable kinds rig the model with two bone children
+// that a BoneAnimator turns and the renderer bends the mesh with. Blocks carry their number
+// (Engine::TextLabel) on the lower bone, so it follows the top face; gates inside their ring. Themes
+// replace the meshes and materials of blocks and walls.
 
 #include <string_view>
 

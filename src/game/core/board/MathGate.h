@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/render/TextLabel.h"
+
 #include "game/core/board/Entity.h"
-#include "game/core/board/TextLabel.h"
 
 namespace CoreMechanic::Entities {
 
@@ -23,7 +24,7 @@ public:
     // Stores the value and shows it as "+" and its decimal digits.
     void SetValue(int32_t value);
 
-    std::shared_ptr<TextLabel> text;  // a child object's label
+    std::shared_ptr<Engine::TextLabel> text;  // a child object's label
 
 private:
     int32_t _value = 0;

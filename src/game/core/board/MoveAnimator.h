@@ -9,14 +9,16 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
 
-namespace CoreMechanic::Entities {
+namespace Engine {
+class MeshRenderer;
+}
 
-class ModelRenderer;
+namespace CoreMechanic::Entities {
 
 class MoveAnimator : public Engine::Component {
 public:
     // The renderer of the model; none for a model without one.
-    virtual ModelRenderer* Renderer() const { return nullptr; }
+    virtual Engine::MeshRenderer* Renderer() const { return nullptr; }
     // Called by MovableEntity::Step after the move was appended to `sequence`.
     virtual void Animate(Engine::Sequence& sequence, Engine::Vector3 nextPosition) = 0;
     virtual void SetMaterial(const std::shared_ptr<Engine::Material>& material) = 0;

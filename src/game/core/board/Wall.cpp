@@ -14,17 +14,17 @@ void Wall::Destroy() {
     ReturnToPool.Raise(*this);
 }
 
-ModelRenderer* Wall::Renderer() const {
-    std::shared_ptr<ModelRenderer> renderer = wallRenderer.lock();
+Engine::MeshRenderer* Wall::Renderer() const {
+    std::shared_ptr<Engine::MeshRenderer> renderer = wallRenderer.lock();
     if (!renderer) {
-        renderer = Owner().GetComponentInChildren<ModelRenderer>(true);
+        renderer = Owner().GetComponentInChildren<Engine::MeshRenderer>(true);
         wallRenderer = renderer;
     }
     return renderer.get();
 }
 
 void Wall::SetTheme(const Themes::Theme& theme) {
-    ModelRenderer* renderer = Renderer();
+    Engine::MeshRenderer* renderer = Renderer();
     if (!renderer)
         return;
     renderer->SetMesh(theme.WallMesh().value_or(""));
@@ -32,11 +32,11 @@ void Wall::SetTheme(const Themes::Theme& theme) {
 }
 
 void Wall::CopyLookFrom(const Wall& original) {
-    ModelRenderer* from = original.Renderer();
-    ModelRenderer* to = Renderer();
+    Engine::MeshRenderer* from = original.Renderer();
+    Engine::MeshRenderer* to = Renderer();
     if (!from || !to)
         return;
-    to->SetMesh(from->Mesh());
+    to->SetMesh(from->MeshName());
     to->SetSharedMaterial(from->SharedMaterial());
 }
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/Event.h"
+#include "engine/render/MeshRenderer.h"
 
 #include "game/core/board/Entity.h"
-#include "game/core/board/ModelRenderer.h"
 
 namespace CoreMechanic::Entities {
 
@@ -29,12 +29,12 @@ public:
     void CopyLookFrom(const Wall& original);
 
     // The renderer of the wall's model, looked up among the children when not set.
-    ModelRenderer* Renderer() const;
+    Engine::MeshRenderer* Renderer() const;
 
     // Raised with the wall when it leaves the board; the wall pool takes it back.
     Engine::Event<Wall&> ReturnToPool;
 
-    mutable std::weak_ptr<ModelRenderer> wallRenderer;  // a cache of the lookup
+    mutable std::weak_ptr<Engine::MeshRenderer> wallRenderer;  // a cache of the lookup
 };
 
 }  // namespace CoreMechanic::Entities

@@ -290,7 +290,7 @@ void LevelBuilder::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {
     if (!theme)
         return;
     _levelObject->PlatformRenderer().SetMesh(theme->platformMesh);
-    for (const std::shared_ptr<Entities::ModelRenderer>& renderer : _levelObject->PlatformRenderers())
+    for (const std::shared_ptr<Engine::MeshRenderer>& renderer : _levelObject->PlatformRenderers())
         renderer->SetSharedMaterial(theme->platformMaterial);
     _floorRenderer->SetSharedMaterial(theme->floorMaterial);
     _tileAdditionalFloorTexture = theme->tileAdditionalFloorTexture;

@@ -32,6 +32,7 @@
 
 namespace Engine {
 class Camera;
+class MeshRenderer;
 class TemplateRegistry;
 class Transform;
 }  // namespace Engine
@@ -103,7 +104,7 @@ private:
     Engine::Camera* _camera;
     const Engine::TemplateRegistry* _templates;
     LevelObject* _levelObject;
-    Entities::ModelRenderer* _floorRenderer;
+    Engine::MeshRenderer* _floorRenderer;
 
     std::shared_ptr<Entities::BlockList> _blocks = std::make_shared<Entities::BlockList>();
     WallList _walls;

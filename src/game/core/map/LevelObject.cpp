@@ -8,19 +8,25 @@ namespace CoreMechanic::Map {
 void LevelObject::RegisterTemplate(Engine::TemplateRegistry& registry, const std::string& name) {
     registry.Register(name, [](Engine::GameObject& object) {
         auto level = object.AddComponent<LevelObject>();
+        // Scaled by the builder: x and z to the board's size in cells.
         level->platformTransform = object.CreateChild("Platform");
-        // The platform is a slab whose top lies at height 0, so pieces stand on it.
-        level->platformTransform->Transform().SetLocalPosition({0, -0.25f, 0});
-        level->platformTransform->Transform().SetLocalScale({1, 0.5f, 1});
-        level->platformRenderer = level->platformTransform->AddComponent<Entities::ModelRenderer>();
-        level->platformRenderer->SetMesh("Platform");
+        std::shared_ptr<Engine::GameObject> slab = level->platformTransform->CreateChild("Slab");
+        level->platformRenderer = slab->AddComponent<Engine::MeshRenderer>("roundedPlatform", nullptr);
         level->platformRenderers.push_back(level->platformRenderer);
 
+        // The floor covers the cells, so its texture tiles once per cell.
         level->floorTransform = level->platformTransform->CreateChild("Floor");
-        level->floorTransform->Transform().SetLocalPosition({0, 0.501f, 0});
-        level->floorRenderer = level->floorTransform->AddComponent<Entities::ModelRenderer>();
-        level->floorRenderer->SetMesh("Quad");
+        level->floorRenderer = level->floorTransform->AddComponent<Engine::MeshRenderer>("floor", nullptr);
     });
+}
+
+void LevelObject::Update(float deltaTime) {
+    (void)deltaTime;
+    const Engine::Vector3 cells = platformTransform->Transform().LocalScale();
+    if (cells.x <= 0 || cells.z <= 0)
+        return;
+    platformRenderer->Transform().SetLocalScale(
+        {1.0f + 2.0f * kRim / cells.x, 1.0f, 1.0f + 2.0f * kRim / cells.z});
 }
 
 Engine::Transform& LevelObject::PlatformTransform() const {

@@ -1,11 +1,11 @@
-#include "game/core/board/MoveEffect.h"
+#include "game/effects/MoveEffect.h"
 
 #include "engine/scene/GameObject.h"
 
-namespace CoreMechanic::Entities {
+namespace Effects {
 
 void MoveEffect::SetActive(bool isActive) {
     Owner().SetActive(isActive);
 }
 
-}  // namespace CoreMechanic::Entities
+}  // namespace Effects

@@ -1,0 +1,154 @@
+#include "Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+namespace App {
+
+namespace {
+
+constexpr std::pair<const char*, Engine::Vector2Int> kDirections[] = {
+    {"up", {0, 1}}, {"right", {1, 0}}, {"down", {0, -1}}, {"left", {-1, 0}}};
+
+constexpr std::pair<const char*, Engine::Key> kKeys[] = {{"up", Engine::Key::UpArrow},
+                                                         {"right", Engine::Key::RightArrow},
+                                                         {"down", Engine::Key::DownArrow},
+                                                         {"left", Engine::Key::LeftArrow},
+                                                         {"w", Engine::Key::W},
+                                                         {"a", Engine::Key::A},
+                                                         {"s", Engine::Key::S},
+                                                         {"d", Engine::Key::D},
+                                                         {"r", Engine::Key::R},
+                                                         {"escape", Engine::Key::Escape},
+                                                         {"space", Engine::Key::Space},
+                                                         {"enter", Engine::Key::Enter}};
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// A finite number >= 0, the whole word.
+std::optional<float> ParseAmount(const std::string& word) {
+    float value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream stream(text);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// One non-blank, non-comment line: its command, or what is wrong with it.
+std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
+    const std::vector<std::string> words = Words(line);
+    const std::string& verb = words.front();
+    ScriptCommand command;
+    auto expectArguments = [&](size_t count, const char* form) -> std::optional<std::string> {
+        if (words.size() != count + 1)
+            return "'" + verb + "' takes " + form;
+        return std::nullopt;
+    };
+    if (verb == "wait") {
+        if (auto error = expectArguments(1, "one number of seconds (wait 0.5)"))
+            return *error;
+        auto seconds = ParseAmount(words[1]);
+        if (!seconds)
+            return "'" + words[1] + "' is not a number of seconds (0 or more)";
+        command.kind = ScriptCommand::Kind::Wait;
+        command.seconds = *seconds;
+    } else if (verb == "swipe") {
+        if (auto error = expectArguments(1, "a direction: up, right, down or left"))
+            return *error;
+        command.kind = ScriptCommand::Kind::Swipe;
+        bool found = false;
+        for (const auto& [name, direction] : kDirections) {
+            if (words[1] == name) {
+                command.direction = direction;
+                found = true;
+            }
+        }
+        if (!found)
+            return "unknown direction '" + words[1] + "' (use up, right, down or left)";
+    } else if (verb == "tap") {
+        if (auto error = expectArguments(2, "two pixel coordinates (tap 360 640)"))
+            return *error;
+        auto x = ParseAmount(words[1]);
+        auto y = ParseAmount(words[2]);
+        if (!x || !y)
+            return "'" + words[x ? 2 : 1] + "' is not a pixel coordinate (0 or more)";
+        command.kind = ScriptCommand::Kind::Tap;
+        command.position = {*x, *y};
+    } else if (verb == "key") {
+        if (auto error = expectArguments(1, "a key name"))
+            return *error;
+        command.kind = ScriptCommand::Kind::Key;
+        bool found = false;
+        for (const auto& [name, key] : kKeys) {
+            if (words[1] == name) {
+                command.key = key;
+                found = true;
+            }
+        }
+        if (!found)
+            return "unknown key '" + words[1] +
+                   "' (use up, right, down, left, w, a, s, d, r, escape, space or enter)";
+    } else if (verb == "screenshot") {
+        const std::string path = Trim(Trim(line).substr(verb.size()));
+        if (path.empty())
+            return std::string("'screenshot' needs a file to write");
+        command.kind = ScriptCommand::Kind::Screenshot;
+        command.path = path;
+    } else if (verb == "quit") {
+        if (auto error = expectArguments(0, "nothing"))
+            return *error;
+        command.kind = ScriptCommand::Kind::Quit;
+    } else {
+        return "unknown command '" + verb + "' (use wait, swipe, tap, key, screenshot or quit)";
+    }
+    return command;
+}
+
+}  // namespace
+
+std::variant<Script, ScriptError> Script::Parse(std::istream& text) {
+    Script script;
+    std::string line;
+    for (int number = 1; std::getline(text, line); ++number) {
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == '#')
+            continue;
+        auto parsed = ParseLine(trimmed);
+        if (auto* message = std::get_if<std::string>(&parsed))
+            return ScriptError{number, *message};
+        ScriptCommand command = std::get<ScriptCommand>(std::move(parsed));
+        command.line = number;
+        script._commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+std::variant<Script, ScriptError> Script::Load(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        return ScriptError{0, "is a directory, not a script file"};
+    std::ifstream stream(file);
+    if (!stream)
+        return ScriptError{0, "cannot be read"};
+    return Parse(stream);
+}
+
+}  // namespace App

@@ -1,0 +1,114 @@
+// The real game without a window, driven by scripts: swipes travel the real input path (pointer drags
+// through the swipe detection), won stages are saved and the next run resumes there, R restarts a
+// stage, and a screenshot without a window is an error line, not a failed run.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/store/SqliteStore.h"
+
+#include "support/RunProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HeadlessRun : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::path(testing::TempDir()) /
+               ("mergeway-e2e-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    // Runs the game headless on `script` with the test's data directory and the extra arguments.
+    TestSupport::ProcessResult Play(const std::string& script, std::vector<std::string> extra = {}) {
+        const fs::path file = _dir / "script.txt";
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {MERGEWAY_GAME_PATH, "--headless", "--script",
+                                         file.string(),      "--data-dir", Data().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return TestSupport::RunProcess(args, {"ALSOFT_DRIVERS=null"});
+    }
+
+    fs::path Data() const { return _dir / "data"; }
+
+    // The stored integer, or `absent` when the key holds nothing.
+    int64_t Stored(const char* key, int64_t absent = -1) {
+        Engine::SqliteStore store(Data() / "progress.db");
+        return store.GetInt(key, absent);
+    }
+
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
+    }
+
+    fs::path _dir;
+};
+
+// The first two shipped levels are one stage each: two blocks of 1 in the middle row (swipe left
+// merges them) and two blocks of 1 in the middle column (swipe up merges them).
+TEST_F(HeadlessRun, WonLevelsAreSavedAndTheNextRunResumes) {
+    const fs::path shot = _dir / "shot.png";
+    auto first = Play("wait 1.5\nscreenshot " + shot.string() + "\nswipe left\nwait 3\n");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("mergeway: script line 2: screenshot " + shot.string() + ": there is no window"),
+              std::string::npos)
+        << first.err;
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_EQ(Stored("CurrentIndex"), 1);
+    EXPECT_EQ(Stored("CurrentStage"), 0);
+
+    // Swiping up wins the second level, not the first: only a resumed run gets further.
+    auto second = Play("wait 1.5\nswipe up\nwait 3\nquit\n");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("Started level Level_002"), std::string::npos) << second.err;
+    EXPECT_EQ(Stored("CurrentIndex"), 2);
+}
+
+// fixtures/dead_end.json: two blocks of 1 either side of a gap between two walls. Swiping left merges
+// them at once; swiping up first parks them behind the walls for good, and only a restart saves the
+// stage. A practice run plays its level again after a win, so each win starts it once more.
+TEST_F(HeadlessRun, RestartPutsTheStageBackAsItBegan) {
+    const std::string level = std::string(MERGEWAY_TEST_DATA_DIR) + "/fixtures/dead_end.json";
+    struct Case {
+        const char* name;
+        std::string script;
+        size_t starts;
+    };
+    const std::vector<Case> cases = {
+        {"restart", "wait 1.5\nswipe up\nwait 1\nkey r\nwait 1.5\nswipe left\nwait 3\n", 2},
+        {"no restart", "wait 1.5\nswipe up\nwait 1\nwait 1.5\nswipe left\nwait 3\n", 1},
+        {"keys as swipes", "wait 1.5\nkey a\nwait 3\n", 2},
+    };
+    for (const Case& c : cases) {
+        auto run = Play(c.script, {"--level", level});
+        EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(Count(run.err, "Started level dead_end"), c.starts) << c.name << ": " << run.err;
+    }
+    // Practice saves nothing.
+    EXPECT_EQ(Stored("CurrentIndex"), -1);
+}
+
+TEST_F(HeadlessRun, QuitEndsTheRunAndFramesBoundIt) {
+    // Still on the first level (index 0, or nothing stored yet).
+    auto quit = Play("wait 1.5\nquit\nswipe left\nwait 3\n");
+    EXPECT_EQ(quit.status, 0) << quit.err;
+    EXPECT_EQ(Stored("CurrentIndex", 0), 0);
+
+    // 30 frames are half a second: the script's swipe never comes.
+    auto bounded = Play("wait 1.5\nswipe left\nwait 3\n", {"--frames", "30"});
+    EXPECT_EQ(bounded.status, 0) << bounded.err;
+    EXPECT_EQ(Stored("CurrentIndex", 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The real game in a real window: under a virtual X server with Mesa's software renderer, a script
+// waits for the first stage, takes a screenshot, swipes, waits and takes another, and --screenshot
+// keeps the last frame at exit. The frames must be whole pictures of the game: the window's size, many
+// colours, the board changed where the blocks moved and the level caption at the top the same.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include "support/RunProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+Picture Load(const fs::path& path) {
+    Picture picture;
+    int channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free);
+    if (pixels)
+        picture.rgba.assign(pixels.get(),
+                            pixels.get() + static_cast<size_t>(picture.width) * picture.height * 4);
+    return picture;
+}
+
+// The share of pixels of the rectangle (fractions of the picture, from the top left) whose colour
+// differs between the two pictures by more than a little in some channel.
+double ChangedShare(const Picture& a, const Picture& b, double left, double top, double right,
+                    double bottom) {
+    const int x0 = static_cast<int>(left * a.width), x1 = static_cast<int>(right * a.width);
+    const int y0 = static_cast<int>(top * a.height), y1 = static_cast<int>(bottom * a.height);
+    int changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = a.At(x, y);
+            const uint8_t* q = b.At(x, y);
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(p[c] - q[c]) > 12) {
+                    ++changed;
+                    break;
+                }
+            }
+        }
+    }
+    return static_cast<double>(changed) / ((x1 - x0) * (y1 - y0));
+}
+
+// The share of pixels of the rectangle (as in ChangedShare) that stand out from the background, the
+// colour of the picture's top left corner.
+double ForegroundShare(const Picture& picture, double left, double top, double right, double bottom) {
+    const uint8_t* background = picture.At(2, 2);
+    const int x0 = static_cast<int>(left * picture.width), x1 = static_cast<int>(right * picture.width);
+    const int y0 = static_cast<int>(top * picture.height), y1 = static_cast<int>(bottom * picture.height);
+    int foreground = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            if (std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) +
+                    std::abs(p[2] - background[2]) >
+                60)
+                ++foreground;
+        }
+    }
+    return static_cast<double>(foreground) / ((x1 - x0) * (y1 - y0));
+}
+
+size_t DistinctColours(const Picture& picture) {
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+        colours.insert(picture.rgba[i] << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
+    return colours.size();
+}
+
+// The full path of a program on PATH, or empty.
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string directories = path != nullptr ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= directories.size();) {
+        const size_t end = std::min(directories.find(':', start), directories.size());
+        const fs::path candidate = fs::path(directories.substr(start, end - start)) / name;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error))
+            return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+TEST(WindowRun, ScriptedSwipeChangesTheBoardUnderAStableCaption) {
+    const std::string xvfbRun = FindProgram("xvfb-run");
+    if (xvfbRun.empty())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/test installs it)";
+    const fs::path dir = fs::path(testing::TempDir()) / "mergeway-e2e-window";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path before = dir / "before.png";
+    const fs::path after = dir / "after.png";
+    const fs::path script = dir / "script.txt";
+    // The first level holds two blocks of 1 side by side in the middle row: swiping up moves both to
+    // the top row without merging, so the stage goes on and the caption stays.
+    std::ofstream(script) << "# first stage on screen\n"
+                             "wait 1.5\n"
+                             "screenshot "
+                          << before.string()
+                          << "\n"
+                             "swipe up\n"
+                             "wait 1\n"
+                             "screenshot "
+                          << after.string() << "\nquit\n";
+
+    // Its own range of display numbers, so that X servers started beside it (other tests) do not race
+    // it for the same one.
+    const std::string display = std::to_string(200 + getpid() % 500);
+    const TestSupport::ProcessResult run = TestSupport::RunProcess(
+        {xvfbRun, "-a", "-n", display, "-s", "-screen 0 800x1400x24", MERGEWAY_GAME_PATH, "--script",
+         script.string(), "--data-dir", (dir / "data").string(), "--screenshot", (dir / "exit.png").string()},
+        {"ALSOFT_DRIVERS=null"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const Picture first = Load(before);
+    const Picture second = Load(after);
+    const Picture last = Load(dir / "exit.png");
+    ASSERT_FALSE(first.rgba.empty()) << before;
+    ASSERT_FALSE(second.rgba.empty()) << after;
+    ASSERT_FALSE(last.rgba.empty()) << "the last frame at exit (--screenshot)";
+    for (const Picture* picture : {&first, &second, &last}) {
+        EXPECT_EQ(picture->width, 720);
+        EXPECT_EQ(picture->height, 1280);
+        // Shaded blocks, antialiased numbers and caption, platform and background: far from one colour.
+        EXPECT_GT(DistinctColours(*picture), 200u);
+    }
+    // The board in the middle of the screen changed: the blocks left the middle row.
+    EXPECT_GT(ChangedShare(first, second, 0.15, 0.3, 0.85, 0.7), 0.03);
+    // The caption at the top is there and did not change.
+    EXPECT_GT(ForegroundShare(first, 0.0, 0.0, 1.0, 0.15), 0.005);
+    EXPECT_LT(ChangedShare(first, second, 0.0, 0.0, 1.0, 0.15), 0.002);
+    fs::remove_all(dir);
+}
+
+}  // namespace
