@@ -10,7 +10,9 @@
 #include "engine/core/Random.h"
 #include "engine/tasks/Awaitables.h"
 
+#include "game/core/board/Block.h"
 #include "game/core/board/EntityTemplates.h"
+#include "game/effects/EffectApplier.h"
 #include "game/effects/EffectLibrary.h"
 #include "game/sounds/SoundAssets.h"
 
@@ -108,7 +110,9 @@ void BoardSession::Compose() {
                                                                _vibrator, *_soundPlayer);
     _rules = std::make_unique<CoreMechanic::EntitiesManager::Callbacks>(*_manager);
     _wonSubscription =
-        _manager->LevelCompleted.Subscribe([this](std::shared_ptr<CoreMechanic::Entities::Block>) {
+        _manager->LevelCompleted.Subscribe([this](std::shared_ptr<CoreMechanic::Entities::Block> winner) {
+            // The win burst takes the winner's colour; a stage ended without a block gets white.
+            _winColor = winner ? winner->BlockColor() : Engine::Color::White();
             _won = true;
             _inPlay = false;
         });
@@ -285,8 +289,10 @@ Engine::Task<> BoardSession::EndStage(Engine::CancellationToken ct) {
     _soundPlayer->Play(theme->WinSound());
     const Themes::ThemeAnimatorAssets::Asset& win = theme->animator.winEffect;
     co_await Engine::Delay(win.parameters.value("delay", 0.0), ct);
-    _effectManager->PlayEffect(win.parameters.value("effectName", std::string()), nullptr, kWinEffectPosition,
-                               Engine::Quaternion::Identity());
+    Effects::IEffectPlayer* burst =
+        _effectManager->PlayEffect(win.parameters.value("effectName", std::string()), nullptr,
+                                   kWinEffectPosition, Engine::Quaternion::Identity());
+    Effects::EffectApplier::ChangeEffectColor(burst, _winColor);
     co_await Engine::Delay(kWinPauseSeconds, ct);
 }
 

@@ -192,6 +192,7 @@ private:
     int _stageIndex = 0;
     bool _inPlay = false;  // a stage is on the board and accepts swipes
     bool _won = false;
+    Engine::Color _winColor = Engine::Color::White();
     bool _restarting = false;
     bool _keepFrames = false;
     bool _composed = false;

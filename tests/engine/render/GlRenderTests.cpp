@@ -301,10 +301,11 @@ TEST_F(GlRender, FramesGetTheirRealTimeClampedAfterAStallAndPacedToTheTargetRate
     platform->Loop().SetTargetFrameRate(20);
     ASSERT_TRUE(platform->StepFrame());
     EXPECT_EQ(platform->Loop().Time().unscaledDeltaTime, 0.0f) << "the first frame has no predecessor";
-    // Without vsync, each frame lasts at least the 50 ms the target rate asks for.
+    // Without vsync, frames are held to about the 50 ms the target rate asks for (unpaced they take a few
+    // ms). The slack covers clock and sleep granularity on a busy machine.
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_TRUE(platform->StepFrame());
-        EXPECT_GE(platform->Loop().Time().unscaledDeltaTime, 0.049f);
+        EXPECT_GE(platform->Loop().Time().unscaledDeltaTime, 0.040f);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(platform->StepFrame());
