@@ -349,7 +349,8 @@ Mesh MeshBuilder::Ellipsoid(Vector3 radii, int rings, int segments, float bumpin
 }
 
 Mesh MeshBuilder::Block() {
-    return RoundedBox({0.92f, 1.0f, 0.92f}, 0.14f, 3, 4);
+    // Two steps per rounding: on a software renderer the third costs a fifth of a frame and shows little.
+    return RoundedBox({0.92f, 1.0f, 0.92f}, 0.14f, 2, 4);
 }
 
 Mesh MeshBuilder::Wall() {

@@ -425,23 +425,10 @@ EffectDescription::Trail ReadTrail(const Reader& reader, const json& value, cons
     return trail;
 }
 
-json ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw EffectLoadError(file.string(), "", "cannot be opened");
-    std::stringstream text;
-    text << stream.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        throw EffectLoadError(file.string(), "", std::string("not valid JSON: ") + error.what());
-    }
-}
-
 }  // namespace
 
 EffectDescription EffectLoader::LoadFile(const std::filesystem::path& file, EffectDescription::Kind kind) {
-    return FromJson(ReadJsonFile(file), file.stem().string(), file.string(), kind);
+    return FromJson(Tools::ReadAssetJson<EffectLoadError>(file), file.stem().string(), file.string(), kind);
 }
 
 EffectDescription EffectLoader::FromJson(const json& root, std::string name, const std::string& source,

@@ -318,23 +318,10 @@ Theme::Effects ReadEffects(const Reader& reader, const json& object, const std::
     return effects;
 }
 
-json ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw ThemeLoadError(file.string(), "", "cannot be opened");
-    std::stringstream text;
-    text << stream.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        throw ThemeLoadError(file.string(), "", std::string("not valid JSON: ") + error.what());
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<Theme> ThemeLoader::LoadFile(const std::filesystem::path& file) {
-    return FromJson(ReadJsonFile(file), file.string());
+    return FromJson(Tools::ReadAssetJson<ThemeLoadError>(file), file.string());
 }
 
 std::shared_ptr<Theme> ThemeLoader::FromJson(const json& root, const std::string& source) {
@@ -385,7 +372,7 @@ std::shared_ptr<Theme> ThemeLoader::FromJson(const json& root, const std::string
 
 ThemesConfig ThemeLoader::LoadConfig(const std::filesystem::path& directory) {
     const std::filesystem::path file = directory / ConfigFileName;
-    const json root = ReadJsonFile(file);
+    const json root = Tools::ReadAssetJson<ThemeLoadError>(file);
     const Reader reader(file.string());
     const std::string top;
     reader.Object(root, "");
