@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/store/SqliteStore.h"
 
@@ -21,7 +22,8 @@ class HeadlessRun : public testing::Test {
 protected:
     void SetUp() override {
         _dir = fs::path(testing::TempDir()) /
-               ("mergeway-e2e-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("mergeway-e2e-" + std::to_string(getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }

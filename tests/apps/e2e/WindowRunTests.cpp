@@ -109,7 +109,8 @@ TEST(WindowRun, ScriptedSwipeChangesTheBoardUnderAStableCaption) {
     const std::string xvfbRun = FindProgram("xvfb-run");
     if (xvfbRun.empty())
         GTEST_SKIP() << "xvfb-run is not installed (scripts/test installs it)";
-    const fs::path dir = fs::path(testing::TempDir()) / "mergeway-e2e-window";
+    // One folder per run: another user's (or an earlier run's) leftovers must not stand in the way.
+    const fs::path dir = fs::path(testing::TempDir()) / ("mergeway-e2e-window-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path before = dir / "before.png";

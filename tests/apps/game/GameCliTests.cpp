@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/RunProcess.h"
 
@@ -17,9 +18,9 @@ namespace {
 class GameCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir =
-            fs::path(::testing::TempDir()) /
-            ("mergeway-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _dir = fs::path(::testing::TempDir()) /
+               ("mergeway-cli-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }
