@@ -1,6 +1,8 @@
 #include "engine/audio/detail/AudioContext.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include <AL/al.h>
@@ -18,9 +20,29 @@ constexpr int kSilentChunkFrames = 512;
 
 }  // namespace
 
+namespace {
+
+// Whether a default device can exist at all: a chosen OpenAL backend, a sound card, or a sound server's
+// socket. Without any, opening the default device only fills stderr with the sound library's errors.
+bool MayHaveOutputDevice() {
+    if (std::getenv("ALSOFT_DRIVERS") != nullptr || std::getenv("PULSE_SERVER") != nullptr)
+        return true;
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error))
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr)
+        return false;
+    const std::filesystem::path dir(runtime);
+    return std::filesystem::exists(dir / "pulse" / "native", error) ||
+           std::filesystem::exists(dir / "pipewire-0", error);
+}
+
+}  // namespace
+
 std::shared_ptr<AudioContext> AudioContext::Open(AudioOutput preferred) {
     auto context = std::make_shared<AudioContext>();
-    if (preferred == AudioOutput::Device && context->OpenDevice()) {
+    if (preferred == AudioOutput::Device && MayHaveOutputDevice() && context->OpenDevice()) {
         context->_output = AudioOutput::Device;
         Log::Info("Audio: playing on '" + context->_deviceName + "'");
         return context;
