@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "game/configs/ConfigFormatError.h"
+#include "game/tools/MemberPath.h"
 
 namespace Configs {
 
@@ -24,11 +25,11 @@ bool ConfigJsonReader::IsBlank(std::string_view text) {
 }
 
 std::string ConfigJsonReader::Member(const std::string& path, std::string_view name) {
-    return path.empty() ? std::string(name) : path + "." + std::string(name);
+    return Tools::MemberPath(path, name);
 }
 
 std::string ConfigJsonReader::Element(const std::string& path, size_t index) {
-    return path + "[" + std::to_string(index) + "]";
+    return Tools::ElementPath(path, index);
 }
 
 const ConfigJsonReader::Json* ConfigJsonReader::Find(const Json& object, const char* member) {

@@ -17,6 +17,7 @@
 #include "engine/tween/Easing.h"
 
 #include "game/effects/EffectLoadError.h"
+#include "game/tools/MemberPath.h"
 
 namespace Effects {
 
@@ -28,13 +29,8 @@ using Settings = Engine::ParticleSystem::Settings;
 // How many keys an eased colour or size over lifetime is sampled into.
 constexpr int kEasedKeys = 12;
 
-std::string Join(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-std::string Indexed(const std::string& path, size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
+using Tools::ElementPath;
+using Tools::MemberPath;
 
 // Typed reads out of one file's JSON, each failing with the file and the member's path.
 class Reader {
@@ -51,7 +47,7 @@ public:
             Fail(path, "expected an object");
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (std::find(known.begin(), known.end(), it.key()) == known.end())
-                Fail(Join(path, it.key()), "unknown member");
+                Fail(MemberPath(path, it.key()), "unknown member");
         }
     }
 
@@ -116,8 +112,8 @@ public:
     Engine::Vector3 Vector3(const json& value, const std::string& path) const {
         if (!value.is_array() || value.size() != 3)
             Fail(path, "expected a list of 3 numbers");
-        return {Float(value[0], Indexed(path, 0)), Float(value[1], Indexed(path, 1)),
-                Float(value[2], Indexed(path, 2))};
+        return {Float(value[0], ElementPath(path, 0)), Float(value[1], ElementPath(path, 1)),
+                Float(value[2], ElementPath(path, 2))};
     }
 
     // A number n (from n to n) or [min, max] with min <= max, each at least `minimum`.
@@ -129,8 +125,8 @@ public:
         }
         if (!value.is_array() || value.size() != 2)
             Fail(path, "expected a number or a list [min, max]");
-        const float low = AtLeast(value[0], Indexed(path, 0), minimum);
-        const float high = AtLeast(value[1], Indexed(path, 1), minimum);
+        const float low = AtLeast(value[0], ElementPath(path, 0), minimum);
+        const float high = AtLeast(value[1], ElementPath(path, 1), minimum);
         if (low > high)
             Fail(path, "the minimum is above the maximum");
         return {low, high};
@@ -144,7 +140,7 @@ public:
         }
         if (!value.is_array() || value.size() != 2)
             Fail(path, "expected a colour or a list of two colours");
-        return {Color(value[0], Indexed(path, 0)), Color(value[1], Indexed(path, 1))};
+        return {Color(value[0], ElementPath(path, 0)), Color(value[1], ElementPath(path, 1))};
     }
 
     Engine::Ease Ease(const json& value, const std::string& path) const {
@@ -159,10 +155,10 @@ public:
     float KeyTime(const json& key, const std::string& path) const {
         const json* time = Find(key, "time");
         if (time == nullptr)
-            Fail(Join(path, "time"), "missing");
-        const float t = Float(*time, Join(path, "time"));
+            Fail(MemberPath(path, "time"), "missing");
+        const float t = Float(*time, MemberPath(path, "time"));
         if (t < 0 || t > 1)
-            Fail(Join(path, "time"), "must lie in [0, 1]");
+            Fail(MemberPath(path, "time"), "must lie in [0, 1]");
         return t;
     }
 
@@ -171,10 +167,11 @@ public:
         Engine::ColorGradient gradient;
         if (value.is_object()) {
             Object(value, path, {"from", "to", "ease"});
-            const Engine::Color from = Color(Required(value, path, "from"), Join(path, "from"));
-            const Engine::Color to = Color(Required(value, path, "to"), Join(path, "to"));
+            const Engine::Color from = Color(Required(value, path, "from"), MemberPath(path, "from"));
+            const Engine::Color to = Color(Required(value, path, "to"), MemberPath(path, "to"));
             const json* easeValue = Find(value, "ease");
-            const Engine::Ease ease = easeValue ? Ease(*easeValue, Join(path, "ease")) : Engine::Ease::Linear;
+            const Engine::Ease ease =
+                easeValue ? Ease(*easeValue, MemberPath(path, "ease")) : Engine::Ease::Linear;
             for (int i = 0; i < kEasedKeys; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(kEasedKeys - 1);
                 gradient.AddKey(t, Engine::Color::Lerp(from, to, Engine::Easing::Evaluate(ease, t)));
@@ -184,9 +181,10 @@ public:
         if (!value.is_array() || value.empty())
             Fail(path, "expected {\"from\", \"to\", \"ease\"} or a non-empty list of keys");
         for (size_t i = 0; i < value.size(); ++i) {
-            const std::string at = Indexed(path, i);
+            const std::string at = ElementPath(path, i);
             Object(value[i], at, {"time", "color"});
-            gradient.AddKey(KeyTime(value[i], at), Color(Required(value[i], at, "color"), Join(at, "color")));
+            gradient.AddKey(KeyTime(value[i], at),
+                            Color(Required(value[i], at, "color"), MemberPath(at, "color")));
         }
         return gradient;
     }
@@ -197,27 +195,28 @@ public:
         std::vector<std::pair<float, float>> points;
         if (value.is_object()) {
             Object(value, path, {"from", "to", "ease"});
-            const float from = AtLeast(Required(value, path, "from"), Join(path, "from"), 0);
-            const float to = AtLeast(Required(value, path, "to"), Join(path, "to"), 0);
+            const float from = AtLeast(Required(value, path, "from"), MemberPath(path, "from"), 0);
+            const float to = AtLeast(Required(value, path, "to"), MemberPath(path, "to"), 0);
             const json* easeValue = Find(value, "ease");
-            const Engine::Ease ease = easeValue ? Ease(*easeValue, Join(path, "ease")) : Engine::Ease::Linear;
+            const Engine::Ease ease =
+                easeValue ? Ease(*easeValue, MemberPath(path, "ease")) : Engine::Ease::Linear;
             for (int i = 0; i < kEasedKeys; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(kEasedKeys - 1);
                 const float size = from + (to - from) * Engine::Easing::Evaluate(ease, t);
                 if (size < 0)
-                    Fail(Join(path, "ease"), "takes the size below zero between \"from\" and \"to\"");
+                    Fail(MemberPath(path, "ease"), "takes the size below zero between \"from\" and \"to\"");
                 points.emplace_back(t, size);
             }
         } else {
             if (!value.is_array() || value.empty())
                 Fail(path, "expected {\"from\", \"to\", \"ease\"} or a non-empty list of keys");
             for (size_t i = 0; i < value.size(); ++i) {
-                const std::string at = Indexed(path, i);
+                const std::string at = ElementPath(path, i);
                 Object(value[i], at, {"time", "value"});
                 const float t = KeyTime(value[i], at);
                 if (!points.empty() && t <= points.back().first)
-                    Fail(Join(at, "time"), "keys must come in rising time");
-                points.emplace_back(t, AtLeast(Required(value[i], at, "value"), Join(at, "value"), 0));
+                    Fail(MemberPath(at, "time"), "keys must come in rising time");
+                points.emplace_back(t, AtLeast(Required(value[i], at, "value"), MemberPath(at, "value"), 0));
             }
         }
         return Smooth(points);
@@ -226,7 +225,7 @@ public:
     const json& Required(const json& object, const std::string& path, std::string_view key) const {
         const json* value = Find(object, key);
         if (value == nullptr)
-            Fail(Join(path, key), "missing");
+            Fail(MemberPath(path, key), "missing");
         return *value;
     }
 
@@ -273,7 +272,7 @@ EffectDescription::Particles ReadParticles(const Reader& reader, const json& val
     settings.rateOverTime = 0;
 
     auto member = [&](std::string_view key) { return reader.Find(value, key); };
-    auto at = [&](std::string_view key) { return Join(path, key); };
+    auto at = [&](std::string_view key) { return MemberPath(path, key); };
     if (const json* v = member("name"))
         particles.name = reader.Name(*v, at("name"));
     if (const json* v = member("position"))
@@ -293,13 +292,14 @@ EffectDescription::Particles ReadParticles(const Reader& reader, const json& val
         if (!v->is_array())
             reader.Fail(bursts, "expected a list of {\"time\", \"count\"}");
         for (size_t i = 0; i < v->size(); ++i) {
-            const std::string burstPath = Indexed(bursts, i);
+            const std::string burstPath = ElementPath(bursts, i);
             const json& entry = (*v)[i];
             reader.Object(entry, burstPath, {"time", "count"});
             Engine::ParticleSystem::Burst burst;
             if (const json* time = reader.Find(entry, "time"))
-                burst.time = reader.AtLeast(*time, Join(burstPath, "time"), 0);
-            burst.count = reader.Int(reader.Required(entry, burstPath, "count"), Join(burstPath, "count"), 1);
+                burst.time = reader.AtLeast(*time, MemberPath(burstPath, "time"), 0);
+            burst.count =
+                reader.Int(reader.Required(entry, burstPath, "count"), MemberPath(burstPath, "count"), 1);
             settings.bursts.push_back(burst);
         }
     }
@@ -352,9 +352,10 @@ EffectDescription::Particles ReadParticles(const Reader& reader, const json& val
         reader.Fail(path, "emits nothing: give it a rateOverTime or bursts");
     for (size_t i = 0; i < settings.bursts.size(); ++i) {
         if (settings.bursts[i].time >= settings.duration)
-            reader.Fail(Join(Indexed(at("bursts"), i), "time"), "must come before the end of the duration");
+            reader.Fail(MemberPath(ElementPath(at("bursts"), i), "time"),
+                        "must come before the end of the duration");
         if (settings.bursts[i].count > settings.maxParticles)
-            reader.Fail(Join(Indexed(at("bursts"), i), "count"), "is above maxParticles");
+            reader.Fail(MemberPath(ElementPath(at("bursts"), i), "count"), "is above maxParticles");
     }
     return particles;
 }
@@ -362,20 +363,20 @@ EffectDescription::Particles ReadParticles(const Reader& reader, const json& val
 EffectDescription::Sound ReadSound(const Reader& reader, const json& value, const std::string& path) {
     reader.Object(value, path, {"clip", "group", "volume", "loop", "fadeTime", "fadeRealTime"});
     EffectDescription::Sound sound;
-    sound.clip = reader.Name(reader.Required(value, path, "clip"), Join(path, "clip"));
+    sound.clip = reader.Name(reader.Required(value, path, "clip"), MemberPath(path, "clip"));
     if (const json* v = reader.Find(value, "group"))
-        sound.group = reader.Name(*v, Join(path, "group"));
+        sound.group = reader.Name(*v, MemberPath(path, "group"));
     if (const json* v = reader.Find(value, "volume")) {
-        sound.volume = reader.AtLeast(*v, Join(path, "volume"), 0);
+        sound.volume = reader.AtLeast(*v, MemberPath(path, "volume"), 0);
         if (sound.volume > 1)
-            reader.Fail(Join(path, "volume"), "must lie in [0, 1]");
+            reader.Fail(MemberPath(path, "volume"), "must lie in [0, 1]");
     }
     if (const json* v = reader.Find(value, "loop"))
-        sound.loop = reader.Bool(*v, Join(path, "loop"));
+        sound.loop = reader.Bool(*v, MemberPath(path, "loop"));
     if (const json* v = reader.Find(value, "fadeTime"))
-        sound.fadeTime = reader.AtLeast(*v, Join(path, "fadeTime"), 0);
+        sound.fadeTime = reader.AtLeast(*v, MemberPath(path, "fadeTime"), 0);
     if (const json* v = reader.Find(value, "fadeRealTime"))
-        sound.fadeRealTime = reader.Bool(*v, Join(path, "fadeRealTime"));
+        sound.fadeRealTime = reader.Bool(*v, MemberPath(path, "fadeRealTime"));
     return sound;
 }
 
@@ -386,7 +387,7 @@ EffectDescription::Trail ReadTrail(const Reader& reader, const json& value, cons
     EffectDescription::Trail trail;
     trail.colors =
         Engine::ColorGradient::Between(Engine::Color::White(), Engine::Color::White().WithAlpha(0));
-    auto at = [&](std::string_view key) { return Join(path, key); };
+    auto at = [&](std::string_view key) { return MemberPath(path, key); };
     if (const json* v = reader.Find(value, "position"))
         trail.position = reader.Vector3(*v, at("position"));
     trail.time = reader.Positive(reader.Required(value, path, "time"), at("time"));
@@ -416,7 +417,7 @@ EffectDescription::Trail ReadTrail(const Reader& reader, const json& value, cons
         if (!v->is_array() || v->empty())
             reader.Fail(at("materials"), "expected a non-empty list of texture names");
         for (size_t i = 0; i < v->size(); ++i)
-            trail.materials.push_back(reader.Name((*v)[i], Indexed(at("materials"), i)));
+            trail.materials.push_back(reader.Name((*v)[i], ElementPath(at("materials"), i)));
         // A trail that picks its look keeps the colours it was authored with.
         if (allow != nullptr)
             reader.Fail(at("allowColorChange"), "a trail with materials keeps its colours");
@@ -469,10 +470,11 @@ EffectDescription EffectLoader::FromJson(const json& root, std::string name, con
             reader.Fail("particles", "expected a non-empty list of particle systems");
         for (size_t i = 0; i < particles->size(); ++i) {
             description.particles.push_back(
-                ReadParticles(reader, (*particles)[i], Indexed("particles", i), i, kind));
+                ReadParticles(reader, (*particles)[i], ElementPath("particles", i), i, kind));
             for (size_t j = 0; j < i; ++j) {
                 if (description.particles[j].name == description.particles[i].name)
-                    reader.Fail(Join(Indexed("particles", i), "name"), "another system has that name");
+                    reader.Fail(MemberPath(ElementPath("particles", i), "name"),
+                                "another system has that name");
             }
         }
     }

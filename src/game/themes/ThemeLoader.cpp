@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/themes/ThemeLoadError.h"
+#include "game/tools/MemberPath.h"
 
 namespace Themes {
 
@@ -21,13 +22,8 @@ namespace {
 
 using nlohmann::json;
 
-std::string Join(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-std::string Indexed(const std::string& path, size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
+using Tools::ElementPath;
+using Tools::MemberPath;
 
 // Typed reads out of one file's JSON, each failing with the file and the member's path.
 class Reader {
@@ -52,7 +48,7 @@ public:
     const json& Require(const json& object, const std::string& path, std::string_view key) const {
         const json* value = Find(object, key);
         if (value == nullptr)
-            Fail(Join(path, key), "missing");
+            Fail(MemberPath(path, key), "missing");
         return *value;
     }
 
@@ -66,13 +62,13 @@ public:
     }
 
     std::string RequiredString(const json& object, const std::string& path, std::string_view key) const {
-        return String(Require(object, path, key), Join(path, key));
+        return String(Require(object, path, key), MemberPath(path, key));
     }
 
     // Empty when absent.
     std::string OptionalString(const json& object, const std::string& path, std::string_view key) const {
         const json* value = Find(object, key);
-        return value != nullptr ? String(*value, Join(path, key)) : std::string();
+        return value != nullptr ? String(*value, MemberPath(path, key)) : std::string();
     }
 
     std::optional<std::string> OptionalName(const json& object, const std::string& path,
@@ -87,7 +83,7 @@ public:
         if (value == nullptr)
             return fallback;
         if (!value->is_boolean())
-            Fail(Join(path, key), "expected true or false");
+            Fail(MemberPath(path, key), "expected true or false");
         return value->get<bool>();
     }
 
@@ -96,7 +92,7 @@ public:
         const json* value = Find(object, key);
         if (value == nullptr)
             return fallback;
-        const std::string member = Join(path, key);
+        const std::string member = MemberPath(path, key);
         if (value->is_number_unsigned() &&
             value->get<uint64_t>() > uint64_t{std::numeric_limits<int32_t>::max()})
             Fail(member, "out of the 32-bit range");
@@ -131,7 +127,7 @@ public:
             Fail(path, "expected a list of " + std::to_string(count) + " numbers");
         std::vector<float> numbers;
         for (size_t i = 0; i < count; ++i)
-            numbers.push_back(Float(value[i], Indexed(path, i)));
+            numbers.push_back(Float(value[i], ElementPath(path, i)));
         return numbers;
     }
 
@@ -148,7 +144,7 @@ public:
     // A list of names; absent reads as empty unless required.
     std::vector<std::string> StringList(const json& object, const std::string& path, std::string_view key,
                                         bool required) const {
-        const std::string member = Join(path, key);
+        const std::string member = MemberPath(path, key);
         const json* value = required ? &Require(object, path, key) : Find(object, key);
         if (value == nullptr)
             return {};
@@ -158,7 +154,7 @@ public:
             Fail(member, "must not be empty");
         std::vector<std::string> names;
         for (size_t i = 0; i < value->size(); ++i)
-            names.push_back(String((*value)[i], Indexed(member, i)));
+            names.push_back(String((*value)[i], ElementPath(member, i)));
         return names;
     }
 
@@ -168,15 +164,15 @@ public:
         auto material = std::make_shared<Engine::Material>(RequiredString(value, path, "shader"));
         material->SetName(OptionalString(value, path, "name"));
         if (const json* color = Find(value, "color"))
-            material->SetMainColor(Color(*color, Join(path, "color")));
+            material->SetMainColor(Color(*color, MemberPath(path, "color")));
         else if (requireColor)
-            Fail(Join(path, "color"), "missing");
+            Fail(MemberPath(path, "color"), "missing");
         if (const json* texture = Find(value, "texture"))
-            material->SetMainTexture(String(*texture, Join(path, "texture")));
+            material->SetMainTexture(String(*texture, MemberPath(path, "texture")));
         if (const json* scale = Find(value, "textureScale"))
-            material->SetMainTextureScale(Vector2(*scale, Join(path, "textureScale")));
+            material->SetMainTextureScale(Vector2(*scale, MemberPath(path, "textureScale")));
         if (const json* offset = Find(value, "textureOffset"))
-            material->SetMainTextureOffset(Vector2(*offset, Join(path, "textureOffset")));
+            material->SetMainTextureOffset(Vector2(*offset, MemberPath(path, "textureOffset")));
 
         ForEachMember(value, path, "colors",
                       [&](const std::string& name, const json& v, const std::string& at) {
@@ -190,18 +186,18 @@ public:
                       [&](const std::string& name, const json& v, const std::string& at) {
                           material->SetVector(name, Vector4(v, at));
                       });
-        ForEachMember(value, path, "textures",
-                      [&](const std::string& name, const json& v, const std::string& at) {
-                          Object(v, at);
-                          if (const json* texture = Find(v, "texture"))
-                              material->SetTexture(name, String(*texture, Join(at, "texture")));
-                          const json* scale = Find(v, "scale");
-                          material->SetTextureScale(
-                              name, scale ? Vector2(*scale, Join(at, "scale")) : Engine::Vector2{1, 1});
-                          const json* offset = Find(v, "offset");
-                          material->SetTextureOffset(
-                              name, offset ? Vector2(*offset, Join(at, "offset")) : Engine::Vector2{0, 0});
-                      });
+        ForEachMember(
+            value, path, "textures", [&](const std::string& name, const json& v, const std::string& at) {
+                Object(v, at);
+                if (const json* texture = Find(v, "texture"))
+                    material->SetTexture(name, String(*texture, MemberPath(at, "texture")));
+                const json* scale = Find(v, "scale");
+                material->SetTextureScale(
+                    name, scale ? Vector2(*scale, MemberPath(at, "scale")) : Engine::Vector2{1, 1});
+                const json* offset = Find(v, "offset");
+                material->SetTextureOffset(
+                    name, offset ? Vector2(*offset, MemberPath(at, "offset")) : Engine::Vector2{0, 0});
+            });
         return material;
     }
 
@@ -221,10 +217,10 @@ private:
         const json* group = Find(object, key);
         if (group == nullptr)
             return;
-        const std::string groupPath = Join(path, key);
+        const std::string groupPath = MemberPath(path, key);
         Object(*group, groupPath);
         for (auto it = group->begin(); it != group->end(); ++it)
-            visit(it.key(), it.value(), Join(groupPath, it.key()));
+            visit(it.key(), it.value(), MemberPath(groupPath, it.key()));
     }
 
     std::string _file;
@@ -234,23 +230,24 @@ ThemeUI ReadUI(const Reader& reader, const json& object, const std::string& path
     reader.Object(object, path);
     ThemeUI ui;
     ui.uiFont = reader.RequiredString(object, path, "uiFont");
-    ui.mazeMaterial =
-        reader.Material(reader.Require(object, path, "mazeMaterial"), Join(path, "mazeMaterial"), false);
+    ui.mazeMaterial = reader.Material(reader.Require(object, path, "mazeMaterial"),
+                                      MemberPath(path, "mazeMaterial"), false);
     ui.playerMazeIcon = reader.RequiredString(object, path, "playerMazeIcon");
     ui.mazeThemeIcon = reader.RequiredString(object, path, "mazeThemeIcon");
     if (const json* effects = reader.Find(object, "effects")) {
-        const std::string effectsPath = Join(path, "effects");
+        const std::string effectsPath = MemberPath(path, "effects");
         reader.Object(*effects, effectsPath);
         ui.effects.winParticles = reader.OptionalString(*effects, effectsPath, "winParticles");
         ui.effects.mazeParticles = reader.OptionalString(*effects, effectsPath, "mazeParticles");
     }
     ui.uiPrimaryColor =
-        reader.Color(reader.Require(object, path, "uiPrimaryColor"), Join(path, "uiPrimaryColor"));
+        reader.Color(reader.Require(object, path, "uiPrimaryColor"), MemberPath(path, "uiPrimaryColor"));
     ui.uiButtonsColor =
-        reader.Color(reader.Require(object, path, "uiButtonsColor"), Join(path, "uiButtonsColor"));
-    ui.uiMazeColor = reader.Color(reader.Require(object, path, "uiMazeColor"), Join(path, "uiMazeColor"));
+        reader.Color(reader.Require(object, path, "uiButtonsColor"), MemberPath(path, "uiButtonsColor"));
+    ui.uiMazeColor =
+        reader.Color(reader.Require(object, path, "uiMazeColor"), MemberPath(path, "uiMazeColor"));
     if (const json* color = reader.Find(object, "uiColoredMazeOverride"))
-        ui.uiColoredMazeOverride = reader.Color(*color, Join(path, "uiColoredMazeOverride"));
+        ui.uiColoredMazeOverride = reader.Color(*color, MemberPath(path, "uiColoredMazeOverride"));
 
     const std::pair<std::string_view, std::string ThemeUI::*> sprites[] = {
         {"settingsIcon", &ThemeUI::settingsIcon},
@@ -293,17 +290,20 @@ ThemeAnimatorAssets ReadAnimator(const Reader& reader, const json& object, const
     reader.Object(object, path);
     ThemeAnimatorAssets animator;
     if (const json* asset = reader.Find(object, "themeChangeAnimation"))
-        animator.themeChangeAnimation = reader.AnimationAsset(*asset, Join(path, "themeChangeAnimation"));
+        animator.themeChangeAnimation =
+            reader.AnimationAsset(*asset, MemberPath(path, "themeChangeAnimation"));
     if (const json* asset = reader.Find(object, "levelChangeAnimation"))
-        animator.levelChangeAnimation = reader.AnimationAsset(*asset, Join(path, "levelChangeAnimation"));
+        animator.levelChangeAnimation =
+            reader.AnimationAsset(*asset, MemberPath(path, "levelChangeAnimation"));
     animator.winEffect =
-        reader.AnimationAsset(reader.Require(object, path, "winEffect"), Join(path, "winEffect"));
+        reader.AnimationAsset(reader.Require(object, path, "winEffect"), MemberPath(path, "winEffect"));
     if (const json* effects = reader.Find(object, "themeEffects")) {
-        const std::string effectsPath = Join(path, "themeEffects");
+        const std::string effectsPath = MemberPath(path, "themeEffects");
         if (!effects->is_array())
             reader.Fail(effectsPath, "expected a list");
         for (size_t i = 0; i < effects->size(); ++i)
-            animator.themeEffects.push_back(reader.AnimationAsset((*effects)[i], Indexed(effectsPath, i)));
+            animator.themeEffects.push_back(
+                reader.AnimationAsset((*effects)[i], ElementPath(effectsPath, i)));
     }
     return animator;
 }
@@ -347,7 +347,8 @@ std::shared_ptr<Theme> ThemeLoader::FromJson(const json& root, const std::string
     if (materials.empty())
         reader.Fail("blockMaterials", "must hold at least one material");
     for (size_t i = 0; i < materials.size(); ++i)
-        theme->blockMaterials.push_back(reader.Material(materials[i], Indexed("blockMaterials", i), true));
+        theme->blockMaterials.push_back(
+            reader.Material(materials[i], ElementPath("blockMaterials", i), true));
 
     theme->platformMaterial =
         reader.Material(reader.Require(root, top, "platformMaterial"), "platformMaterial", false);
@@ -383,11 +384,11 @@ ThemesConfig ThemeLoader::LoadConfig(const std::filesystem::path& directory) {
     for (size_t i = 0; i < files.size(); ++i) {
         const std::filesystem::path themeFile = directory / files[i];
         if (!std::filesystem::is_regular_file(themeFile))
-            reader.Fail(Indexed("themes", i), "no such file: " + themeFile.string());
+            reader.Fail(ElementPath("themes", i), "no such file: " + themeFile.string());
         std::shared_ptr<Theme> theme = LoadFile(themeFile);
         // Bonus content finds its theme by name, so a name must stand for one theme only.
         if (!names.insert(theme->Name()).second)
-            reader.Fail(Indexed("themes", i), "a theme named '" + theme->Name() + "' is listed already");
+            reader.Fail(ElementPath("themes", i), "a theme named '" + theme->Name() + "' is listed already");
         config.themes.push_back(std::move(theme));
     }
 
