@@ -205,8 +205,12 @@ std::shared_ptr<CoreMechanic::Map::Level> BoardSession::CurrentLevel() {
     // Bonus slots are offered by the bonus game mode; here they are passed by.
     while (!_sequence[static_cast<size_t>(index)])
         index = (index + 1) % count;
+    // A stored stage belongs to the stored level: moving past it starts the next one from its start.
     if (_store.GetInt(kLevelIndexKey, 0) != index)
-        _store.SetInt(kLevelIndexKey, index);
+        _store.Atomically([&] {
+            _store.SetInt(kLevelIndexKey, index);
+            _store.SetInt(kStageKey, 0);
+        });
     _levelNumber = NumberOf(index);
     return _sequence[static_cast<size_t>(index)];
 }
@@ -219,9 +223,12 @@ int BoardSession::NumberOf(int index) const {
 void BoardSession::AdvanceLevel() {
     if (_options.level)
         return;
-    const int64_t next = _store.GetInt(kLevelIndexKey, 0) + 1;
-    _store.SetInt(kLevelIndexKey, next >= static_cast<int64_t>(_sequence.size()) ? 0 : next);
-    _store.SetInt(kStageKey, 0);
+    // One commit: a kill between the two would replay the finished level or skip into the next.
+    _store.Atomically([this] {
+        const int64_t next = _store.GetInt(kLevelIndexKey, 0) + 1;
+        _store.SetInt(kLevelIndexKey, next >= static_cast<int64_t>(_sequence.size()) ? 0 : next);
+        _store.SetInt(kStageKey, 0);
+    });
 }
 
 int BoardSession::StoredStage(const CoreMechanic::Map::Level& level) {
@@ -256,7 +263,9 @@ Engine::Task<> BoardSession::PlayLoop(Engine::CancellationToken ct) {
             firstStage = false;
             co_await Engine::WaitUntil([this] { return _won; }, ct);
             co_await EndStage(ct);
-            SaveStage(stage + 1);
+            // The last stage's end moves to the next level in one go (AdvanceLevel).
+            if (stage + 1 < stages)
+                SaveStage(stage + 1);
         }
         AdvanceLevel();
     }

@@ -40,4 +40,15 @@ void MemoryStore::DeleteKey(std::string_view key) {
         _values.erase(it);
 }
 
+void MemoryStore::Atomically(const std::function<void()>& writes) {
+    // Every level keeps what it started from: a throw puts back exactly that level's writes.
+    auto before = _values;
+    try {
+        writes();
+    } catch (...) {
+        _values = std::move(before);
+        throw;
+    }
+}
+
 }  // namespace Engine

@@ -22,6 +22,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
+    void Atomically(const std::function<void()>& writes) override;
 
 private:
     std::map<std::string, std::variant<int64_t, std::string>, std::less<>> _values;

@@ -1,7 +1,9 @@
 #include "engine/store/SqliteStore.h"
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -33,6 +35,11 @@ private:
 bool IsDamage(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
@@ -68,8 +75,12 @@ void SqliteStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const 
     sqlite3_finalize(statement);
 }
 
-SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
-    : _path(std::move(path)), _busyTimeout(busyTimeout), _warnings("SqliteStore '" + _path.string() + "'") {
+SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds busyTimeout,
+                         std::chrono::milliseconds retryFor)
+    : _path(std::move(path)),
+      _busyTimeout(busyTimeout),
+      _retryFor(retryFor),
+      _warnings("SqliteStore '" + _path.string() + "'") {
     if (_path.has_parent_path()) {
         std::error_code error;
         fs::create_directories(_path.parent_path(), error);
@@ -232,11 +243,83 @@ void SqliteStore::BindKey(sqlite3_stmt* statement, std::string_view key, std::st
 }
 
 void SqliteStore::RunWrite(sqlite3_stmt* statement, std::string_view key, std::string_view what) {
-    int code = sqlite3_step(statement);
+    // A transaction that SQLite rolled back on its own (a full disk, an I/O error) must not carry
+    // on as single commits: that would keep the rest of the writes without the first.
+    if (_depth > 0 && sqlite3_get_autocommit(_db.get()) != 0)
+        throw StoreError(Describe(std::string(what) + " key '" + std::string(key) + "'", SQLITE_ABORT) +
+                         ": the transaction was already rolled back");
+    int code = Retrying([&] {
+        // Reset keeps the bindings; it only rewinds a statement that was refused.
+        sqlite3_reset(statement);
+        return sqlite3_step(statement);
+    });
     if (code == SQLITE_DONE)
         return;
     // A failed statement in autocommit mode rolls its own transaction back: the old value stays.
     Fail(what, key, code);
+}
+
+int SqliteStore::Retrying(const std::function<int()>& attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + _retryFor;
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        int code = attempt();
+        if (!IsBusy(code) || _depth > 0 || std::chrono::steady_clock::now() >= deadline)
+            return code;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
+void SqliteStore::Rollback(const std::string& savepoint) {
+    // Errors are ignored: SQLite may have rolled the transaction back already.
+    if (savepoint.empty()) {
+        sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const std::string sql = "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint;
+    sqlite3_exec(_db.get(), sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+void SqliteStore::Atomically(const std::function<void()>& writes) {
+    if (_depth > 0) {
+        if (sqlite3_get_autocommit(_db.get()) != 0)
+            throw StoreError(Describe("start nested writes", SQLITE_ABORT) +
+                             ": the transaction was already rolled back");
+        const std::string savepoint = "nested" + std::to_string(_depth);
+        Exec(("SAVEPOINT " + savepoint).c_str(), "start nested writes");
+        ++_depth;
+        try {
+            writes();
+        } catch (...) {
+            --_depth;
+            Rollback(savepoint);
+            throw;
+        }
+        --_depth;
+        Exec(("RELEASE " + savepoint).c_str(), "finish nested writes");
+        return;
+    }
+
+    int code =
+        Retrying([&] { return sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); });
+    if (code != SQLITE_OK)
+        Fail("start a transaction", code);
+    ++_depth;
+    try {
+        writes();
+    } catch (...) {
+        --_depth;
+        Rollback("");
+        throw;
+    }
+    --_depth;
+    code = sqlite3_exec(_db.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        std::string message = Describe("commit the transaction", code);
+        Rollback("");
+        throw StoreError(message);
+    }
 }
 
 std::string SqliteStore::Describe(std::string_view what, int code) const {

@@ -1,8 +1,10 @@
 // The behaviour every key-value store shares, run over each backend.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +14,15 @@
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreError.h"
 #include "engine/store/TempDirectory.h"
+
+#include "support/FaultInjectingStore.h"
 
 using Engine::IKeyValueStore;
 using Engine::Log;
 using Engine::LogLevel;
+using TestSupport::FaultInjectingStore;
 
 namespace {
 
@@ -31,9 +37,10 @@ struct SqliteBackend {
     }
 };
 
-template <typename Backend>
+template <typename BackendType>
 class KeyValueStoreContract : public testing::Test {
 protected:
+    using Backend = BackendType;
     Backend _backend;
     std::unique_ptr<IKeyValueStore> _store = _backend.Open();
 };
@@ -148,6 +155,110 @@ TYPED_TEST(KeyValueStoreContract, DeleteRemovesOnlyThatKey) {
     EXPECT_EQ(store.GetString("b", "gone"), "gone");
     store.SetInt("a", 3);
     EXPECT_EQ(store.GetInt("a"), 3);
+}
+
+struct Thrown : std::runtime_error {
+    Thrown() : std::runtime_error("thrown") {}
+};
+
+// The keys a level end writes, in a store that already holds progress.
+void WriteProgress(IKeyValueStore& store, int64_t index) {
+    store.SetInt("CurrentIndex", index);
+    store.SetInt("CurrentStage", 0);
+    store.SetString("Theme", "theme" + std::to_string(index));
+    store.DeleteKey("Pending");
+}
+
+TYPED_TEST(KeyValueStoreContract, AtomicallyKeepsAllWritesOrNone) {
+    IKeyValueStore& store = *this->_store;
+    store.SetInt("CurrentIndex", 4);
+    store.SetInt("CurrentStage", 2);
+    store.SetInt("Pending", 1);
+
+    EXPECT_THROW(store.Atomically([&] {
+        WriteProgress(store, 5);
+        // Reads inside see what is pending.
+        EXPECT_EQ(store.GetInt("CurrentIndex"), 5);
+        EXPECT_FALSE(store.HasKey("Pending"));
+        throw Thrown();
+    }),
+                 Thrown);
+    EXPECT_EQ(store.GetInt("CurrentIndex"), 4);
+    EXPECT_EQ(store.GetInt("CurrentStage"), 2);
+    EXPECT_FALSE(store.HasKey("Theme"));
+    EXPECT_TRUE(store.HasKey("Pending"));
+
+    store.Atomically([&] { WriteProgress(store, 5); });
+    EXPECT_EQ(store.GetInt("CurrentIndex"), 5);
+    EXPECT_EQ(store.GetInt("CurrentStage"), 0);
+    EXPECT_EQ(store.GetString("Theme"), "theme5");
+    EXPECT_FALSE(store.HasKey("Pending"));
+}
+
+TYPED_TEST(KeyValueStoreContract, NestedAtomicallyJoinsTheOuterCall) {
+    IKeyValueStore& store = *this->_store;
+    store.SetInt("a", 1);
+    // An inner throw caught inside the outer call undoes only the inner writes.
+    store.Atomically([&] {
+        store.SetInt("a", 2);
+        EXPECT_THROW(store.Atomically([&] {
+            store.SetInt("a", 3);
+            store.SetInt("b", 3);
+            throw Thrown();
+        }),
+                     Thrown);
+        EXPECT_EQ(store.GetInt("a"), 2);
+        store.Atomically([&] { store.SetInt("c", 4); });
+    });
+    EXPECT_EQ(store.GetInt("a"), 2);
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("c"), 4);
+
+    // An outer throw undoes the inner calls that returned.
+    EXPECT_THROW(store.Atomically([&] {
+        store.Atomically([&] { store.SetInt("a", 5); });
+        store.Atomically([&] { store.Atomically([&] { store.DeleteKey("c"); }); });
+        throw Thrown();
+    }),
+                 Thrown);
+    EXPECT_EQ(store.GetInt("a"), 2);
+    EXPECT_EQ(store.GetInt("c"), 4);
+}
+
+// Every prefix of a run of commits that stops between two of them leaves whole events behind.
+TYPED_TEST(KeyValueStoreContract, StoppingAtAnyCommitKeepsWholeEvents) {
+    constexpr int kEvents = 4;
+    for (int stopAt = 1; stopAt <= kEvents + 1; ++stopAt) {
+        typename TestFixture::Backend fresh;
+        std::unique_ptr<IKeyValueStore> inner = fresh.Open();
+        FaultInjectingStore store(*inner, stopAt, FaultInjectingStore::Mode::Stop);
+        try {
+            for (int64_t index = 1; index <= kEvents; ++index)
+                store.Atomically([&] { WriteProgress(store, index); });
+        } catch (const FaultInjectingStore::Stopped&) {
+        }
+        const int64_t kept = std::min(stopAt - 1, kEvents);
+        EXPECT_EQ(store.Commits(), kept);
+        EXPECT_EQ(store.HasStopped(), stopAt <= kEvents);
+        if (store.HasStopped()) {
+            EXPECT_THROW(store.GetInt("CurrentIndex"), FaultInjectingStore::Stopped);
+        }
+        EXPECT_EQ(inner->GetInt("CurrentIndex"), kept) << "stopped at commit " << stopAt;
+        EXPECT_EQ(inner->GetString("Theme"), kept > 0 ? "theme" + std::to_string(kept) : "")
+            << "stopped at commit " << stopAt;
+    }
+}
+
+TYPED_TEST(KeyValueStoreContract, AFailedCommitKeepsNothingAndLaterCommitsWork) {
+    IKeyValueStore& inner = *this->_store;
+    FaultInjectingStore store(inner, 2, FaultInjectingStore::Mode::Fail);
+    store.SetInt("CurrentIndex", 1);
+    EXPECT_THROW(store.Atomically([&] { WriteProgress(store, 2); }), Engine::StoreError);
+    EXPECT_EQ(inner.GetInt("CurrentIndex"), 1);
+    EXPECT_FALSE(inner.HasKey("Theme"));
+    store.Atomically([&] { WriteProgress(store, 3); });
+    EXPECT_EQ(inner.GetInt("CurrentIndex"), 3);
+    EXPECT_EQ(store.Commits(), 2);
 }
 
 }  // namespace

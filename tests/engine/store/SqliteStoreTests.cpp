@@ -377,7 +377,7 @@ TEST_F(SqliteStoreTest, NewerSchemaIsRefusedAndLeftUntouched) {
 }
 
 TEST_F(SqliteStoreTest, WriteBlockedByAnotherWriterThrowsAndLosesNothing) {
-    SqliteStore store(StorePath(), std::chrono::milliseconds(20));
+    SqliteStore store(StorePath(), std::chrono::milliseconds(20), std::chrono::milliseconds(30));
     store.SetInt("CurrentStage", 1);
     RawDatabase holder(StorePath());
     holder.Exec("BEGIN IMMEDIATE");
@@ -391,6 +391,7 @@ TEST_F(SqliteStoreTest, WriteBlockedByAnotherWriterThrowsAndLosesNothing) {
     }
     EXPECT_THROW(store.SetString("ShuffleState", "x"), StoreError);
     EXPECT_THROW(store.DeleteKey("CurrentStage"), StoreError);
+    EXPECT_THROW(store.Atomically([&] { store.SetInt("CurrentStage", 2); }), StoreError);
     EXPECT_EQ(store.GetInt("CurrentStage"), 1);
 
     holder.Exec("ROLLBACK");
@@ -415,6 +416,65 @@ TEST_F(SqliteStoreTest, WriteWaitsForAnotherWriterToFinishInsteadOfFailing) {
     EXPECT_EQ(store.GetInt("Other"), 1);
 }
 
+// A lock held past one try's busy wait is waited out by trying again, for single writes and for
+// transactions alike.
+TEST_F(SqliteStoreTest, BusyWritesAreTriedAgainUntilTheLockIsFree) {
+    SqliteStore store(StorePath(), std::chrono::milliseconds(5), std::chrono::milliseconds(10000));
+    for (bool transaction : {false, true}) {
+        std::promise<void> locked;
+        std::thread other([&] {
+            RawDatabase holder(StorePath());
+            holder.Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO entries VALUES ('Other', 1)");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            holder.Exec("COMMIT");
+        });
+        locked.get_future().wait();
+        if (transaction) {
+            EXPECT_NO_THROW(store.Atomically([&] {
+                store.SetInt("CurrentIndex", 7);
+                store.SetInt("CurrentStage", 0);
+            }));
+        } else {
+            EXPECT_NO_THROW(store.SetInt("CurrentStage", 4));
+        }
+        other.join();
+    }
+    EXPECT_EQ(store.GetInt("CurrentIndex"), 7);
+    EXPECT_EQ(store.GetInt("CurrentStage"), 0);
+    EXPECT_EQ(store.GetInt("Other"), 1);
+}
+
+TEST_F(SqliteStoreTest, PendingWritesStayInvisibleToOthersAndDieWithTheProcess) {
+    {
+        SqliteStore store(StorePath());
+        store.SetInt("CurrentIndex", 1);
+        store.SetInt("CurrentStage", 3);
+        SqliteStore other(StorePath());
+        store.Atomically([&] {
+            store.SetInt("CurrentIndex", 2);
+            EXPECT_EQ(other.GetInt("CurrentIndex"), 1);
+            store.SetInt("CurrentStage", 0);
+        });
+        EXPECT_EQ(other.GetInt("CurrentIndex"), 2);
+        EXPECT_EQ(other.GetInt("CurrentStage"), 0);
+    }
+    // Killed between two writes of one transaction: the file reopens without either.
+    int status = RunInChild([&] {
+        SqliteStore store(StorePath());
+        store.Atomically([&] {
+            store.SetInt("CurrentIndex", 3);
+            kill(getpid(), SIGKILL);
+            store.SetInt("CurrentStage", 0);
+        });
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+    SqliteStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetInt("CurrentIndex"), 2);
+    EXPECT_EQ(reopened.GetInt("CurrentStage"), 0);
+}
+
 TEST_F(SqliteStoreTest, WriteOnAFullDiskThrowsAndTheStoreKeepsWorking) {
     int status = RunInChild([&] {
         SqliteStore store(StorePath());
@@ -431,6 +491,23 @@ TEST_F(SqliteStoreTest, WriteOnAFullDiskThrowsAndTheStoreKeepsWorking) {
         }
         if (store.HasKey("CompletedLevels") || store.GetInt("CurrentStage") != 1)
             return 4;
+        // A transaction that runs out of room keeps none of its writes, also when the caller goes on
+        // after the failed one.
+        try {
+            store.Atomically([&] {
+                store.SetInt("CurrentIndex", 9);
+                try {
+                    store.SetString("CompletedLevels", std::string(4 << 20, 'x'));
+                } catch (const StoreError&) {
+                }
+                store.SetInt("CurrentStage", 9);
+            });
+            return 5;
+        } catch (const StoreError&) {
+        }
+        if (store.HasKey("CurrentIndex") || store.HasKey("CompletedLevels") ||
+            store.GetInt("CurrentStage") != 1)
+            return 6;
         store.SetInt("CurrentStage", 2);
         return 0;
     });
