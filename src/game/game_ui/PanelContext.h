@@ -1,0 +1,46 @@
+#pragma once
+// The collaborators a panel may take in its Construct: the UI factory hands the same context to every
+// component of a new panel that implements IPanelConstruct, right after building it from its template
+// and before its first Start. A panel takes what it needs and fails with std::logic_error when a
+// collaborator it needs is missing. New collaborators are added here as fields (null by default), so
+// the factory never needs to know the concrete panel types.
+
+#include <functional>
+
+namespace CoreMechanic::Map {
+class LevelBuilder;
+}
+namespace GameInput {
+class IInput;
+}
+namespace Services {
+class IVibrate;
+class Settings;
+}  // namespace Services
+namespace Sounds {
+class ISoundPlayer;
+}
+
+namespace GameUI {
+
+class IUIFactory;
+
+struct PanelContext {
+    IUIFactory* uiFactory = nullptr;  // set by the factory itself
+    Services::Settings* settings = nullptr;
+    CoreMechanic::Map::LevelBuilder* levelBuilder = nullptr;
+    GameInput::IInput* input = nullptr;
+    Sounds::ISoundPlayer* soundPlayer = nullptr;
+    Services::IVibrate* vibrator = nullptr;
+    // The number the level caption shows (the levels played); the play statistics answer it.
+    std::function<int()> levelsPlayed;
+};
+
+// Implemented by panel components (and components inside panels) that need collaborators.
+class IPanelConstruct {
+public:
+    virtual ~IPanelConstruct() = default;
+    virtual void Construct(const PanelContext& context) = 0;
+};
+
+}  // namespace GameUI
