@@ -43,13 +43,16 @@ TEST_P(BlockLabel, ShowsValueOrPowerOfTwo) {
     EXPECT_EQ(block->Label()->Text(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, BlockLabel,
-                         testing::Values(LabelCase{NumbersDisplayType::Default, 1, "1"},
-                                         LabelCase{NumbersDisplayType::Default, 10, "10"},
-                                         LabelCase{NumbersDisplayType::Like2048, 1, "2"},
-                                         LabelCase{NumbersDisplayType::Like2048, 10, "1024"},
-                                         LabelCase{NumbersDisplayType::Like2048, 11, "2048"},
-                                         LabelCase{NumbersDisplayType::Like2048, 0, "1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Board, BlockLabel,
+    testing::Values(
+        LabelCase{NumbersDisplayType::Default, 1, "1"}, LabelCase{NumbersDisplayType::Default, 10, "10"},
+        LabelCase{NumbersDisplayType::Like2048, 1, "2"}, LabelCase{NumbersDisplayType::Like2048, 10, "1024"},
+        LabelCase{NumbersDisplayType::Like2048, 11, "2048"}, LabelCase{NumbersDisplayType::Like2048, 0, "1"},
+        // Past what 32 and 64 bits hold, and below zero (0.5 rounds to even).
+        LabelCase{NumbersDisplayType::Like2048, 31, "2147483648"},
+        LabelCase{NumbersDisplayType::Like2048, 64, "18446744073709551616"},
+        LabelCase{NumbersDisplayType::Like2048, -1, "0"}, LabelCase{NumbersDisplayType::Like2048, -3, "0"}));
 
 TEST(BlockLabel, NewBlockTemplateStartsWithoutText) {
     BoardHarness board;

@@ -116,19 +116,23 @@ CoreMechanic::Map::LevelGrid BoardHarness::Stage(const std::string& text) {
             throw std::invalid_argument("rows of different widths in \"" + text + "\"");
         const int y = height - 1 - row;
         for (int x = 0; x < width; ++x) {
-            const std::string& cell = rows[row][x];
-            static const std::map<std::string, EntityTypes> kinds = {
-                {"#", EntityTypes::Wall},      {"W", EntityTypes::MovingWall}, {"K", EntityTypes::Key},
-                {"L", EntityTypes::Lock},      {"M", EntityTypes::Magnet},     {"S", EntityTypes::BossSticky},
-                {"Z", EntityTypes::BossSleepy}};
-            if (cell == ".")
-                continue;
-            if (auto it = kinds.find(cell); it != kinds.end())
-                entities.push_back({it->second, {x, y}, 0});
-            else if (cell[0] == '+')
-                entities.push_back({EntityTypes::MathGate, {x, y}, std::stoi(cell.substr(1))});
-            else
-                entities.push_back({EntityTypes::Block, {x, y}, std::stoi(cell)});
+            std::stringstream entityStream(rows[row][x]);
+            std::string token;
+            while (std::getline(entityStream, token, '&')) {
+                static const std::map<std::string, EntityTypes> kinds = {
+                    {"#", EntityTypes::Wall},      {"W", EntityTypes::MovingWall},
+                    {"K", EntityTypes::Key},       {"L", EntityTypes::Lock},
+                    {"M", EntityTypes::Magnet},    {"S", EntityTypes::BossSticky},
+                    {"Z", EntityTypes::BossSleepy}};
+                if (token == ".")
+                    continue;
+                if (auto it = kinds.find(token); it != kinds.end())
+                    entities.push_back({it->second, {x, y}, 0});
+                else if (token[0] == '+')
+                    entities.push_back({EntityTypes::MathGate, {x, y}, std::stoi(token.substr(1))});
+                else
+                    entities.push_back({EntityTypes::Block, {x, y}, std::stoi(token)});
+            }
         }
     }
     return CoreMechanic::Map::LevelGrid({width, height}, entities);

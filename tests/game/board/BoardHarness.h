@@ -4,7 +4,8 @@
 // Stages are written as text, one row per line from the top row down, cells separated by spaces:
 //   .  empty     3  a block of value 3     #  wall       W  moving wall    K  key
 //   L  lock      M  magnet                 +2 gate of 2  S  sticky boss    Z  sleepy boss
-// Rows are separated by '/'. Entities are listed in reading order (top row first, left to right).
+// Rows are separated by '/'; '&' puts several entities in one cell (4&+3: a block standing on a gate).
+// Entities are listed in reading order (top row first, left to right, a cell's in their written order).
 
 #include <memory>
 #include <string>

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Quaternion.h"
+
 #include "game/core/board/Block.h"
 #include "game/core/board/BoneAnimator.h"
 
@@ -97,6 +99,15 @@ TEST(BoneAnimator, BlockPlacedByTheBuilderStartsWithAResetRig) {
 
     block->Destroy();
     EXPECT_FLOAT_EQ(animator->bones[0].currentAngle.x, 0.0f) << "destroying a block resets its rig";
+
+    // Bent while it waits (a step tween still running when it went back, say): placed straight all the same.
+    Engine::Transform& bone = animator->bones[0].bone.lock()->Transform();
+    animator->bones[0].currentAngle.x = 15.0f;
+    bone.SetLocalRotation(Engine::Quaternion::Euler(0, 0, 15.0f));
+    board.Play(". 1 .");
+    ASSERT_EQ(board.manager->Blocks().at(0), block) << "the pool hands out the block that waited";
+    EXPECT_FLOAT_EQ(animator->bones[0].currentAngle.x, 0.0f);
+    EXPECT_NEAR(Signed(bone.LocalEulerAngles().z), 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -193,6 +193,41 @@ TEST(Swiping, ExceptionEndsOnlyThatSwipeAndReachesTheUnobservedHandler) {
         (std::vector<std::string>{"MovementStarted", "AfterSwipe", "ReadyToMove", "MovementCompleted"}));
 }
 
+// A rule set that holds the mover at (1, 0) in the first step and asks for another collision pass, as
+// a boss that makes blocks stick does.
+class HoldingCallbacks : public RecordingCallbacks {
+public:
+    using RecordingCallbacks::RecordingCallbacks;
+    bool OnStepped(int32_t iteration) override {
+        RecordingCallbacks::OnStepped(iteration);
+        if (held)
+            return false;
+        for (auto it = SwipeMovingEntities->begin(); it != SwipeMovingEntities->end(); ++it) {
+            if ((*it)->PositionInGrid == Vector2Int(1, 0)) {
+                SwipeObstacles->push_back(*it);
+                SwipeMovingEntities->erase(it);
+                held = true;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool held = false;
+};
+
+TEST(Swiping, StepHookAskingAgainGetsAnotherCollisionPass) {
+    BoardHarness board;
+    HoldingCallbacks callbacks(*board.manager, board.log);
+    board.manager->InitLevel(board.builder->Build(BoardHarness::Stage("1 2 . .")), callbacks);
+    board.manager->StartLevel();
+    board.Swipe(Vector2Int::Right());
+
+    ASSERT_TRUE(callbacks.held);
+    EXPECT_EQ(board.Board(), "1 2 . .") << "the block behind the held one stops in the second pass";
+    EXPECT_EQ(Filter(board.log, {"Stepped", "Stopped"}),
+              (std::vector<std::string>{"Stepped 0", "Stopped Block 1 (0, 0)", "Stepped 0"}));
+}
+
 TEST(Completion, BoardWithoutBlocksEndsWithNoWinner) {
     BoardHarness board;
     board.Play("W . .");

@@ -92,42 +92,69 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"SleepyBossLetsBlockThrough", "1 Z .", "R", ". Z 1", "2", 0},
         // Walls stop; the board's edge stops.
         Scenario{"EdgeStops", "1 . . .", "L", "1 . . .", "0", 0},
+        // Entities that share a cell at the start meet before the first step, even when nothing moves.
+        Scenario{"BlockOnAGateAtTheStartTakesIt", "4&+3 . .", "R", ". . 7", "2", 0},
+        Scenario{"EqualBlocksInOneCellMergeWithoutMoving", "2&2 #", "R", "3 #", "0", 1},
         Scenario{"WallStops", ". 1 . #", "R", ". . 1 #", "1", 0}),
     [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
-TEST(SwipeFeedback, MergesInTwoIterationsGiveFeedbackAndSoundEach) {
+// Haptics and sounds of a swipe to the right: one feedback per step, its power the merges of that step.
+struct FeedbackCase {
+    const char* name;
+    const char* board;
+    const char* expected;  // the board afterwards
+    std::vector<Services::QuietVibrate::Vibration> vibrations;
+    std::vector<Sounds::QuietSoundPlayer::SoundRequest> sounds;
+};
+
+void PrintTo(const FeedbackCase& c, std::ostream* out) {
+    *out << c.board;
+}
+
+class SwipeFeedback : public testing::TestWithParam<FeedbackCase> {};
+
+TEST_P(SwipeFeedback, GivesHapticsAndSoundPerStep) {
+    const FeedbackCase& c = GetParam();
+    BoardHarness board;
+    board.Play(c.board);
+    board.Swipe(Vector2Int::Right());
+    EXPECT_EQ(board.Board(), c.expected);
+    EXPECT_EQ(board.vibrator.Vibrations(), c.vibrations);
+    EXPECT_EQ(board.sounds.SoundRequests(), c.sounds);
+}
+
+using Kind = Services::QuietVibrate::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Board, SwipeFeedback,
+    testing::Values(FeedbackCase{"MergesInTwoStepsGiveOneFeedbackEach",
+                                 "1 1 2",
+                                 ". . 3",
+                                 {{Kind::Feedback, 1}, {Kind::Feedback, 1}},
+                                 {{"move", 1.0f, true}, {"merge", 1.0f, true}, {"merge", 1.0f, true}}},
+                    FeedbackCase{"TwoMergesInOneStepGiveOneFeedbackOfPowerTwo",
+                                 "2 2 / 2 2",
+                                 ". 3 / . 3",
+                                 {{Kind::Feedback, 2}},
+                                 {{"move", 1.0f, true}, {"merge", 1.0f, true}}},
+                    // Row 1: a block passes a gate; row 0: a key opens a lock, in the same step.
+                    FeedbackCase{"GateAndLockInOneStepGiveTheirOwnFeedback",
+                                 "4 +3 / K L",
+                                 ". 7 / . .",
+                                 {{Kind::Medium, 0}, {Kind::Light, 0}},
+                                 {{"move", 1.0f, true}, {"gate", 1.0f, true}, {"lock", 1.0f, true}}}),
+    [](const testing::TestParamInfo<FeedbackCase>& info) { return std::string(info.param.name); });
+
+TEST(SwipeMerges, EachMergeHasItsOwnStepAndPlaysTheEffectOnTheSurvivor) {
     BoardHarness board;
     board.Play("1 1 2");
     board.Swipe(Vector2Int::Right());
 
-    const std::vector<Services::QuietVibrate::Vibration> vibrations = {
-        {Services::QuietVibrate::Kind::Feedback, 1}, {Services::QuietVibrate::Kind::Feedback, 1}};
-    EXPECT_EQ(board.vibrator.Vibrations(), vibrations);
-    const std::vector<Sounds::QuietSoundPlayer::SoundRequest> sounds = {
-        {"move", 1.0f, true}, {"merge", 1.0f, true}, {"merge", 1.0f, true}};
-    EXPECT_EQ(board.sounds.SoundRequests(), sounds);
     EXPECT_EQ(Filter(board.log, {"Merge", "Stepped"}),
               (std::vector<std::string>{"Stepped 0", "Merge Block 1 (1, 0)", "Stepped 1",
                                         "Merge Block 2 (2, 0)", "Stepped 2"}));
-    // The merge effect plays on the surviving block.
     ASSERT_EQ(board.effects.PlayedEffects().size(), 2u);
     EXPECT_EQ(board.effects.PlayedEffects()[0].name, "Merge");
     EXPECT_EQ(board.effects.PlayedEffects()[0].parent, &board.manager->Blocks().at(0)->Transform());
-}
-
-TEST(SwipeFeedback, GateAndLockInOneStepGiveTheirOwnFeedback) {
-    // Row 1: a block passes a gate; row 0: a key opens a lock, in the same step.
-    BoardHarness board;
-    board.Play("4 +3 / K L");
-    board.Swipe(Vector2Int::Right());
-
-    const std::vector<Services::QuietVibrate::Vibration> vibrations = {
-        {Services::QuietVibrate::Kind::Medium, 0}, {Services::QuietVibrate::Kind::Light, 0}};
-    EXPECT_EQ(board.vibrator.Vibrations(), vibrations);
-    const std::vector<Sounds::QuietSoundPlayer::SoundRequest> sounds = {
-        {"move", 1.0f, true}, {"gate", 1.0f, true}, {"lock", 1.0f, true}};
-    EXPECT_EQ(board.sounds.SoundRequests(), sounds);
-    EXPECT_EQ(board.Board(), ". 7 / . .");
 }
 
 TEST(SwipeEvents, WinningSwipeCompletesLevelBeforeMovementCompleted) {
