@@ -56,6 +56,8 @@ TYPED_TEST(KeyValueStoreContract, AbsentKeysReadAsTheirDefaults) {
     EXPECT_EQ(store.GetString("ShuffleState"), "");
     EXPECT_EQ(store.GetString("ShuffleState", "{\"s0\":1}"), "{\"s0\":1}");
     EXPECT_NO_THROW(store.DeleteKey("LevelsPlayed"));
+    EXPECT_FALSE(store.HasKey("LevelsPlayed")) << "deleting an absent key leaves the store as it was";
+    EXPECT_EQ(store.GetInt("LevelsPlayed", -17), -17);
 }
 
 TYPED_TEST(KeyValueStoreContract, IntegersRoundTripOverTheFullRange) {

@@ -52,12 +52,18 @@ TEST(Cancellation, AnUnregisteredCallbackNeverRunsEvenWhenRemovedDuringCancel) {
     EXPECT_EQ(ran, expected);
 }
 
-TEST(Cancellation, AThrowingCallbackDoesNotStopTheOthers) {
+TEST(Cancellation, AThrowingCallbackDoesNotStopTheOthersAndTheFirstErrorIsRaised) {
     CancellationSource source;
     int ran = 0;
     CancellationRegistration a = source.Token().Register([] { throw std::runtime_error("first"); });
     CancellationRegistration b = source.Token().Register([&] { ++ran; });
-    EXPECT_THROW(source.Cancel(), std::runtime_error);
+    CancellationRegistration c = source.Token().Register([] { throw std::logic_error("second"); });
+    try {
+        source.Cancel();
+        ADD_FAILURE() << "Cancel did not rethrow";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "first");
+    }
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(source.IsCancellationRequested());
 }
