@@ -5,6 +5,8 @@ namespace Tool {
 int RunValidate(const std::vector<std::string>& args);  // ValidateCommand.cpp
 int RunMutate(const std::vector<std::string>& args);    // MutateCommand.cpp
 int RunSimulate(const std::vector<std::string>& args);  // SimulateCommand.cpp
+int RunSolve(const std::vector<std::string>& args);     // SolveCommand.cpp
+int RunCheck(const std::vector<std::string>& args);     // SolveCommand.cpp
 
 // Each command lives in its own file; add its entry here.
 const std::vector<ToolCommand>& AllCommands() {
@@ -12,6 +14,8 @@ const std::vector<ToolCommand>& AllCommands() {
         {"validate", "check stage and level files, print (or --write) their derived values", RunValidate},
         {"mutate", "print a rotated, mirrored or value-shifted variant of a stage", RunMutate},
         {"simulate", "play a stage with a list of swipes and print the resulting board as JSON", RunSimulate},
+        {"solve", "find the fewest swipes that win a stage (or --all: every stage under a folder)", RunSolve},
+        {"check", "solve every stage under a folder: minimum, stored solution longer or failing", RunCheck},
     };
     return commands;
 }

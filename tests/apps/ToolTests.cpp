@@ -219,3 +219,110 @@ TEST_F(ToolTest, MutateAppliesNamedOperationsInOrder) {
     EXPECT_EQ(Run({"mutate", (kFixtures / "sleepy_level.json").string()}).status, 2);
     EXPECT_EQ(Run({"mutate"}).status, 2);
 }
+
+namespace {
+
+// No single swipe wins: one block has to be brought into line with the other first (Up, Left).
+constexpr const char* kTwoSwipeStage = R"({"size":{"x":3,"y":3},"entities":[
+    {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+    {"type":"Block","position":{"x":2,"y":1},"extraValue":1},
+    {"type":"Wall","position":{"x":1,"y":1}},{"type":"Wall","position":{"x":2,"y":2}}]})";
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+TEST_F(ToolTest, SolveFindsTheFewestSwipesOrSaysThereAreNone) {
+    const fs::path stage = _dir / "two.json";
+    WriteText(stage, kTwoSwipeStage);
+    RunResult run = Run({"solve", stage.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json result = Json::parse(run.out);
+    EXPECT_EQ(result["solvable"], true);
+    EXPECT_EQ(result["minSwipes"], 2);
+    ASSERT_EQ(result["swipes"].size(), 2u);
+    EXPECT_GT(result["states"].get<int>(), 2);
+    EXPECT_TRUE(result.contains("ms"));
+
+    // The game's own engine agrees that the swipes win.
+    std::string swipes =
+        result["swipes"][0].get<std::string>() + "," + result["swipes"][1].get<std::string>();
+    RunResult played = Run({"simulate", stage.string(), "--swipes", swipes});
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(Json::parse(played.out)["won"], true);
+
+    RunResult tooShort = Run({"solve", stage.string(), "--max-swipes", "1"});
+    EXPECT_EQ(tooShort.status, 1);
+    EXPECT_EQ(Json::parse(tooShort.out)["solvable"], false);
+    EXPECT_EQ(Json::parse(tooShort.out)["maxSwipes"], 1);
+}
+
+TEST_F(ToolTest, SolvePicksALevelsStageAndRefusesWhatItCannotSolve) {
+    const fs::path level = _dir / "level.json";
+    WriteText(level, std::string(R"({"hashCode":5,"stages":[)") + kTwoSwipeStage +
+                         R"(,{"size":{"x":2,"y":1},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":2},
+        {"type":"Block","position":{"x":1,"y":0},"extraValue":2}]}]})");
+    RunResult second = Run({"solve", level.string(), "--stage", "1"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(Json::parse(second.out)["minSwipes"], 1);
+
+    const fs::path mergeTarget = _dir / "target.json";
+    WriteText(mergeTarget, R"({"size":{"x":3,"y":3},"entities":[
+        {"type":"BossMergeTarget","position":{"x":-1,"y":-1},"extraValue":4},
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1}]})");
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } refused[] = {
+        {{"solve", level.string(), "--stage", "2"}, "no stage 2"},
+        {{"solve", mergeTarget.string()}, "merge-target"},
+        {{"solve", level.string(), "--max-swipes", "zero"}, "not a valid number"},
+        {{"solve", (_dir / "missing.json").string()}, "missing.json"},
+        {{"solve"}, "no stage file"},
+    };
+    for (const auto& c : refused) {
+        RunResult run = Run(c.args);
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(ToolTest, CheckSolvesEveryStageAndNamesLongerOrFailingSolutions) {
+    const fs::path folder = _dir / "content";
+    // Stage 0 is won in four swipes, two of which move nothing (minimum 2); stage 1's solution does
+    // not win, and nothing does.
+    WriteText(folder / "levels" / "a.json",
+              std::string(R"({"hashCode":5,"stages":[{"solution":["Left","Left","Right","Up"],)") +
+                  (kTwoSwipeStage + 1) + "," +
+                  R"({"size":{"x":2,"y":1},"solution":["Left"],"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":1,"y":0},"extraValue":2}]}]})");
+    WriteText(folder / "config" / "other.json", R"({"list":[]})");
+    RunResult run = Run({"check", folder.string()});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    const Json first = Json::parse(lines[0]);
+    EXPECT_EQ(first["minSwipes"], 2);
+    EXPECT_EQ(first["stored"], 4);
+    EXPECT_EQ(first["storedWins"], true);
+    EXPECT_EQ(Json::parse(lines[1])["solvable"], false);
+    const Json summary = Json::parse(lines[2]);
+    EXPECT_EQ(summary["stages"], 2);
+    EXPECT_EQ(summary["longer"], 1);
+    EXPECT_EQ(summary["failed"], 2);  // no solution, and a stored one that does not win
+    EXPECT_NE(run.err.find("a.json: stage 0: the stored solution takes 4 swipes, the minimum is 2"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("a.json: stage 1: the stored solution does not win"), std::string::npos)
+        << run.err;
+
+    RunResult all = Run({"solve", "--all", folder.string()});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(Lines(all.out).size(), 3u);
+}

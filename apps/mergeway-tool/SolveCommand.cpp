@@ -1,0 +1,290 @@
+// mergeway-tool solve: the fewest swipes that win a stage, found by the solver over the board kernel
+// (the game's swipe rules on a compact board); with --all, every stage of the level files under a
+// folder, each with its minimum and a note where the stored solution is longer or does not win.
+
+#include <charconv>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+#include "game/core/map/LevelFile.h"
+#include "game/core/map/LevelFormatError.h"
+#include "game/core/map/LevelGrid.h"
+#include "game/core/map/LevelJson.h"
+#include "game/core/solver/ContentCheck.h"
+#include "game/core/solver/Solver.h"
+
+namespace Tool {
+
+namespace {
+
+using CoreMechanic::Map::LevelGrid;
+using CoreMechanic::Solver::ContentCheck;
+using CoreMechanic::Solver::SolveOptions;
+using CoreMechanic::Solver::SolveResult;
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kHelp =
+    R"(Usage: mergeway-tool solve STAGE.json [--stage K] [--max-swipes N] [--max-states N]
+       mergeway-tool solve --all FOLDER [--max-swipes N] [--max-states N]
+       mergeway-tool check FOLDER        (the same as solve --all FOLDER)
+
+Finds the fewest swipes that win a stage, breadth-first over the game's swipe rules, under the rule
+set of the stage's kind (worked out from its content, as validate does): ordinary and special
+stages are won when one block is left, paint bosses when every cell is painted, sticky bosses hold
+their neighbours. Merge-target stages drop blocks at random and are not solved.
+
+Input: a stage file or a level file (see mergeway-tool validate --help); --stage K picks stage K of
+a level file (default 0).
+
+Output: one JSON line on stdout:
+  {"solvable":true,"minSwipes":k,"swipes":["up",...],"states":n,"ms":t,"branching":b,"merges":m}
+  {"solvable":false,"maxSwipes":N,"states":n,"ms":t,"limitReached":false}
+states counts the distinct boards met; branching is the average number of swipes that change the
+board; merges those made by the solution. limitReached is true when the search stopped at
+--max-states before it could tell.
+
+--all FOLDER walks every level file (a JSON object with "stages") under FOLDER at any depth and
+prints one line per stage:
+  {"file":F,"stage":i,"solvable":true,"minSwipes":k,"stored":s,"storedWins":true,"states":n,"ms":t}
+stored is the length of the stage's reference solution ("solution"), absent when it has none.
+A stage that is not solved says why: {"file":F,"stage":i,"skipped":"..."}. Stages whose stored
+solution is longer than the minimum, or does not win, also get a line on stderr. A last line
+{"stages":n,"solved":n,"skipped":n,"longer":n,"failed":n,"ms":t} sums up.
+
+Options:
+  --max-swipes N   longest solution looked for (default 30)
+  --max-states N   give up after N distinct boards (default 4000000)
+
+Exit status: 0 solved (with --all: every stage solved or skipped, and every stored solution wins);
+1 no solution within the limits (with --all: a stage without one, or a stored solution that does
+not win); 2 bad usage, an unreadable or malformed file, or a stage the solver does not cover.
+)";
+
+int Usage(const std::string& message) {
+    std::cerr << "mergeway-tool solve: " << message << "\n";
+    return 2;
+}
+
+struct Options {
+    std::string target;
+    bool all = false;
+    size_t stage = 0;
+    SolveOptions solve;
+};
+
+std::optional<int64_t> ParseCount(const std::string& text, int64_t low, int64_t high) {
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kHelp;
+            return 0;
+        }
+        if (arg == "--all") {
+            options.all = true;
+        } else if (arg == "--stage" || arg == "--max-swipes" || arg == "--max-states") {
+            if (i + 1 >= args.size())
+                return Usage(arg + " needs a number (try 'mergeway-tool solve --help')");
+            const std::string& text = args[++i];
+            const auto value = arg == "--stage"        ? ParseCount(text, 0, 1'000'000)
+                               : arg == "--max-swipes" ? ParseCount(text, 1, 1000)
+                                                       : ParseCount(text, 1, 100'000'000);
+            if (!value)
+                return Usage("'" + text + "' is not a valid number for " + arg);
+            if (arg == "--stage")
+                options.stage = static_cast<size_t>(*value);
+            else if (arg == "--max-swipes")
+                options.solve.maxSwipes = static_cast<int32_t>(*value);
+            else
+                options.solve.maxStates = *value;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage("unknown option '" + arg + "' (try 'mergeway-tool solve --help')");
+        } else if (!options.target.empty()) {
+            return Usage("one file or folder at a time (try 'mergeway-tool solve --help')");
+        } else {
+            options.target = arg;
+        }
+    }
+    if (options.target.empty())
+        return Usage(std::string("no ") + (options.all ? "folder" : "stage file") +
+                     " given (try 'mergeway-tool solve --help')");
+    return std::nullopt;
+}
+
+Json SwipeNames(const std::vector<int>& swipes) {
+    Json names = Json::array();
+    for (int direction : swipes)
+        names.push_back(CoreMechanic::Solver::DirectionOption(direction));
+    return names;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+double Rounded(double value) {
+    return static_cast<double>(static_cast<int64_t>(value * 100 + 0.5)) / 100;
+}
+
+int SolveOne(const Options& options) {
+    LevelGrid stage;
+    try {
+        const Json json = CoreMechanic::Map::LevelFile::ReadJson(options.target);
+        if (CoreMechanic::Map::LevelJson::IsLevelObject(json)) {
+            const auto level = CoreMechanic::Map::LevelJson::LevelFromJson(json);
+            if (options.stage >= level.Grids().size())
+                return Usage(options.target + ": no stage " + std::to_string(options.stage) +
+                             " (the level has " + std::to_string(level.Grids().size()) + ")");
+            stage = level.Grids()[options.stage];
+        } else {
+            if (options.stage != 0)
+                return Usage(options.target +
+                             ": --stage picks a stage of a level file; this is a stage file");
+            stage = CoreMechanic::Map::LevelJson::StageFromJson(json);
+        }
+        stage.Validate();
+    } catch (const std::exception& error) {
+        std::string message = error.what();
+        if (message.rfind(options.target, 0) != 0)
+            message = options.target + ": " + message;
+        return Usage(message);
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    SolveResult result;
+    try {
+        const CoreMechanic::Solver::BoardKernel kernel(stage);
+        result = CoreMechanic::Solver::Solver::Solve(kernel, options.solve);
+    } catch (const std::invalid_argument& error) {
+        return Usage(options.target + ": " + error.what());
+    }
+    Json output;
+    output["solvable"] = result.solvable;
+    if (result.solvable) {
+        output["minSwipes"] = result.swipes.size();
+        output["swipes"] = SwipeNames(result.swipes);
+    } else {
+        output["maxSwipes"] = options.solve.maxSwipes;
+    }
+    output["states"] = result.states;
+    output["ms"] = Rounded(Milliseconds(started));
+    if (result.solvable) {
+        output["branching"] = Rounded(result.branching);
+        output["merges"] = result.merges;
+    } else {
+        output["limitReached"] = result.limitReached;
+    }
+    std::cout << output.dump() << "\n";
+    return result.solvable ? 0 : 1;
+}
+
+int SolveAll(const Options& options) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::filesystem::path> files;
+    try {
+        std::error_code error;
+        if (!std::filesystem::is_directory(options.target, error))
+            return Usage(options.target + ": not a folder");
+        files = ContentCheck::LevelFilesUnder(options.target);
+    } catch (const std::exception& error) {
+        return Usage(error.what());
+    }
+    int stages = 0, solved = 0, skipped = 0, longer = 0, failed = 0;
+    for (const std::filesystem::path& file : files) {
+        std::vector<CoreMechanic::Solver::StageCheck> checks;
+        try {
+            checks = ContentCheck::CheckFile(file, options.solve);
+        } catch (const std::exception& error) {
+            return Usage(error.what());
+        }
+        for (const auto& check : checks) {
+            ++stages;
+            Json line;
+            line["file"] = file.string();
+            line["stage"] = check.stage;
+            if (check.skipped) {
+                ++skipped;
+                line["skipped"] = *check.skipped;
+                std::cout << line.dump() << "\n";
+                continue;
+            }
+            const std::string where = file.string() + ": stage " + std::to_string(check.stage) + ": ";
+            line["solvable"] = check.result.solvable;
+            if (check.result.solvable) {
+                ++solved;
+                line["minSwipes"] = check.result.swipes.size();
+            } else {
+                ++failed;
+                line["limitReached"] = check.result.limitReached;
+                std::cerr << where << "no solution within " << options.solve.maxSwipes << " swipes\n";
+            }
+            if (check.stored) {
+                line["stored"] = check.stored->size();
+                line["storedWins"] = check.storedWins;
+                if (!check.storedWins) {
+                    ++failed;
+                    std::cerr << where << "the stored solution does not win\n";
+                } else if (check.result.solvable && check.stored->size() > check.result.swipes.size()) {
+                    ++longer;
+                    std::cerr << where << "the stored solution takes " << check.stored->size()
+                              << " swipes, the minimum is " << check.result.swipes.size() << "\n";
+                }
+            }
+            line["states"] = check.result.states;
+            line["ms"] = Rounded(check.milliseconds);
+            std::cout << line.dump() << "\n";
+        }
+    }
+    Json summary;
+    summary["stages"] = stages;
+    summary["solved"] = solved;
+    summary["skipped"] = skipped;
+    summary["longer"] = longer;
+    summary["failed"] = failed;
+    summary["ms"] = Rounded(Milliseconds(started));
+    std::cout << summary.dump() << "\n";
+    return failed > 0 ? 1 : 0;
+}
+
+int Run(Options& options) {
+    const bool logEnabled = Engine::Log::Enabled();
+    Engine::Log::SetEnabled(false);
+    const int status = options.all ? SolveAll(options) : SolveOne(options);
+    Engine::Log::SetEnabled(logEnabled);
+    return status;
+}
+
+}  // namespace
+
+int RunSolve(const std::vector<std::string>& args) {
+    Options options;
+    if (std::optional<int> status = ParseOptions(args, options))
+        return *status;
+    return Run(options);
+}
+
+int RunCheck(const std::vector<std::string>& args) {
+    Options options;
+    options.all = true;
+    if (std::optional<int> status = ParseOptions(args, options))
+        return *status;
+    return Run(options);
+}
+
+}  // namespace Tool

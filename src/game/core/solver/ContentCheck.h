@@ -1,0 +1,42 @@
+#pragma once
+// Solves every stage of the level files under a folder: the designers' `mergeway-tool solve --all`,
+// the content test and the content benchmark. Each stage gets its minimum, and its stored reference
+// solution ("solution" in the file) is replayed to see whether it wins and whether it is longer than
+// needed. Merge-target stages are skipped (their blocks drop at random).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/solver/Solver.h"
+
+namespace CoreMechanic::Solver {
+
+struct StageCheck {
+    std::filesystem::path file;
+    size_t stage = 0;
+    // Why the stage was not solved (a merge-target stage, a board the kernel does not hold).
+    std::optional<std::string> skipped;
+    SolveResult result;
+    // The stored solution, when the stage has one, and whether it wins under the stage's rule set.
+    std::optional<std::vector<int>> stored;
+    bool storedWins = false;
+    double milliseconds = 0;
+};
+
+class ContentCheck {
+public:
+    // The level files (JSON objects with "stages") under the folder, at any depth, in path order.
+    // Other JSON files (packs, configuration, themes) are passed over. Throws LevelFormatError for a
+    // file that is not JSON.
+    static std::vector<std::filesystem::path> LevelFilesUnder(const std::filesystem::path& folder);
+
+    // Every stage of one level file. Throws LevelFormatError for a malformed file or solution.
+    static std::vector<StageCheck> CheckFile(const std::filesystem::path& file, const SolveOptions& options);
+
+    // The direction (0 up .. 3 left) of a level-file name "Up", "Right", "Down", "Left", or -1.
+    static int DirectionFromName(const std::string& name);
+};
+
+}  // namespace CoreMechanic::Solver
