@@ -55,7 +55,8 @@ Output: the resulting stage object on stdout, in the stage file form with its de
 (hashCode, levelType and tutorial swipes are those of the original stage). A 2-D integer vector is
 an object {"x":..,"y":..}.
 
-Exit status: 0 success; 1 the stage failed validation; 2 bad usage, a bad state, or a file that
+Exit status: 0 success; 1 the stage failed validation, or a shifted value would leave the 32-bit
+range validation allows; 2 bad usage, a bad state, or a file that
 cannot be read or is not a stage.
 )";
 
@@ -165,19 +166,25 @@ int RunMutate(const std::vector<std::string>& args) {
     Engine::Log::SetSink(std::move(previous));
 
     LevelGrid result;
-    if (options.rotor || options.reflector || options.shift) {
-        result = stage;
-        if (options.rotor)
-            LevelMutator::Rotate(result, *options.rotor);
-        if (options.reflector)
-            LevelMutator::Mirror(result, *options.reflector);
-        if (options.shift)
-            LevelMutator::ChangeValue(result, *options.shift);
-    } else {
-        Engine::RandomScope scope(*state);
-        std::vector<LevelGrid> stages{stage};
-        Level level(std::move(stages), stage.Difficulty(), stage.HashCode(), stage.LevelType());
-        result = level.Mutate()->Grids().front();
+    try {
+        if (options.rotor || options.reflector || options.shift) {
+            result = stage;
+            if (options.rotor)
+                LevelMutator::Rotate(result, *options.rotor);
+            if (options.reflector)
+                LevelMutator::Mirror(result, *options.reflector);
+            if (options.shift)
+                LevelMutator::ChangeValue(result, *options.shift);
+        } else {
+            Engine::RandomScope scope(*state);
+            std::vector<LevelGrid> stages{stage};
+            Level level(std::move(stages), stage.Difficulty(), stage.HashCode(), stage.LevelType());
+            result = level.Mutate()->Grids().front();
+        }
+    } catch (const std::exception& error) {
+        // A variant outside what validation allows (a value past the 32-bit range) is no stage.
+        std::cerr << "mergeway-tool mutate: " << options.file << ": " << error.what() << "\n";
+        return 1;
     }
     std::cout << LevelJson::Format(LevelJson::StageToJson(result));
     return 0;

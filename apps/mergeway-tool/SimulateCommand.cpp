@@ -47,7 +47,7 @@ Input: a stage file, the stage form of the level files:
    "difficulty":"Easy"}
 Entity kinds: None, Wall, Block, Magnet, MovingWall, Lock, MathGate, BossMergeTarget, BossPaint,
 BossSticky, BossSleepy, Key. extraValue is a block's value, a gate's number or a boss's target
-(default 0). Every position must lie on the board (0 <= x < size.x, 0 <= y < size.y); the
+(default 0). The board is 1 to 64 cells wide and high. Every position must lie on the board (0 <= x < size.x, 0 <= y < size.y); the
 merge-target and paint bosses stand on no cell and may have any position. Other members (derived
 values, tutorial, difficulty) are read but play no part.
 
@@ -62,7 +62,8 @@ the description's extraValue for the other kinds; a boss that stands on no cell 
 number of merges.
 
 Exit status: 0 success; 1 the engine failed while playing; 2 bad usage, an unknown direction, or a
-file that cannot be read, is not a stage, names an unknown kind or places an entity off the board.
+file that cannot be read, is not a stage, has a board beyond 64x64, names an unknown kind or places
+an entity off the board.
 )";
 
 constexpr const char* kDirectionNames[] = {"up", "right", "down", "left"};
@@ -126,6 +127,9 @@ std::optional<std::string> CheckPositions(const LevelGrid& stage) {
     const Engine::Vector2Int size = stage.Size();
     if (size.x < 1 || size.y < 1)
         return "size " + std::to_string(size.x) + "x" + std::to_string(size.y) + " holds no cell";
+    // A board beyond the largest stage would only cost memory (a side of 20000 is gigabytes).
+    if (std::string problem = LevelGrid::SizeProblem(size); !problem.empty())
+        return problem;
     const std::vector<EntityDescription>& entities = stage.Entities();
     for (size_t i = 0; i < entities.size(); ++i) {
         const EntityDescription& description = entities[i];

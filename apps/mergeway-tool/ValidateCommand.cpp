@@ -43,6 +43,8 @@ Input. A stage file holds one stage object:
   Wall, Block, Magnet, MovingWall, Lock, MathGate, BossMergeTarget, BossPaint, BossSticky,
   BossSleepy, Key. Tutorial directions: Up, Right, Down, Left. Members the tool does not know are
   ignored. A 2-D integer vector is always an object {"x":..,"y":..}.
+  A board is 1 to 64 cells wide and high (64x64 at most); a larger or a negative size fails
+  validation. Input files are regular files of at most 16 MB, nested at most 64 levels deep.
   A level file is an object with a "stages" array of stage objects, beside the level's own authored
   members: {"hashCode":..,"levelType":"Lock","useInRandom":true,"difficulty":"Easy","stages":[...]}.
   The derived members levelType, minValue, maxValue, hashCode, swipes and tutorialNeeded of a stage

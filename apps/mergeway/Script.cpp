@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <utility>
+
+#include "engine/core/JsonText.h"
 
 namespace App {
 
@@ -142,12 +143,13 @@ std::variant<Script, ScriptError> Script::Parse(std::istream& text) {
 }
 
 std::variant<Script, ScriptError> Script::Load(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error))
-        return ScriptError{0, "is a directory, not a script file"};
-    std::ifstream stream(file);
-    if (!stream)
-        return ScriptError{0, "cannot be read"};
+    // A device or pipe (e.g. /dev/zero) is refused unread, and a script is held to the input size limit.
+    std::istringstream stream;
+    try {
+        stream.str(Engine::ReadInputFile(file));
+    } catch (const Engine::InputError& error) {
+        return ScriptError{0, error.what()};
+    }
     return Parse(stream);
 }
 

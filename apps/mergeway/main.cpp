@@ -99,6 +99,11 @@ int main(int argc, char** argv) {
         }
         if (session.level->Grids().empty())
             return UsageError("--level " + options.level->string() + ": the level has no stages");
+        for (const CoreMechanic::Map::LevelGrid& stage : session.level->Grids())
+            if (std::string problem = CoreMechanic::Map::LevelGrid::SizeProblem(stage.Size());
+                !problem.empty())
+                return UsageError("--level " + options.level->string() + ": " + stage.Name() + ": " +
+                                  problem);
     }
     auto dataDir = Services::ResolveDataDirectory(options.dataDir);
     if (!dataDir) {

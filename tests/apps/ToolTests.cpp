@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "engine/core/Random.h"
@@ -325,4 +326,71 @@ TEST_F(ToolTest, CheckSolvesEveryStageAndNamesLongerOrFailingSolutions) {
     RunResult all = Run({"solve", "--all", folder.string()});
     EXPECT_EQ(all.status, 1);
     EXPECT_EQ(Lines(all.out).size(), 3u);
+}
+
+// Hostile and clumsy inputs: each ends in one error line naming the file, with the status of its kind,
+// through every command that reads a stage.
+TEST_F(ToolTest, MalformedInputsGiveOneClearLineAndNoCrash) {
+    auto write = [this](const std::string& name, const std::string& text) {
+        const fs::path file = _dir / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    };
+    auto stage = [](const std::string& size, const std::string& entities) {
+        return R"({"size":)" + size + R"(,"entities":)" + entities + "}";
+    };
+    const std::string block = R"([{"type":"Block","position":{"x":0,"y":0},"extraValue":1}])";
+    const std::string deep =
+        R"({"size":{"x":3,"y":3},"unknown":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const fs::path fifo = _dir / "pipe.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    struct Case {
+        std::string file;
+        int status;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {write("huge_number.json", R"({"size":{"x":1e400,"y":5}})"), 2, "number overflow"},
+        {write("huge_negative.json",
+               stage(R"({"x":3,"y":3})", R"([{"type":"Block","position":{"x":0,"y":-1e999}}])")),
+         2, "not valid JSON"},
+        {write("long_number.json", R"({"size":{"x":1)" + std::string(5000, '0') + R"(e400,"y":5}})"), 2,
+         "not valid JSON"},
+        {write("deep.json", deep), 2, "nested deeper than 64"},
+        {write("wide.json", stage(R"({"x":100000,"y":100000})", block)), 1, "100000x100000"},
+        {write("negative.json", stage(R"({"x":-4,"y":-5})", block)), 1, "-4x-5"},
+        {write("too_wide.json", stage(R"({"x":65,"y":2})", block)), 1, "65x2"},
+        {"/dev/zero", 2, "not a regular file"},
+        {fifo.string(), 2, "not a regular file"},
+        {_dir.string(), 2, "is a directory"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"validate", "mutate", "simulate"}) {
+            std::vector<std::string> args = {command, c.file};
+            if (std::string(command) == "simulate")
+                args.insert(args.end(), {"--swipes", "up"});
+            RunResult run = Run(args);
+            // Simulate takes a board beyond the limit as bad input, the others as a failed validation.
+            const int expected = std::string(command) == "simulate" ? 2 : c.status;
+            EXPECT_EQ(run.status, expected) << command << " " << c.file << ": " << run.err;
+            EXPECT_EQ(Lines(run.err).size(), 1u) << command << " " << c.file << ": " << run.err;
+            EXPECT_NE(run.err.find(c.file), std::string::npos) << command << ": " << run.err;
+            EXPECT_NE(run.err.find(c.mentions), std::string::npos) << command << ": " << run.err;
+            EXPECT_LT(run.err.size(), 600u) << command << " " << c.file;
+        }
+    }
+}
+
+TEST_F(ToolTest, ShiftRefusesValuesBeyondTheRangeValidationAllows) {
+    const fs::path top = _dir / "top.json";
+    std::ofstream(top)
+        << R"({"size":{"x":2,"y":1},"entities":[{"type":"Block","position":{"x":0,"y":0},"extraValue":2147483647}]})";
+    RunResult up = Run({"mutate", top.string(), "--shift", "1"});
+    EXPECT_EQ(up.status, 1) << up.out;
+    EXPECT_NE(up.err.find("32-bit range"), std::string::npos) << up.err;
+    EXPECT_EQ(up.out, "");
+    RunResult down = Run({"mutate", top.string(), "--shift", "-1"});
+    ASSERT_EQ(down.status, 0) << down.err;
+    EXPECT_EQ(Json::parse(down.out)["entities"][0]["extraValue"], 2147483646);
 }

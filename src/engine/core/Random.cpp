@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Engine {
 
 namespace {
@@ -40,7 +42,12 @@ std::string RandomState::ToJson() const {
 }
 
 std::optional<RandomState> RandomState::FromJson(std::string_view text) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json json;
+    try {
+        json = ParseJson(text);
+    } catch (const InputError&) {
+        return std::nullopt;
+    }
     if (!json.is_object())
         return std::nullopt;
     try {

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/core/JsonText.h"
+
 #include "game/configs/ConfigFormatError.h"
 #include "game/tools/MemberPath.h"
 
@@ -9,9 +11,9 @@ namespace Configs {
 
 ConfigJsonReader::Json ConfigJsonReader::Parse(std::string_view text) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw ConfigFormatError("", std::string("not valid JSON: ") + error.what());
+        return Engine::ParseJson(text);
+    } catch (const Engine::InputError& error) {
+        throw ConfigFormatError("", error.what());
     }
 }
 

@@ -1,12 +1,12 @@
 #include "game/configs/ContentLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.h"
 
 #include "game/configs/ConfigFormatError.h"
 #include "game/configs/ConfigJsonReader.h"
@@ -40,17 +40,12 @@ std::string WithoutPrefix(const std::string& message, const std::string& prefix)
 
 Json ReadJsonFile(const fs::path& file) {
     std::error_code error;
-    if (!fs::is_regular_file(file, error))
+    if (!fs::exists(file, error))
         throw LoadError(file, "", "missing file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw LoadError(file, "", "cannot open");
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& parseError) {
-        throw LoadError(file, "", std::string("not valid JSON: ") + parseError.what());
+        return Engine::ReadJsonFile(file);
+    } catch (const Engine::InputError& failure) {
+        throw LoadError(file, "", failure.what());
     }
 }
 
@@ -86,12 +81,23 @@ const Json& Require(const Json& object, const char* member, const fs::path& file
 }
 
 std::shared_ptr<Level> LoadLevelFile(const fs::path& file) {
+    std::shared_ptr<Level> level;
     try {
-        return CoreMechanic::Map::LevelFile::Load(file);
+        level = CoreMechanic::Map::LevelFile::Load(file);
     } catch (const CoreMechanic::Map::LevelFormatError& error) {
         const std::string problem = WithoutPrefix(error.what(), file.string());
         throw LoadError(file, error.Member(), WithoutPrefix(problem, error.Member()));
     }
+    // A level is played stage by stage: one without stages would never end, a board beyond the
+    // largest stage would only cost memory.
+    if (level->Grids().empty())
+        throw LoadError(file, "stages", "a level needs at least one stage");
+    for (size_t i = 0; i < level->Grids().size(); ++i) {
+        const std::string problem = CoreMechanic::Map::LevelGrid::SizeProblem(level->Grids()[i].Size());
+        if (!problem.empty())
+            throw LoadError(file, ConfigJsonReader::Element("stages", i) + ".size", problem);
+    }
+    return level;
 }
 
 // Which file holds each level hash code seen so far: completion records and remote data know levels

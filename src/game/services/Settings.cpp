@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace Services {
@@ -35,16 +36,11 @@ Settings::Settings(std::shared_ptr<Themes::Theme> defaultTheme, SettingsJson def
 
 std::unique_ptr<Settings> Settings::Load(const std::filesystem::path& file,
                                          const Themes::ThemesConfig& themes) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        FailFile(file, "", "cannot be opened");
-    std::stringstream text;
-    text << stream.rdbuf();
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        FailFile(file, "", std::string("not valid JSON: ") + error.what());
+        root = Engine::ReadJsonFile(file);
+    } catch (const Engine::InputError& error) {
+        FailFile(file, "", error.what());
     }
     if (!root.is_object())
         FailFile(file, "", "expected an object");

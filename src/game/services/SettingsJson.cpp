@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Services {
 
 namespace {
@@ -52,10 +54,10 @@ SettingsJson SettingsJson::FromJson(const json& value) {
 
 std::optional<SettingsJson> SettingsJson::FromText(std::string_view text, std::string* error) {
     try {
-        return FromJson(json::parse(text));
-    } catch (const json::parse_error& failure) {
+        return FromJson(Engine::ParseJson(text));
+    } catch (const Engine::InputError& failure) {
         if (error != nullptr)
-            *error = std::string("not valid JSON: ") + failure.what();
+            *error = failure.what();
     } catch (const std::invalid_argument& failure) {
         if (error != nullptr)
             *error = failure.what();

@@ -1,7 +1,5 @@
 #include "game/tools/AssetLoadError.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace Tools {
@@ -21,14 +19,15 @@ AssetLoadError::AssetLoadError(std::string file, std::string member, const std::
       _file(std::move(file)),
       _member(std::move(member)) {}
 
-bool ReadAssetText(const std::filesystem::path& file, std::string& text) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
+bool ReadAssetText(const std::filesystem::path& file, std::string& text, std::string* problem) {
+    try {
+        text = Engine::ReadInputFile(file);
+        return true;
+    } catch (const Engine::InputError& error) {
+        if (problem != nullptr)
+            *problem = error.what();
         return false;
-    std::stringstream buffer;
-    buffer << stream.rdbuf();
-    text = buffer.str();
-    return true;
+    }
 }
 
 }  // namespace Tools

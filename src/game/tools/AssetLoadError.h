@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Tools {
 
 class AssetLoadError : public std::runtime_error {
@@ -24,22 +26,21 @@ private:
     std::string _member;
 };
 
-// The parsed JSON of the file; an unreadable file or invalid JSON throws Error (an AssetLoadError).
+// The parsed JSON of the file; a file that cannot be read (missing, not a regular file, too large)
+// or is not valid JSON throws Error (an AssetLoadError) naming the file.
 template <typename Error>
 nlohmann::json ReadAssetJson(const std::filesystem::path& file);
 
-// Reads the whole file; returns false when it cannot be opened.
-bool ReadAssetText(const std::filesystem::path& file, std::string& text);
+// Reads the whole file (Engine::ReadInputFile); returns false, with the reason in `problem` when
+// given, when it cannot be read.
+bool ReadAssetText(const std::filesystem::path& file, std::string& text, std::string* problem = nullptr);
 
 template <typename Error>
 nlohmann::json ReadAssetJson(const std::filesystem::path& file) {
-    std::string text;
-    if (!ReadAssetText(file, text))
-        throw Error(file.string(), "", "cannot be opened");
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw Error(file.string(), "", std::string("not valid JSON: ") + error.what());
+        return Engine::ReadJsonFile(file);
+    } catch (const Engine::InputError& error) {
+        throw Error(file.string(), "", error.what());
     }
 }
 

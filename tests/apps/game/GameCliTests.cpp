@@ -109,7 +109,7 @@ TEST_F(GameCliTest, UnreadableScriptOrLevelIsAUsageError) {
     const fs::path missing = _dir / "missing.txt";
     auto script = Game({"--headless", "--script", missing.string(), "--data-dir", (_dir / "data").string()});
     EXPECT_EQ(script.status, 2);
-    EXPECT_NE(script.err.find(missing.string() + ": cannot be read"), std::string::npos) << script.err;
+    EXPECT_NE(script.err.find(missing.string() + ": cannot open"), std::string::npos) << script.err;
 
     auto directory = Game({"--headless", "--script", _dir.string(), "--data-dir", (_dir / "data").string()});
     EXPECT_EQ(directory.status, 2);
@@ -136,9 +136,15 @@ TEST_F(GameCliTest, DefaultDataDirectoryFollowsXdgThenHome) {
     EXPECT_EQ(xdg.status, 0) << xdg.err;
     EXPECT_TRUE(fs::exists(_dir / "xdg" / "mergeway" / "progress.db"));
 
-    auto home = Game({"--headless", "--frames", "1"}, {"XDG_DATA_HOME=", "HOME=" + (_dir / "home").string()});
-    EXPECT_EQ(home.status, 0) << home.err;
-    EXPECT_TRUE(fs::exists(_dir / "home" / ".local" / "share" / "mergeway" / "progress.db"));
+    // An empty or relative XDG_DATA_HOME is ignored: the fallback under HOME is used.
+    for (const char* xdgValue : {"", "relative/xdg"}) {
+        fs::remove_all(_dir / "home");
+        auto home = Game({"--headless", "--frames", "1"},
+                         {std::string("XDG_DATA_HOME=") + xdgValue, "HOME=" + (_dir / "home").string()});
+        EXPECT_EQ(home.status, 0) << home.err;
+        EXPECT_TRUE(fs::exists(_dir / "home" / ".local" / "share" / "mergeway" / "progress.db")) << xdgValue;
+        EXPECT_FALSE(fs::exists("relative"));
+    }
 }
 
 TEST_F(GameCliTest, UnusableDataDirectoryIsAClearError) {

@@ -176,6 +176,19 @@ TEST_F(ContentLoaderErrors, NameTheFileAndMember) {
         {"bad stage member",
          [](auto& t) { t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[{"size":3}]})"); },
          "levels/Beta.json", "stages[0].size", ""},
+        {"level without stages",
+         [](auto& t) { t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[]})"); }, "levels/Beta.json",
+         "stages", "at least one stage"},
+        {"board beyond the largest",
+         [](auto& t) {
+             t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[{"size":{"x":3,"y":65}}]})");
+         },
+         "levels/Beta.json", "stages[0].size", "3x65 is outside"},
+        {"number beyond a double",
+         [](auto& t) {
+             t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[{"size":{"x":3,"y":1e400}}]})");
+         },
+         "levels/Beta.json", "", "at member 'stages[0].size.y'"},
         {"unknown level hash",
          [](auto& t) {
              t.Write("config/levels.json", R"({"defaultLevels":[{"hashCodes":[11,44]}],"specialLevels":[]})");

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace CoreMechanic::Entities {
 
 namespace {
@@ -72,12 +74,12 @@ EntitiesConfig EntitiesConfig::FromJson(const nlohmann::json& json) {
 }
 
 EntitiesConfig EntitiesConfig::Load(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in)
-        throw std::invalid_argument(path.string() + ": cannot be read");
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded())
-        throw std::invalid_argument(path.string() + ": not valid JSON");
+    nlohmann::json json;
+    try {
+        json = Engine::ReadJsonFile(path);
+    } catch (const Engine::InputError& error) {
+        throw std::invalid_argument(path.string() + ": " + error.what());
+    }
     try {
         return FromJson(json);
     } catch (const std::invalid_argument& error) {

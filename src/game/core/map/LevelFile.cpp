@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/JsonText.h"
+
 #include "game/core/map/LevelFormatError.h"
 #include "game/core/map/LevelJson.h"
 
@@ -66,17 +68,10 @@ private:
 }  // namespace
 
 nlohmann::ordered_json LevelFile::ReadJson(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw LevelFormatError("", path.string() + ": cannot open: " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw LevelFormatError("", path.string() + ": cannot read");
     try {
-        return nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw LevelFormatError("", path.string() + ": not valid JSON: " + error.what());
+        return Engine::ReadJsonFile<nlohmann::ordered_json>(path);
+    } catch (const Engine::InputError& error) {
+        throw LevelFormatError("", path.string() + ": " + error.what());
     }
 }
 

@@ -24,7 +24,16 @@ std::string StageLabel(const std::string& name) {
 LevelGrid::LevelGrid(Vector2Int size, std::vector<EntityDescription> entities)
     : _size(size), _entities(std::move(entities)) {}
 
+std::string LevelGrid::SizeProblem(Vector2Int size) {
+    if (size.x >= 1 && size.y >= 1 && size.x <= kMaxSide && size.y <= kMaxSide)
+        return "";
+    return "board size " + std::to_string(size.x) + "x" + std::to_string(size.y) + " is outside 1x1 to " +
+           std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide);
+}
+
 int32_t LevelGrid::Validate() {
+    if (std::string problem = SizeProblem(_size); !problem.empty())
+        throw std::out_of_range(StageLabel(_name) + ": " + problem);
     int32_t removed = ClearExceededEntities();
     _levelType = CalculateLevelType();
     _maxValue = CalculateEdgeValues();

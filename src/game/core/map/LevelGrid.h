@@ -21,6 +21,9 @@ class LevelGrid {
 public:
     enum class Direction : int32_t { Up = 0, Right = 1, Down = 2, Left = 3 };
 
+    // The largest board side: every stage is 1..kMaxSide cells wide and high.
+    static constexpr int32_t kMaxSide = 64;
+
     LevelGrid() = default;
     LevelGrid(Engine::Vector2Int size, std::vector<EntityDescription> entities);
 
@@ -49,11 +52,15 @@ public:
     int32_t HashCode() const { return _hashCode; }
     Map::LevelType LevelType() const { return _levelType; }
 
-    // Derives the stored values from the content, in this order: drops descriptions outside the board,
-    // finds the stage kind, the value range, the hash code and the tutorial swipes. Returns how many
-    // descriptions were dropped. Throws std::out_of_range when the only special kind is BossSleepy (or
-    // merging would pass the 32-bit range); the values of the steps after the failing one are kept.
+    // Derives the stored values from the content, in this order: checks the size, drops descriptions
+    // outside the board, finds the stage kind, the value range, the hash code and the tutorial swipes.
+    // Returns how many descriptions were dropped. Throws std::out_of_range when the size is outside
+    // 1..kMaxSide, the only special kind is BossSleepy (or merging would pass the 32-bit range); the
+    // values of the steps after the failing one are kept.
     int32_t Validate();
+
+    // Why a board of this size cannot be played (a side below 1 or above kMaxSide); empty when it can.
+    static std::string SizeProblem(Engine::Vector2Int size);
 
     // The content hash of the stage as it stands (size, then blocks, walls and the other kinds).
     int32_t CalculateHash() const;

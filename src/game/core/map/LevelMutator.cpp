@@ -1,5 +1,9 @@
 #include "game/core/map/LevelMutator.h"
 
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/Random.h"
 
 namespace CoreMechanic::Map {
@@ -76,6 +80,20 @@ void LevelMutator::ChangeValue(LevelGrid& stage) {
 }
 
 void LevelMutator::ChangeValue(LevelGrid& stage, int32_t shift) {
+    // Every value must stay a 32-bit integer, as validation requires; nothing changes otherwise.
+    auto fits = [shift](int32_t value) {
+        const int64_t shifted = static_cast<int64_t>(value) + shift;
+        return shifted >= std::numeric_limits<int32_t>::min() &&
+               shifted <= std::numeric_limits<int32_t>::max();
+    };
+    bool allFit = fits(stage.MinValue()) && fits(stage.MaxValue());
+    for (const EntityDescription& description : stage.Entities()) {
+        if (description.type == EntityTypes::Block || description.type == EntityTypes::BossMergeTarget)
+            allFit = allFit && fits(description.extraValue);
+    }
+    if (!allFit)
+        throw std::out_of_range("shifting the values by " + std::to_string(shift) +
+                                " would leave the 32-bit range");
     for (EntityDescription& description : stage.Entities()) {
         if (description.type == EntityTypes::Block || description.type == EntityTypes::BossMergeTarget)
             description.extraValue = Shifted(description.extraValue, shift);

@@ -32,7 +32,8 @@ public:
     // Shifts block and merge-target values by +1, or by -1 (one draw) when the smallest value is
     // above 1, so values never fall below 1 this way.
     static void ChangeValue(LevelGrid& stage);
-    // Shifts by the given amount without drawing.
+    // Shifts by the given amount without drawing. Throws std::out_of_range, changing nothing, when a
+    // value would leave the 32-bit range.
     static void ChangeValue(LevelGrid& stage, int32_t shift);
 };
 
