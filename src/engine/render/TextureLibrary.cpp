@@ -46,6 +46,11 @@ void TextureLibrary::Register(std::string name, Image image, TextureSampling sam
         std::move(name), Entry{std::make_shared<const Image>(std::move(image)), sampling, _nextRevision++});
 }
 
+void TextureLibrary::Unregister(std::string_view name) {
+    if (auto found = _entries.find(name); found != _entries.end())
+        _entries.erase(found);
+}
+
 const TextureLibrary::Entry* TextureLibrary::Find(std::string_view name) {
     auto found = _entries.find(name);
     if (found != _entries.end())

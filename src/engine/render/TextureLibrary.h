@@ -44,6 +44,8 @@ public:
 
     // Adds or replaces the image under the name.
     void Register(std::string name, Image image, TextureSampling sampling = {});
+    // Forgets a registered image (a drawn texture that is no longer needed); nothing for other names.
+    void Unregister(std::string_view name);
     // The entry for a name, loading the file on first use; null when nothing answers to it (logged
     // once per name, with the reason when a file was found but could not be read).
     const Entry* Find(std::string_view name);

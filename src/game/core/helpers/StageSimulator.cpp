@@ -3,7 +3,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/Random.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateRegistry.h"
@@ -18,8 +20,12 @@
 #include "game/core/board/EntityTemplates.h"
 #include "game/core/board/MathGate.h"
 #include "game/core/board/WallPool.h"
+#include "game/core/helpers/InstantBoardSweep.h"
+#include "game/core/helpers/RecordingBossFeedback.h"
 #include "game/core/map/LevelBuilder.h"
 #include "game/core/map/LevelObject.h"
+#include "game/core/rules/CallbacksProvider.h"
+#include "game/core/rules/PaintCallbacks.h"
 #include "game/effects/QuietEffectManager.h"
 #include "game/services/QuietVibrate.h"
 #include "game/services/Settings.h"
@@ -33,26 +39,57 @@ namespace {
 using Entities::Entity;
 using Entities::EntityTypes;
 
-// The base rule set, counting what each swipe did.
+// The stage's rule set, counting what each swipe did. It stands in for the rule set towards the
+// engine and hands every hook on, with the swipe's lists and kill function the engine gave it.
 class CountingRules : public EntitiesManager::Callbacks {
 public:
     using Callbacks::Callbacks;
 
+    void SetRules(Callbacks& rules) { _rules = &rules; }
+
     void HandleMerge(Entity& penetrator, Entity& penetrated) override {
         ++merges;
-        Callbacks::HandleMerge(penetrator, penetrated);
+        Inner().HandleMerge(penetrator, penetrated);
     }
+    bool HandleKillPenetrator(Entity& penetrator, Entity& penetrated) override {
+        return Inner().HandleKillPenetrator(penetrator, penetrated);
+    }
+    bool HandleKillPenetrated(Entity& penetrator, Entity& penetrated) override {
+        return Inner().HandleKillPenetrated(penetrator, penetrated);
+    }
+    void HandleMathGate(Entity& penetrator, Entity& penetrated) override {
+        Inner().HandleMathGate(penetrator, penetrated);
+    }
+    void OnStopped(Entity& entity) override { Inner().OnStopped(entity); }
+    void OnBeforeNewLevel() override { Inner().OnBeforeNewLevel(); }
+    Engine::Task<> OnLevelRestarted() override { return Inner().OnLevelRestarted(); }
+    Engine::Task<> OnStageCompleted() override { return Inner().OnStageCompleted(); }
+    void OnLevelEnded() override { Inner().OnLevelEnded(); }
+    void OnLevelHidden() override { Inner().OnLevelHidden(); }
     void OnBeforeSwipe() override {
         merges = 0;
         steps = 0;
+        Inner().OnBeforeSwipe();
     }
+    Engine::Task<> OnAfterSwipe() override { return Inner().OnAfterSwipe(); }
     bool OnStepped(int32_t iteration) override {
         steps = iteration;
-        return Callbacks::OnStepped(iteration);
+        return Inner().OnStepped(iteration);
     }
 
     int32_t merges = 0;
     int32_t steps = 0;
+
+private:
+    Callbacks& Inner() {
+        _rules->SwipeEntities = SwipeEntities;
+        _rules->SwipeMovingEntities = SwipeMovingEntities;
+        _rules->SwipeObstacles = SwipeObstacles;
+        _rules->KillFunc = KillFunc;
+        return *_rules;
+    }
+
+    Callbacks* _rules = nullptr;
 };
 
 }  // namespace
@@ -73,6 +110,9 @@ struct StageSimulator::Board {
         manager = std::make_unique<EntitiesManager>(config, settings, nullptr, vibrator, sounds);
         manager->LevelCompleted.Subscribe([this](std::shared_ptr<Entities::Block>) { won = true; });
         rules = std::make_unique<CountingRules>(*manager);
+        sweep = std::make_unique<InstantBoardSweep>(builder->Entities());
+        provider = std::make_unique<CallbacksProvider>(*manager, *builder, settings, effects, textures,
+                                                       *sweep, bossFeedback);
         platform = std::make_unique<Engine::HeadlessPlatform>();
         platform->Loop().AddUpdateStep([this](const Engine::FrameTime& time) {
             tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
@@ -101,6 +141,10 @@ struct StageSimulator::Board {
     std::unique_ptr<Map::LevelBuilder> builder;
     std::unique_ptr<EntitiesManager> manager;
     std::unique_ptr<CountingRules> rules;
+    Engine::TextureLibrary textures;
+    RecordingBossFeedback bossFeedback;
+    std::unique_ptr<InstantBoardSweep> sweep;
+    std::unique_ptr<CallbacksProvider> provider;
     // What each placed entity was described with, for the kinds whose value the board does not keep.
     std::map<const Entity*, int32_t> extraValues;
     bool won = false;
@@ -112,12 +156,19 @@ StageSimulator::StageSimulator(std::shared_ptr<Themes::Theme> theme)
 
 StageSimulator::~StageSimulator() = default;
 
-void StageSimulator::Start(const Map::LevelGrid& stage) {
+Engine::RandomState StageSimulator::DefaultRandomState() {
+    return {-84652898, 1108502381, 626203079, 1209481446};
+}
+
+void StageSimulator::Start(const Map::LevelGrid& stage, Engine::RandomState randomState) {
     Board& board = *_board;
     board.won = false;
     board.extraValues.clear();
+    board.manager->OnLevelHidden();
+    board.rules->SetRules((*board.provider)[stage]);
     board.manager->InitLevel(board.builder->Build(stage), *board.rules);
     board.manager->StartLevel();
+    Engine::Random::Global().SetState(randomState);
     // Entities are built in description order (skipped descriptions leave no entity), so walk both.
     const std::vector<Map::EntityDescription>& descriptions = stage.Entities();
     size_t next = 0;

@@ -1,13 +1,18 @@
 #pragma once
 // The game's board without a screen: the real templates, pools, level builder and swipe engine under
-// the base rule set, with quiet sound, haptics and effects, on the headless platform with zero step
-// time (a step of a swipe takes one frame). The designers' simulator, the benchmarks and content
-// checks play stages through it.
+// the stage's own rule set (picked by its level type through the rule-set provider), with quiet sound,
+// haptics and effects, a board sweep that completes at once and no boss panel, on the headless
+// platform with zero step time (a step of a swipe takes one frame). The designers' simulator, the
+// benchmarks and content checks play stages through it.
+//
+// Random draws (the blocks a merge-target board drops, and the animations' own draws) come from the
+// engine's global generator, which Start sets to the given state right before the first swipe.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Vector2Int.h"
 
 #include "game/core/board/EntityTypes.h"
@@ -42,9 +47,13 @@ public:
     StageSimulator(const StageSimulator&) = delete;
     StageSimulator& operator=(const StageSimulator&) = delete;
 
-    // Builds the stage and makes it ready for swipes. Positions must lie on the board, except for the
-    // bosses that stand on no cell (the builder skips others with a log line).
-    void Start(const Map::LevelGrid& stage);
+    // The play statistics' default generator state, which a fresh game starts from.
+    static Engine::RandomState DefaultRandomState();
+
+    // Builds the stage, makes it ready for swipes under the rule set of its level type, and installs
+    // `randomState` in the engine's generator. Positions must lie on the board, except for the bosses
+    // that stand on no cell (the builder skips others with a log line).
+    void Start(const Map::LevelGrid& stage, Engine::RandomState randomState = DefaultRandomState());
     // Plays one swipe to its end; rethrows what the swipe engine threw.
     SwipeReport Swipe(Engine::Vector2Int direction);
 

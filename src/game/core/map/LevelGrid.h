@@ -51,6 +51,8 @@ public:
     void SetMaxValue(int32_t value) { _maxValue = value; }
     int32_t HashCode() const { return _hashCode; }
     Map::LevelType LevelType() const { return _levelType; }
+    // For a stage whose kind is known without validating it (a stored value, a tool's option).
+    void SetLevelType(Map::LevelType levelType) { _levelType = levelType; }
 
     // Derives the stored values from the content, in this order: checks the size, drops descriptions
     // outside the board, finds the stage kind, the value range, the hash code and the tutorial swipes.

@@ -10,6 +10,9 @@
 #include "game/core/board/EntitiesManager.h"
 #include "game/core/map/LevelGrid.h"
 
+namespace Engine {
+class TextureLibrary;
+}
 namespace CoreMechanic::Map {
 class LevelBuilder;
 }
@@ -31,11 +34,13 @@ class StickyCallbacks;
 
 class CallbacksProvider {
 public:
-    // Every collaborator must outlive the provider. `levelAnimator` sweeps won special and boss boards;
+    // Every collaborator must outlive the provider; make it after the level builder, so the paint rules
+    // hear a theme change after the builder has re-themed the board. `textures` receives the paint
+    // mask (the render assets' texture library), `levelAnimator` sweeps won special and boss boards,
     // `uiManager` hears the merge-target boss's progress.
     CallbacksProvider(EntitiesManager& manager, Map::LevelBuilder& levelBuilder, Services::Settings& settings,
-                      Effects::IEffectManager& effectManager, IBoardSweep& levelAnimator,
-                      IBossFeedback& uiManager);
+                      Effects::IEffectManager& effectManager, Engine::TextureLibrary& textures,
+                      IBoardSweep& levelAnimator, IBossFeedback& uiManager);
     ~CallbacksProvider();
     CallbacksProvider(const CallbacksProvider&) = delete;
     CallbacksProvider& operator=(const CallbacksProvider&) = delete;
