@@ -1,0 +1,111 @@
+#include "game/core/helpers/LevelSource.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "game/core/helpers/LevelProvider.h"
+#include "game/core/helpers/Stats.h"
+#include "game/core/helpers/StoredValues.h"
+#include "game/tools/ListExtensions.h"
+#include "game/tools/RandomStates.h"
+
+namespace CoreMechanic {
+
+LevelSource::LevelSource(std::vector<std::shared_ptr<Map::Level>> defaultLevels, Keys keys)
+    : ProviderBase(std::move(defaultLevels), std::move(keys)) {
+    Stats::Atomically([this] {
+        _levels = Init(true);
+        ResetEnumerator();
+        // The stored index counts the entries of this pass already played (MoveNext counts before it
+        // advances), so that many are passed over; one fewer would play a completed level again.
+        Skip(CurrentIndex());
+    });
+}
+
+std::vector<std::shared_ptr<Map::Level>> LevelSource::Init(bool checkCompleted) {
+    if (!checkCompleted)
+        return DefaultSequence;
+
+    const std::vector<int32_t> completedList =
+        StoredValues::ReadHashList(Stats::Store(), LevelProvider::CompletedLevelsKey);
+    const std::unordered_set<int32_t> completed(completedList.begin(), completedList.end());
+    const int32_t usedSlots = Stats::RewardedPlayed();
+
+    std::vector<std::shared_ptr<Map::Level>> pending;
+    std::vector<std::shared_ptr<Map::Level>> done;
+    bool pendingLevel = false;
+    int32_t slots = 0;
+    for (const std::shared_ptr<Map::Level>& level : DefaultSequence) {
+        if (level == nullptr) {
+            (slots++ < usedSlots ? done : pending).push_back(level);
+        } else if (completed.contains(level->HashCode())) {
+            done.push_back(level);
+        } else {
+            pending.push_back(level);
+            pendingLevel = true;
+        }
+    }
+    if (pendingLevel) {
+        SetCurrentIndex(0);
+        return pending;
+    }
+    // A replay list rebuilt at start-up stores the states it advanced: the pass that follows must not
+    // draw the same order and mutations again.
+    ModifyLevels(done, true);
+    return done;
+}
+
+void LevelSource::ModifyLevels(std::vector<std::shared_ptr<Map::Level>>& levels, bool save) {
+    _shuffleState = ShuffleState();
+    std::erase_if(levels, [](const std::shared_ptr<Map::Level>& level) {
+        return level != nullptr && !level->UseInRandom();
+    });
+    {
+        Tools::RandomStateScope scope(_shuffleState);
+        Tools::ListExtensions::Shuffle(levels);
+    }
+
+    _mutatorState = MutatorState();
+    {
+        Tools::RandomStateScope scope(_mutatorState);
+        Tools::ListExtensions::Modify(levels, [](const std::shared_ptr<Map::Level>& level) {
+            return level == nullptr ? level : level->Mutate();
+        });
+    }
+
+    if (save) {
+        SetShuffleState(_shuffleState);
+        SetMutatorState(_mutatorState);
+    }
+}
+
+bool LevelSource::MoveNext() {
+    bool next = true;
+    Stats::Atomically([&] {
+        SetCurrentIndex(CurrentIndex() + 1);
+        if (AdvanceEnumerator())
+            return;
+        next = false;
+        SetCurrentIndex(0);
+        _levels = Init(false);
+        ModifyLevels(_levels, true);
+        ResetEnumerator();
+    });
+    return next;
+}
+
+void LevelSource::Skip(int32_t value) {
+    for (int32_t i = 0; i < value; ++i) {
+        if (AdvanceEnumerator())
+            continue;
+        ModifyLevels(_levels, true);
+        ResetEnumerator();
+        // Play starts over at the first entry of the new order, and the stored index says so; left
+        // larger than the list it would send every later start back here.
+        SetCurrentIndex(0);
+        return;
+    }
+}
+
+}  // namespace CoreMechanic
