@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include "engine/core/Random.h"
+#include "engine/store/TempDirectory.h"
 
 #include "game/core/map/Level.h"
 #include "game/core/map/LevelFile.h"
@@ -57,14 +58,6 @@ std::vector<std::string> Lines(const std::string& text) {
 // A fresh folder per test for files the tool may rewrite and for captured stderr.
 class ToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _dir = fs::path(::testing::TempDir()) /
-               ("tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     RunResult Run(const std::vector<std::string>& args) {
         std::string command = Quote(MERGEWAY_TOOL_PATH);
         for (const std::string& arg : args) {
@@ -94,7 +87,8 @@ protected:
         return target;
     }
 
-    fs::path _dir;
+    const TempDirectory _folder{"mergeway-tool"};
+    const fs::path _dir = _folder.Path();
 };
 
 }  // namespace

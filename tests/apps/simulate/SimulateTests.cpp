@@ -1,7 +1,6 @@
 // Runs the real mergeway-tool binary's simulate command on stage fixtures: the board it prints after
 // the swipes, and one clear error line with exit status 2 for bad input.
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
+
+#include "engine/store/TempDirectory.h"
 
 namespace {
 
@@ -41,11 +42,8 @@ std::string Quote(const std::string& arg) {
 }
 
 RunResult Simulate(const std::vector<std::string>& args) {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string errName("simulate_");
-    errName.append(test->test_suite_name()).append("_").append(test->name()).append(".err");
-    std::replace(errName.begin(), errName.end(), '/', '_');
-    const fs::path errPath = fs::path(testing::TempDir()) / errName;
+    const TempDirectory folder("mergeway-simulate");
+    const fs::path errPath = folder.Path() / "stderr.txt";
     std::string command = Quote(MERGEWAY_TOOL_PATH);
     command.append(" simulate");
     for (const std::string& arg : args)
@@ -65,7 +63,6 @@ RunResult Simulate(const std::vector<std::string>& args) {
     std::ostringstream text;
     text << err.rdbuf();
     result.err = text.str();
-    fs::remove(errPath);
     return result;
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/store/TempDirectory.h"
+
 #include "game/configs/ContentLoader.h"
 #include "game/themes/Theme.h"
 #include "game/themes/ThemesConfig.h"
@@ -36,9 +38,6 @@ std::string LevelText(int hashCode, bool useInRandom, const std::string& levelTy
 class ContentLoaderTest : public ::testing::Test {
 public:
     void SetUp() override {
-        _assets = fs::path(::testing::TempDir()) /
-                  ("content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_assets);
         Write("levels/Alpha.json", LevelText(11, false));
         Write("levels/Beta.json", LevelText(22, true));
         Write("levels/Gamma.json", LevelText(33, false, "Lock"));
@@ -57,7 +56,6 @@ public:
         Write("config/rewarded.json",
               R"({"list":[{"hashCode":502,"theme":"Forest"},{"hashCode":501,"theme":""}]})");
     }
-    void TearDown() override { fs::remove_all(_assets); }
 
     void Write(const std::string& name, const std::string& text) {
         fs::create_directories((_assets / name).parent_path());
@@ -66,7 +64,8 @@ public:
 
     ContentLoader::Content Load() const { return ContentLoader::Load(_assets, _themes); }
 
-    fs::path _assets;
+    const TempDirectory _folder{"mergeway-content"};
+    const fs::path _assets = _folder.Path() / "assets";
     std::shared_ptr<Themes::Theme> _classic = MakeTheme("Classic");
     std::shared_ptr<Themes::Theme> _neon = MakeTheme("Neon");
     std::shared_ptr<Themes::Theme> _forest = MakeTheme("Forest");

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/store/TempDirectory.h"
 #include "engine/tween/Easing.h"
 
 #include "game/effects/EffectLibrary.h"
@@ -174,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "trail.allowColorChange"}));
 
 TEST(EffectLoader, AFileThatIsNotJsonIsNamed) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "mergeway-effects-Broken.json";
+    const TempDirectory folder("mergeway-effects");
+    const std::filesystem::path file = folder.Path() / "Broken.json";
     std::ofstream(file) << "{ \"particles\": [";
     try {
         Effects::EffectLoader::LoadFile(file, EffectDescription::Kind::Effect);
@@ -184,7 +185,6 @@ TEST(EffectLoader, AFileThatIsNotJsonIsNamed) {
         EXPECT_EQ(error.File(), file.string());
         EXPECT_EQ(error.Member(), "");
     }
-    std::filesystem::remove(file);
 }
 
 TEST(EffectLibrary, SoundsMustNameAClipAndAGroupThatExist) {

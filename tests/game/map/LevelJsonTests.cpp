@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/store/TempDirectory.h"
+
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
 #include "game/core/map/LevelJson.h"
@@ -30,22 +32,6 @@ const char* kStageText = R"({"size":{"x":4,"y":5},
               {"type":"Key","position":{"x":3,"y":0}},
               {"type":"Block","position":{"x":3,"y":4},"extraValue":1}],
   "tutorial":["Up","Left"],"difficulty":"Medium","comment":"ignored"})";
-
-// A fresh directory under the test's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        _path = std::filesystem::path(::testing::TempDir()) /
-                ("map_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempDir() { std::filesystem::remove_all(_path); }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -147,7 +133,7 @@ TEST(LevelJson, LevelFormNamesStagesAndReportsStagePaths) {
 }
 
 TEST(LevelFile, WritesAtomicallyAndLoadsLevelAndStageFiles) {
-    TempDir dir;
+    const TempDirectory dir("mergeway-map");
     const auto stagePath = dir.Path() / "Stage4.json";
     WriteText(stagePath, "old contents");
     LevelFile::WriteAtomically(stagePath, kStageText);
