@@ -1,7 +1,6 @@
 #include "engine/platform/GlfwPlatform.h"
 
 #include <algorithm>
-#include <thread>
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
@@ -178,13 +177,7 @@ void GlfwPlatform::FeedPendingInput() {
 bool GlfwPlatform::StepFrame() {
     if (_quitRequested)
         return false;
-    const auto frameStart = std::chrono::steady_clock::now();
-    float seconds = 0;
-    if (_previousFrameStart) {
-        seconds = std::chrono::duration<float>(frameStart - *_previousFrameStart).count();
-        seconds = std::clamp(seconds, 0.0f, kMaxFrameSeconds);
-    }
-    _previousFrameStart = frameStart;
+    const float seconds = _pacer.BeginFrame();
 
     glfwPollEvents();
     if (glfwWindowShouldClose(_window)) {
@@ -197,27 +190,8 @@ bool GlfwPlatform::StepFrame() {
     if (_keepLastFrame)
         CaptureFrame();
     glfwSwapBuffers(_window);
-    Pace(frameStart);
+    _pacer.EndFrame(_loop.TargetFrameRate());
     return true;
-}
-
-void GlfwPlatform::Pace(std::chrono::steady_clock::time_point frameStart) {
-    const int rate = _loop.TargetFrameRate();
-    if (rate <= 0) {
-        _deadline.reset();
-        return;
-    }
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / rate));
-    if (!_deadline || rate != _pacedRate)
-        _deadline = frameStart;
-    _pacedRate = rate;
-    *_deadline += period;
-    const auto now = std::chrono::steady_clock::now();
-    if (*_deadline > now)
-        std::this_thread::sleep_until(*_deadline);
-    else if (now - *_deadline > period)
-        _deadline = now;  // far behind: start afresh rather than race to catch up
 }
 
 void GlfwPlatform::CaptureFrame() {

@@ -15,7 +15,6 @@
 // Screenshots: with SetKeepLastFrame(true), every presented frame is copied before it is shown, and
 // ReadPixels()/SavePng() give the last one.
 
-#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +24,7 @@
 #include "engine/core/Vector2Int.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/IPlatform.h"
 #include "engine/render/Image.h"
 
@@ -95,7 +95,6 @@ private:
     // Window coordinates (y down) to framebuffer pixels (y up).
     Vector2 ToPixels(double x, double y) const;
     void CaptureFrame();
-    void Pace(std::chrono::steady_clock::time_point frameStart);
 
     GLFWwindow* _window = nullptr;
     Input* _input;
@@ -106,9 +105,7 @@ private:
     bool _keepLastFrame = false;
     std::optional<Image> _lastFrame;
     std::vector<Event> _pending;
-    std::optional<std::chrono::steady_clock::time_point> _previousFrameStart;
-    std::optional<std::chrono::steady_clock::time_point> _deadline;
-    int _pacedRate = 0;
+    FramePacer _pacer{kMaxFrameSeconds};
     FrameLoop _loop;
 };
 
