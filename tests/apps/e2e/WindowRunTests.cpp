@@ -17,6 +17,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include "support/FindProgram.h"
 #include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
@@ -90,23 +91,8 @@ size_t DistinctColours(const Picture& picture) {
     return colours.size();
 }
 
-// The full path of a program on PATH, or empty.
-std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string directories = path != nullptr ? path : "/usr/bin:/bin";
-    for (size_t start = 0; start <= directories.size();) {
-        const size_t end = std::min(directories.find(':', start), directories.size());
-        const fs::path candidate = fs::path(directories.substr(start, end - start)) / name;
-        std::error_code error;
-        if (fs::is_regular_file(candidate, error))
-            return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
 TEST(WindowRun, ScriptedSwipeChangesTheBoardUnderAStableCaption) {
-    const std::string xvfbRun = FindProgram("xvfb-run");
+    const std::string xvfbRun = TestSupport::FindProgram("xvfb-run");
     if (xvfbRun.empty())
         GTEST_SKIP() << "xvfb-run is not installed (scripts/test installs it)";
     // One folder per run: another user's (or an earlier run's) leftovers must not stand in the way.

@@ -1,5 +1,6 @@
-// Drawing through a real window and GLES 3 context; skipped where there is no display (CTest runs it
-// under xvfb-run).
+// Drawing through a real window and GLES 3 context. Without a display the program runs itself again
+// under a virtual X server of its own (xvfb-run); where that is not installed either, the cases skip
+// and say so.
 
 #include <chrono>
 #include <cmath>
@@ -7,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -28,11 +31,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include "support/FindProgram.h"
+
 using namespace Engine;
 
 namespace {
 
 constexpr int kSize = 200;
+// Set for the run under xvfb-run, so that it never starts another.
+constexpr const char* kUnderXvfb = "MERGEWAY_GL_TESTS_UNDER_XVFB";
 const Color kClear{0.1f, 0.2f, 0.6f, 1.0f};
 
 bool Near(Color actual, Color expected, float tolerance = 0.03f) {
@@ -68,7 +75,9 @@ class GlRender : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+            GTEST_SKIP() << (std::getenv(kUnderXvfb) != nullptr
+                                 ? "no display even under xvfb-run"
+                                 : "no display, and xvfb-run is not installed (scripts/test installs it)");
         GlfwPlatform::Options options;
         options.width = kSize;
         options.height = kSize;
@@ -297,20 +306,47 @@ TEST(GlfwPlatform, ReportsGlfwsReasonWhenThereIsNoDisplay) {
         setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
 
-TEST_F(GlRender, FramesGetTheirRealTimeClampedAfterAStallAndPacedToTheTargetRate) {
+// The clock itself is FramePacer's (tested on a hand-moved clock); here the window really sleeps.
+TEST_F(GlRender, FramesRunOnTheRealClockHeldToTheTargetRate) {
     platform->Loop().SetTargetFrameRate(20);
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(platform->StepFrame());
     EXPECT_EQ(platform->Loop().Time().unscaledDeltaTime, 0.0f) << "the first frame has no predecessor";
-    // Without vsync, frames are held to about the 50 ms the target rate asks for (unpaced they take a few
-    // ms). The slack covers clock and sleep granularity on a busy machine.
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 3; ++frame)
         ASSERT_TRUE(platform->StepFrame());
-        EXPECT_GE(platform->Loop().Time().unscaledDeltaTime, 0.040f);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(platform->StepFrame());
-    EXPECT_FLOAT_EQ(platform->Loop().Time().unscaledDeltaTime, GlfwPlatform::kMaxFrameSeconds);
+    // Without vsync, four frames at 20 per second end no sooner than 200 ms after the first began (a
+    // sleep never ends early; unpaced they take a few ms each). A busy machine only makes it later.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_GT(platform->Loop().Time().realtimeSinceStartup, 0.0) << "frames get the measured time";
     EXPECT_FALSE(platform->QuitRequested());
     platform->RequestQuit();
     EXPECT_FALSE(platform->StepFrame());
+}
+
+// Without a display, the same program with the same arguments again under xvfb-run, on its own X server
+// (display numbers apart from the window test's); listing the cases needs no display.
+int main(int argc, char** argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::string_view(argv[i]).starts_with("--gtest_list_tests");
+    if (!listing && std::getenv("DISPLAY") == nullptr && std::getenv(kUnderXvfb) == nullptr) {
+        const std::string xvfbRun = TestSupport::FindProgram("xvfb-run");
+        std::error_code error;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+        if (!xvfbRun.empty() && !error) {
+            std::vector<std::string> args = {
+                xvfbRun, "-a", "-n", std::to_string(700 + ::getpid() % 500), "-s", "-screen 0 1280x1280x24",
+                self};
+            args.insert(args.end(), argv + 1, argv + argc);
+            std::vector<char*> pointers;
+            for (std::string& arg : args)
+                pointers.push_back(arg.data());
+            pointers.push_back(nullptr);
+            setenv(kUnderXvfb, "1", 1);
+            execv(xvfbRun.c_str(), pointers.data());
+            unsetenv(kUnderXvfb);  // not started: the cases run here and skip
+        }
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
