@@ -7,6 +7,7 @@ int RunMutate(const std::vector<std::string>& args);    // MutateCommand.cpp
 int RunSimulate(const std::vector<std::string>& args);  // SimulateCommand.cpp
 int RunSolve(const std::vector<std::string>& args);     // SolveCommand.cpp
 int RunCheck(const std::vector<std::string>& args);     // SolveCommand.cpp
+int RunGenerate(const std::vector<std::string>& args);  // GenerateCommand.cpp
 
 // Each command lives in its own file; add its entry here.
 const std::vector<ToolCommand>& AllCommands() {
@@ -16,6 +17,8 @@ const std::vector<ToolCommand>& AllCommands() {
         {"simulate", "play a stage with a list of swipes and print the resulting board as JSON", RunSimulate},
         {"solve", "find the fewest swipes that win a stage (or --all: every stage under a folder)", RunSolve},
         {"check", "solve every stage under a folder: minimum, stored solution longer or failing", RunCheck},
+        {"generate", "write random stages the solver proves, in a range of fewest swipes, as level files",
+         RunGenerate},
     };
     return commands;
 }

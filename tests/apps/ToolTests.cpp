@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -387,4 +388,77 @@ TEST_F(ToolTest, ShiftRefusesValuesBeyondTheRangeValidationAllows) {
     RunResult down = Run({"mutate", top.string(), "--shift", "-1"});
     ASSERT_EQ(down.status, 0) << down.err;
     EXPECT_EQ(Json::parse(down.out)["entities"][0]["extraValue"], 2147483646);
+}
+
+TEST_F(ToolTest, GenerateWritesTheSameProvenLevelsFromTheSameSeed) {
+    const std::vector<std::string> args = {
+        "generate", "--count",      "3", "--size",   "4x4", "--kinds", "Wall,Lock", "--min-swipes",
+        "3",        "--max-swipes", "6", "--stages", "2",   "--seed",  "9"};
+    std::vector<std::string> first = args, second = args;
+    first.insert(first.end(), {"--out", (_dir / "a").string()});
+    second.insert(second.end(), {"--out", (_dir / "b").string(), "--prefix", "Lock"});
+    RunResult runA = Run(first);
+    ASSERT_EQ(runA.status, 0) << runA.err;
+    RunResult runB = Run(second);
+    ASSERT_EQ(runB.status, 0) << runB.err;
+    EXPECT_EQ(Lines(runA.out).size(), 7u);  // two stages for each of three levels, and the summary
+
+    for (int i = 1; i <= 3; ++i) {
+        const std::string number = "_000" + std::to_string(i) + ".json";
+        const fs::path file = _dir / "a" / ("Generated" + number);
+        EXPECT_EQ(ReadText(file), ReadText(_dir / "b" / ("Lock" + number)));
+        const Json level = CoreMechanic::Map::LevelFile::ReadJson(file);
+        EXPECT_EQ(level["levelType"], "Lock");
+        EXPECT_EQ(level["hashCode"], level["stages"][0]["hashCode"]);
+        ASSERT_EQ(level["stages"].size(), 2u);
+        EXPECT_LE(level["stages"][0]["solution"].size(), level["stages"][1]["solution"].size());
+        // The derived values are current: validate --write leaves the file as it is.
+        const std::string text = ReadText(file);
+        ASSERT_EQ(Run({"validate", "--write", file.string()}).status, 0);
+        EXPECT_EQ(ReadText(file), text);
+    }
+    // Every stored solution is the minimum and wins.
+    RunResult check = Run({"check", (_dir / "a").string()});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.err, "");
+
+    // Nothing is overwritten, and --avoid keeps the content of the first run out of a new one.
+    RunResult again = Run(first);
+    EXPECT_EQ(again.status, 2);
+    EXPECT_NE(again.err.find("exists already"), std::string::npos) << again.err;
+    std::vector<std::string> avoiding = args;
+    avoiding.insert(avoiding.end(), {"--out", (_dir / "c").string(), "--avoid", (_dir / "a").string()});
+    RunResult fresh = Run(avoiding);
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    std::set<int64_t> before;
+    for (const std::string& line : Lines(runA.out))
+        before.insert(Json::parse(line).value("hashCode", int64_t{0}));
+    for (const std::string& line : Lines(fresh.out)) {
+        const Json parsed = Json::parse(line);
+        if (parsed.contains("hashCode")) {
+            EXPECT_FALSE(before.count(parsed["hashCode"].get<int64_t>())) << line;
+        }
+    }
+}
+
+TEST_F(ToolTest, GenerateRefusesBadOptions) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"generate", "--size", "4x4", "--out", "x"}, "--count is required"},
+        {{"generate", "--count", "1", "--size", "12x4", "--out", "x"}, "'12x4' is not a valid value"},
+        {{"generate", "--count", "1", "--size", "4x4", "--kinds", "Wall,Dragon", "--out", "x"}, "'Dragon'"},
+        {{"generate", "--count", "1", "--size", "4x4", "--kinds", "BossMergeTarget", "--out", "x"},
+         "'BossMergeTarget'"},
+        {{"generate", "--count", "1", "--size", "4x4", "--min-swipes", "5", "--max-swipes", "3", "--out",
+          "x"},
+         "larger than"},
+        {{"generate", "--count", "1", "--size", "4x4", "--out", "x", "--prefix", "../up"}, "--prefix"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = Run(c.args);
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
 }

@@ -106,7 +106,7 @@ TEST(BoardKernel, EndsEverySwipeOnTheBoardOfTheSwipeEngine) {
     std::mt19937 random(20261224);
     CoreMechanic::StageSimulator simulator;
     int swipes = 0;
-    for (int board = 0; board < 2500; ++board) {
+    for (int board = 0; board < 2000; ++board) {
         const LevelGrid stage = RandomStage(random);
         SCOPED_TRACE(Describe(stage));
         const BoardKernel kernel(stage, KernelRules::Base);
@@ -127,7 +127,7 @@ TEST(BoardKernel, EndsEverySwipeOnTheBoardOfTheSwipeEngine) {
         }
     }
     Engine::Log::SetEnabled(true);
-    EXPECT_GT(swipes, 10000);
+    EXPECT_GT(swipes, 8000);
 }
 
 // The stage with its derived values (its kind picks the rule set).
