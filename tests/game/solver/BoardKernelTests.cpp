@@ -1,10 +1,11 @@
 // The board kernel must end every swipe on the board the real swipe engine ends on: random boards of
-// every kind and random swipe sequences are played through both and compared after each swipe. The
-// rule sets the engine plays here through its simulator are checked the same way; the paint and sticky
-// rules get their own cases.
+// every kind and random swipe sequences are played through both, each under its stage's rule set
+// (ordinary, paint boss, sticky boss), and compared after each swipe. A few small cases pin the paint
+// and sticky rules where the comparison would only say that both agree.
 
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,9 @@ std::string EngineBoard(const CoreMechanic::StageSimulator& simulator) {
     return text.str();
 }
 
-// A board of every kind; now and then two pieces share a cell from the start.
-LevelGrid RandomStage(std::mt19937& random) {
+// A board of every kind; now and then two pieces share a cell from the start. `boss` is added on top
+// (None for no boss), and the stage's kind, which picks the rule set, is derived from its content.
+LevelGrid RandomStage(std::mt19937& random, EntityTypes boss) {
     const auto pick = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
@@ -98,18 +100,35 @@ LevelGrid RandomStage(std::mt19937& random) {
             value = pick(0, 3);
         entities.push_back({type, type == EntityTypes::BossPaint ? Engine::Vector2Int{-1, -1} : cell, value});
     }
-    return LevelGrid({width, height}, entities);
+    if (boss == EntityTypes::BossPaint)
+        entities.push_back({boss, {-1, -1}, 0});
+    else if (boss == EntityTypes::BossSticky)
+        entities.insert(entities.begin() + pick(0, static_cast<int>(entities.size())),
+                        {boss, cells[static_cast<size_t>(pick(0, static_cast<int>(cells.size()) - 1))], 0});
+    LevelGrid stage({width, height}, entities);
+    try {
+        stage.Validate();
+    } catch (const std::out_of_range&) {
+        // A lone sleepy boss has no kind of its own; the stage stays an ordinary one.
+    }
+    return stage;
 }
 
+// Ordinary and special boards under the default rule set, paint and sticky bosses under theirs, in
+// turn. Painting shows in the values of the blocks and in when the stage is won.
 TEST(BoardKernel, EndsEverySwipeOnTheBoardOfTheSwipeEngine) {
     Engine::Log::SetEnabled(false);
     std::mt19937 random(20261224);
     CoreMechanic::StageSimulator simulator;
     int swipes = 0;
-    for (int board = 0; board < 2000; ++board) {
-        const LevelGrid stage = RandomStage(random);
+    int bosses[3] = {};
+    static constexpr EntityTypes kBosses[] = {EntityTypes::None, EntityTypes::BossPaint,
+                                              EntityTypes::BossSticky};
+    for (int board = 0; board < 2100; ++board) {
+        const LevelGrid stage = RandomStage(random, kBosses[board % 3]);
         SCOPED_TRACE(Describe(stage));
-        const BoardKernel kernel(stage, KernelRules::Base);
+        const BoardKernel kernel(stage);
+        ++bosses[static_cast<int>(kernel.Rules())];
         KernelState state = kernel.Start();
         simulator.Start(stage);
         ASSERT_EQ(KernelBoard(state), EngineBoard(simulator));
@@ -128,6 +147,8 @@ TEST(BoardKernel, EndsEverySwipeOnTheBoardOfTheSwipeEngine) {
     }
     Engine::Log::SetEnabled(true);
     EXPECT_GT(swipes, 8000);
+    EXPECT_GT(bosses[static_cast<int>(KernelRules::Paint)], 500);
+    EXPECT_GT(bosses[static_cast<int>(KernelRules::Sticky)], 500);
 }
 
 // The stage with its derived values (its kind picks the rule set).

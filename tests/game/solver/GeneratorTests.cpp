@@ -115,6 +115,7 @@ TEST(Generator, TurnedAndFlippedBoardsAreTheSameContent) {
 }
 
 TEST(Generator, PaintAndStickyBossesAreProvenUnderTheirRules) {
+    Engine::Log::SetEnabled(false);
     struct Case {
         EntityTypes boss;
         CoreMechanic::Map::LevelType type;
@@ -130,10 +131,15 @@ TEST(Generator, PaintAndStickyBossesAreProvenUnderTheirRules) {
         ASSERT_EQ(stages.size(), 3u);
         for (const GeneratedStage& made : stages) {
             EXPECT_EQ(made.stage.LevelType(), c.type);
-            const CoreMechanic::Solver::BoardKernel kernel(made.stage);
-            EXPECT_TRUE(CoreMechanic::Solver::Solver::Play(kernel, made.result.swipes).won);
+            // The game plays the stage under the boss's own rule set.
+            CoreMechanic::StageSimulator simulator;
+            simulator.Start(made.stage);
+            for (int direction : made.result.swipes)
+                simulator.Swipe(Engine::kDirections[direction]);
+            EXPECT_TRUE(simulator.Won());
         }
     }
+    Engine::Log::SetEnabled(true);
 }
 
 }  // namespace

@@ -218,8 +218,7 @@ private:
     bool Stepped(int32_t iteration) {
         switch (_rules) {
             case KernelRules::Paint:
-                Paint(iteration);
-                return false;
+                return Paint(iteration);
             case KernelRules::Sticky:
                 return Stick();
             case KernelRules::Base:
@@ -229,9 +228,12 @@ private:
     }
 
     // Every block with paint left paints the unpainted cell it stands on, losing one of its value.
-    void Paint(int32_t iteration) {
+    // Values changed after the collisions were settled, so painting asks for another collision pass
+    // (a mover let through towards a block of its old value stops in front of it).
+    bool Paint(int32_t iteration) {
         if (iteration == 0 && _moving.size == 0)
-            return;
+            return false;
+        bool painted = false;
         for (int i = 0; i < _s.count; ++i) {
             KernelPiece& piece = _s.pieces[static_cast<size_t>(i)];
             if (!_alive[static_cast<size_t>(i)] || piece.Type() != EntityTypes::Block || piece.value <= 0)
@@ -241,7 +243,9 @@ private:
                 continue;
             SetBit(_s.painted, cell);
             piece.value -= 1;
+            painted = true;
         }
+        return painted;
     }
 
     // The movable piece that is the first of the swipe's list on the cell beside, or -1.
