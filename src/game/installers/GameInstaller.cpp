@@ -1,0 +1,220 @@
+#include "game/installers/GameInstaller.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/Random.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/PlaneCollider.h"
+#include "engine/scene/Transform.h"
+
+#include "game/core/board/EntityTemplates.h"
+#include "game/core/game_modes/DefaultGameMode.h"
+#include "game/core/game_modes/PracticeGameMode.h"
+#include "game/effects/EffectLibrary.h"
+#include "game/installers/PassBonusSlotMode.h"
+#include "game/installers/RemoteConfigApplier.h"
+#include "game/installers/TimeScaler.h"
+#include "game/installers/WinBurstAnimator.h"
+#include "game/sounds/SoundAssets.h"
+
+namespace Installers {
+
+namespace {
+
+// Room the tween runner keeps so that stage changes do not allocate.
+constexpr size_t kTweens = 500;
+constexpr size_t kTweenSequences = 125;
+// The ground the level animator's rays hit: the top of the board's slab.
+constexpr float kGroundHeight = -0.5f;
+
+template <typename T>
+T& Require(T* value, const char* name) {
+    if (value == nullptr)
+        throw std::invalid_argument(std::string("GameInstaller: the context has no ") + name);
+    return *value;
+}
+
+}  // namespace
+
+GameInstaller::GameInstaller(Context context)
+    : _context(std::move(context)), _stats(Require(_context.store, "store")) {
+    Require(_context.platform, "platform");
+    Require(_context.input, "input");
+    Require(_context.scene, "scene");
+    Require(_context.templates, "templates");
+    Require(_context.tweens, "tweens");
+    Require(_context.textures, "textures");
+    Require(_context.settings, "settings");
+    Require(_context.themes, "themes");
+    Require(_context.gameConfig, "gameConfig");
+    _context.tweens->Reserve(kTweens, kTweenSequences);
+    BindConfigs();
+    BindTools();
+    BindServices();
+    BindFlow();
+}
+
+GameInstaller::~GameInstaller() {
+    Shutdown();
+    if (_keys) {
+        _keys->RestartPressed.Unsubscribe(_restartSubscription);
+        _keys->QuitPressed.Unsubscribe(_quitSubscription);
+    }
+}
+
+void GameInstaller::BindConfigs() {
+    const std::filesystem::path& assets = _context.assetsDirectory;
+    const Services::BrevokGameConfig& remote = _context.gameConfig->GameConfig();
+    _content = Configs::ContentLoader::Load(assets, *_context.themes);
+    _levelAnimationsConfig =
+        Configs::LevelAnimationsConfig::Load(assets / "config" / "level-animations.json");
+    _entitiesConfig = CoreMechanic::Entities::EntitiesConfig::Load(assets / "entities.json");
+
+    RemoteConfigApplier::ApplyLevels(remote, _content.levelsConfig, _content.allContent);
+    RemoteConfigApplier::ApplyLevelAnimations(remote, _levelAnimationsConfig);
+    RemoteConfigApplier::ApplyRewarded(remote, _content.rewardedConfig, *_context.themes,
+                                       _content.allContent);
+
+    Configs::LevelsConfig& levels = _content.levelsConfig;
+    if (!_context.practiceLevel && levels.DefaultLevels().empty())
+        throw std::runtime_error("the levels configuration lists no ordinary level to play");
+    CoreMechanic::Map::LevelObject::RegisterTemplate(*_context.templates, levels.PlatformTemplate());
+    _levelObject = _context.templates->Instantiate(levels.PlatformTemplate())
+                       ->GetComponent<CoreMechanic::Map::LevelObject>();
+    levels.SetLevelObject(_levelObject.get());
+}
+
+void GameInstaller::BindTools() {
+    Engine::Scene& scene = *_context.scene;
+    _camera = scene.CreateGameObject("Main Camera")->AddComponent<Engine::Camera>();
+    auto ground = scene.CreateGameObject("Ground");
+    ground->Transform().SetPosition({0, kGroundHeight, 0});
+    ground->AddComponent<Engine::PlaneCollider>();
+
+    // Effects come before the pools: blocks play their merge effect through the effect manager.
+    const Effects::EffectLibrary effects =
+        Effects::EffectLibrary::LoadFolder(_context.assetsDirectory / "effects");
+    _audioDevice = std::make_unique<Engine::AudioDevice>();
+    _clips = _context.clips.valid() ? _context.clips.get() : Sounds::SoundAssets::CreateClips();
+    _mixer = Sounds::SoundAssets::CreateMixer(*_context.themes);
+    effects.RegisterTemplates(*_context.templates, {_audioDevice.get(), _clips, _mixer});
+    _effectPool = scene.CreateGameObject("Effects")->AddComponent<Effects::Effects>(*_context.templates,
+                                                                                    effects.Properties());
+    _effectManager = std::make_unique<Effects::EffectManager>(*_effectPool);
+    CoreMechanic::Entities::RegisterEntityTemplates(*_context.templates, _entitiesConfig, *_effectManager);
+
+    Services::Settings& settings = *_context.settings;
+    _blockPool = std::make_unique<CoreMechanic::Entities::BlockPool>(
+        _entitiesConfig, settings, *_effectManager, scene, *_context.templates);
+    _wallPool = std::make_unique<CoreMechanic::Entities::WallPool>(_entitiesConfig, settings, scene,
+                                                                   *_context.templates);
+}
+
+void GameInstaller::BindServices() {
+    Services::Settings& settings = *_context.settings;
+    Engine::IKeyValueStore& store = *_context.store;
+
+    // Touch input (the mouse is the first touch) with the direction keys as swipes, R and Escape.
+    _mobileInput =
+        std::make_unique<GameInput::MobileInput>(*_context.input, _camera.get(), _destroyCts.Token());
+    _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token());
+    _quitSubscription = _keys->QuitPressed.Subscribe([this] { _context.platform->RequestQuit(); });
+
+    _soundPlayer = std::make_unique<Sounds::SoundPlayer>(settings, store, *_audioDevice, _mixer, _clips,
+                                                         *_context.tweens, Engine::Random::Global());
+    _levelProvider = std::make_unique<CoreMechanic::LevelProvider>(_content.levelsConfig, settings);
+    _entitiesManager = std::make_unique<CoreMechanic::EntitiesManager>(
+        _entitiesConfig, settings, _mobileInput.get(), _vibrator, *_soundPlayer);
+    _levelBuilder = std::make_unique<CoreMechanic::Map::LevelBuilder>(
+        *_blockPool, *_wallPool, _entitiesConfig, settings, _content.levelsConfig, *_levelObject, *_camera,
+        *_context.templates);
+    _levelAnimator = std::make_unique<CoreMechanic::LevelAnimator>(
+        *_levelBuilder, _content.levelsConfig, _levelAnimationsConfig, settings, *_soundPlayer, *_camera,
+        _destroyCts.Token());
+
+    GameUI::PanelContext panels;
+    panels.settings = &settings;
+    panels.levelBuilder = _levelBuilder.get();
+    panels.input = _mobileInput.get();
+    panels.soundPlayer = _soundPlayer.get();
+    panels.vibrator = &_vibrator;
+    panels.levelsPlayed = [] { return CoreMechanic::Stats::LevelsPlayed(); };
+    if (!_context.uiFactory)
+        throw std::invalid_argument("GameInstaller: the context has no UI factory");
+    _uiFactory = _context.uiFactory(panels);
+    _uiManager = std::make_unique<CoreMechanic::UIManager>(settings, *_uiFactory, *_levelProvider,
+                                                           *_mobileInput, *_soundPlayer, *_entitiesManager);
+    _restartSubscription = _keys->RestartPressed.Subscribe([this] { _uiManager->PressRestart(); });
+
+    // After the level builder: the paint rules hear a theme change once the board has been re-themed.
+    _callbacksProvider = std::make_unique<CoreMechanic::CallbacksProvider>(
+        *_entitiesManager, *_levelBuilder, settings, *_effectManager, *_context.textures, *_levelAnimator,
+        *_uiManager);
+    _levelManager = std::make_unique<CoreMechanic::LevelManager>(
+        *_entitiesManager, *_mobileInput, *_uiManager, *_levelBuilder, *_levelAnimator,
+        [this](const CoreMechanic::Map::LevelGrid& stage) -> CoreMechanic::EntitiesManager::Callbacks& {
+            return (*_callbacksProvider)[stage];
+        },
+        _content.levelsConfig, settings, store,
+        [this](const Themes::Theme& theme) -> Themes::IThemeAnimator& { return ThemeAnimatorOf(theme); });
+}
+
+void GameInstaller::BindFlow() {
+    Services::Settings& settings = *_context.settings;
+    for (const std::shared_ptr<Themes::Theme>& theme : _context.themes->themes)
+        _themeAnimators.emplace(theme.get(), std::make_unique<WinBurstAnimator>(*theme, *_effectManager));
+    auto animators = [this](const Themes::Theme& theme) -> Themes::IThemeAnimator& {
+        return ThemeAnimatorOf(theme);
+    };
+
+    if (_context.practiceLevel)
+        _defaultGameMode = std::make_unique<CoreMechanic::GameModes::PracticeGameMode>(
+            *_levelManager, *_uiManager, settings, _context.practiceLevel, animators);
+    else
+        _defaultGameMode = std::make_unique<CoreMechanic::GameModes::DefaultGameMode>(
+            *_levelManager, *_uiManager, settings, *_levelProvider, animators);
+    _rewardedGameMode = std::make_unique<PassBonusSlotMode>(*_levelProvider);
+    _gameModeProvider =
+        std::make_unique<CoreMechanic::GameModes::GameModeProvider>(*_defaultGameMode, *_rewardedGameMode);
+
+    Engine::FrameLoop& loop = _context.platform->Loop();
+    CoreMechanic::Gameplay::Platform platform;
+    platform.setTargetFrameRate =
+        _context.setTargetFrameRate
+            ? _context.setTargetFrameRate
+            : std::function<void(int)>([&loop](int rate) { loop.SetTargetFrameRate(rate); });
+    platform.gameTime = [&loop] { return loop.Time().time; };
+    _gameplay = std::make_unique<CoreMechanic::Gameplay>(*_gameModeProvider, *_levelManager, *_uiManager,
+                                                         settings, _destroyCts.Token(), std::move(platform));
+
+    _timeScaler = _context.scene->CreateGameObject("TimeScaler")->AddComponent<TimeScaler>();
+    _timeScaler->Construct(*_context.input, loop);
+}
+
+Themes::IThemeAnimator& GameInstaller::ThemeAnimatorOf(const Themes::Theme& theme) {
+    auto found = _themeAnimators.find(&theme);
+    if (found == _themeAnimators.end())
+        found =
+            _themeAnimators.emplace(&theme, std::make_unique<WinBurstAnimator>(theme, *_effectManager)).first;
+    return *found->second;
+}
+
+void GameInstaller::Initialize() {
+    _uiFactory->SpawnRoot();
+    _gameLoop = _gameplay->GameLoop(_destroyCts.Token());
+}
+
+void GameInstaller::Shutdown() {
+    _destroyCts.Cancel();
+    // The loop has ended with the token; its frame goes while everything it touched is still here.
+    if (_gameLoop.IsCompleted())
+        _gameLoop = {};
+}
+
+std::exception_ptr GameInstaller::LoopError() const {
+    return _gameLoop.IsFaulted() ? _gameLoop.Exception() : nullptr;
+}
+
+}  // namespace Installers

@@ -1,0 +1,177 @@
+#pragma once
+// The game scene's part of the composition root: the one place that makes every long-lived service
+// of the game, with its collaborators as constructor arguments, in this order:
+//   configuration  content (levels, packs, authored configs), the remote levels, level-animations and
+//                  bonus-pack texts applied in that order, the board's root object
+//   tools          the camera, the game's cancellation token, the block and wall pools
+//   services       touch input (and the keyboard), sound, haptics, effects, the level provider, the
+//                  swipe engine, the level builder, the level animator, the UI factory and UI manager,
+//                  the rule-set provider, the level manager
+//   flow           the theme animators, the game modes and their provider, the game loop
+// Members are declared in that order, so they are destroyed in the reverse one. Initialize() then
+// builds the UI root and starts the game loop; Shutdown() fires the game's token (the loop ends and
+// Gameplay::OnApplicationQuit is raised).
+//
+// The engine side (frame loop, scene, templates, tweens, render assets, store) belongs to the caller
+// and must outlive the installer. The play statistics are bound to the store for the installer's life.
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/input/Input.h"
+#include "engine/platform/IPlatform.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "engine/store/IKeyValueStore.h"
+#include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Task.h"
+#include "engine/tween/TweenRunner.h"
+
+#include "game/configs/ContentLoader.h"
+#include "game/configs/LevelAnimationsConfig.h"
+#include "game/core/Gameplay.h"
+#include "game/core/LevelAnimator.h"
+#include "game/core/LevelManager.h"
+#include "game/core/UIManager.h"
+#include "game/core/board/BlockPool.h"
+#include "game/core/board/EntitiesConfig.h"
+#include "game/core/board/EntitiesManager.h"
+#include "game/core/board/WallPool.h"
+#include "game/core/game_modes/GameMode.h"
+#include "game/core/game_modes/GameModeProvider.h"
+#include "game/core/helpers/LevelProvider.h"
+#include "game/core/helpers/Stats.h"
+#include "game/core/map/LevelBuilder.h"
+#include "game/core/map/LevelObject.h"
+#include "game/core/rules/CallbacksProvider.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/Effects.h"
+#include "game/game_input/KeyboardShortcuts.h"
+#include "game/game_input/MobileInput.h"
+#include "game/game_ui/IUIFactory.h"
+#include "game/game_ui/PanelContext.h"
+#include "game/services/IGameConfigSource.h"
+#include "game/services/QuietVibrate.h"
+#include "game/services/Settings.h"
+#include "game/sounds/SoundPlayer.h"
+#include "game/themes/IThemeAnimator.h"
+#include "game/themes/ThemesConfig.h"
+
+namespace Installers {
+
+class TimeScaler;
+
+class GameInstaller {
+public:
+    // Makes the UI factory from the panels' collaborators (until the game's own factory is wired here).
+    using UIFactoryOf = std::function<std::unique_ptr<GameUI::IUIFactory>(const GameUI::PanelContext&)>;
+
+    struct Context {
+        std::filesystem::path assetsDirectory;
+        Engine::IPlatform* platform = nullptr;
+        Engine::Input* input = nullptr;
+        Engine::IKeyValueStore* store = nullptr;
+        Engine::Scene* scene = nullptr;
+        Engine::TemplateRegistry* templates = nullptr;
+        Engine::TweenRunner* tweens = nullptr;
+        Engine::TextureLibrary* textures = nullptr;
+        Services::Settings* settings = nullptr;
+        const Themes::ThemesConfig* themes = nullptr;
+        const Services::IGameConfigSource* gameConfig = nullptr;
+        // The game's clips when they are being made elsewhere; made here otherwise.
+        std::future<std::shared_ptr<Engine::ClipLibrary>> clips;
+        // Practice: this level over and over instead of the sequence.
+        std::shared_ptr<const CoreMechanic::Map::Level> practiceLevel;
+        // Frame-rate requests of the game loop; empty: passed to the frame loop.
+        std::function<void(int)> setTargetFrameRate;
+        UIFactoryOf uiFactory;
+    };
+
+    // Throws what the loaders throw: a broken asset is a failed start.
+    explicit GameInstaller(Context context);
+    ~GameInstaller();
+    GameInstaller(const GameInstaller&) = delete;
+    GameInstaller& operator=(const GameInstaller&) = delete;
+
+    // Builds the UI root and starts the game loop.
+    void Initialize();
+    // Fires the game's token: the game loop and every wait on the token end.
+    void Shutdown();
+    // The game loop ended with an error (not a cancellation); null otherwise.
+    std::exception_ptr LoopError() const;
+
+    CoreMechanic::LevelManager& LevelManager() const { return *_levelManager; }
+    CoreMechanic::EntitiesManager& EntitiesManager() const { return *_entitiesManager; }
+    CoreMechanic::UIManager& UIManager() const { return *_uiManager; }
+    CoreMechanic::LevelProvider& LevelProvider() const { return *_levelProvider; }
+    CoreMechanic::Map::LevelBuilder& LevelBuilder() const { return *_levelBuilder; }
+    GameInput::IInput& Input() const { return *_mobileInput; }
+    const Configs::ContentLoader::Content& Content() const { return _content; }
+    Engine::Camera& Camera() const { return *_camera; }
+    Engine::CancellationToken GameToken() const { return _destroyCts.Token(); }
+
+private:
+    void BindConfigs();
+    void BindTools();
+    void BindServices();
+    void BindFlow();
+    Themes::IThemeAnimator& ThemeAnimatorOf(const Themes::Theme& theme);
+
+    Context _context;
+    CoreMechanic::Stats::ScopedStore _stats;
+
+    // Configuration.
+    Configs::ContentLoader::Content _content;
+    Configs::LevelAnimationsConfig _levelAnimationsConfig;
+    CoreMechanic::Entities::EntitiesConfig _entitiesConfig;
+    std::shared_ptr<CoreMechanic::Map::LevelObject> _levelObject;
+
+    // Tools.
+    std::shared_ptr<Engine::Camera> _camera;
+    Engine::CancellationSource _destroyCts;
+    std::unique_ptr<CoreMechanic::Entities::BlockPool> _blockPool;
+    std::unique_ptr<CoreMechanic::Entities::WallPool> _wallPool;
+
+    // Services.
+    std::unique_ptr<GameInput::MobileInput> _mobileInput;
+    std::unique_ptr<GameInput::KeyboardShortcuts> _keys;
+    std::unique_ptr<Engine::AudioDevice> _audioDevice;
+    std::shared_ptr<Engine::ClipLibrary> _clips;
+    std::shared_ptr<Engine::AudioMixer> _mixer;
+    std::unique_ptr<Sounds::SoundPlayer> _soundPlayer;
+    Services::QuietVibrate _vibrator;
+    std::shared_ptr<Effects::Effects> _effectPool;
+    std::unique_ptr<Effects::EffectManager> _effectManager;
+    std::unique_ptr<CoreMechanic::LevelProvider> _levelProvider;
+    std::unique_ptr<CoreMechanic::EntitiesManager> _entitiesManager;
+    std::unique_ptr<CoreMechanic::Map::LevelBuilder> _levelBuilder;
+    std::unique_ptr<CoreMechanic::LevelAnimator> _levelAnimator;
+    std::unique_ptr<GameUI::IUIFactory> _uiFactory;
+    std::unique_ptr<CoreMechanic::UIManager> _uiManager;
+    std::unique_ptr<CoreMechanic::CallbacksProvider> _callbacksProvider;
+    std::unique_ptr<CoreMechanic::LevelManager> _levelManager;
+
+    // Flow.
+    std::map<const Themes::Theme*, std::unique_ptr<Themes::IThemeAnimator>> _themeAnimators;
+    std::unique_ptr<CoreMechanic::GameModes::GameMode> _defaultGameMode;
+    std::unique_ptr<CoreMechanic::GameModes::IGameMode> _rewardedGameMode;
+    std::unique_ptr<CoreMechanic::GameModes::GameModeProvider> _gameModeProvider;
+    std::unique_ptr<CoreMechanic::Gameplay> _gameplay;
+    std::shared_ptr<TimeScaler> _timeScaler;
+    Engine::Task<> _gameLoop;
+
+    Engine::SubscriptionHandle _restartSubscription;
+    Engine::SubscriptionHandle _quitSubscription;
+};
+
+}  // namespace Installers
