@@ -1,5 +1,6 @@
 // mergeway-tool simulate: plays a stage with a list of swipes through the game's own swipe engine on
-// the headless platform and prints the resulting board as JSON.
+// the headless platform, under the rule set of the stage's level type, and prints the resulting board
+// as JSON.
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Vector2Int.h"
 
 #include "game/core/helpers/StageSimulator.h"
@@ -33,11 +35,27 @@ using CoreMechanic::Map::LevelGrid;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kHelp =
-    R"(Usage: mergeway-tool simulate STAGE.json [--swipes DIRECTION[,DIRECTION...]]
+    R"(Usage: mergeway-tool simulate STAGE.json [--swipes DIRECTION[,DIRECTION...]] [--seed STATE]
 
-Plays one stage with the given swipes, in order, through the game's swipe engine under the base rule
-set (the stage is won when fewer than two blocks are left), and prints the board afterwards. Swipes
-after the stage was won are ignored. DIRECTION is up, right, down or left (any letter case).
+Plays one stage with the given swipes, in order, through the game's swipe engine under the rule set
+of the stage's level type, as the game picks it, and prints the board afterwards. Swipes after the
+stage was won are ignored. DIRECTION is up, right, down or left (any letter case).
+
+Rule sets, by the stage's levelType (the stored member; without one, the kind validation derives):
+  BossMergeTarget  won when a block reaches the target (the extraValue of the stage's first
+                   BossMergeTarget entity, 0 without one); while it is not reached, blocks of value 1
+                   or 2 drop onto random free cells after every second swipe that moved something,
+                   and two (a 1 and a random one) after such a swipe that leaves one block
+  BossPaint        every block paints the unpainted cell it stands on after each step, losing one of
+                   its value (its remaining paint); won when every cell but the walls' is painted
+  BossSticky, BossSleepy
+                   what touches a sticky boss stops with it; won when fewer than two blocks are left
+  any other        won when fewer than two blocks are left
+
+--seed STATE: the engine's random generator state installed before the first swipe, as the JSON
+object {"s0":..,"s1":..,"s2":..,"s3":..} of four 32-bit integers; it fixes where and which blocks a
+merge-target board drops. Default: the state a fresh game starts from,
+{"s0":-84652898,"s1":1108502381,"s2":626203079,"s3":1209481446}.
 
 Input: a stage file, the stage form of the level files:
   {"size":{"x":4,"y":5},
@@ -47,23 +65,24 @@ Input: a stage file, the stage form of the level files:
    "difficulty":"Easy"}
 Entity kinds: None, Wall, Block, Magnet, MovingWall, Lock, MathGate, BossMergeTarget, BossPaint,
 BossSticky, BossSleepy, Key. extraValue is a block's value, a gate's number or a boss's target
-(default 0). The board is 1 to 64 cells wide and high. Every position must lie on the board (0 <= x < size.x, 0 <= y < size.y); the
-merge-target and paint bosses stand on no cell and may have any position. Other members (derived
-values, tutorial, difficulty) are read but play no part.
+(default 0). Every position must lie on the board (0 <= x < size.x, 0 <= y < size.y); the
+merge-target and paint bosses stand on no cell and may have any position. levelType picks the rule
+set; the other members (derived values, tutorial, difficulty) are read but play no part.
 
 Output: one JSON object on stdout:
   {"size":[w,h],
    "entities":[{"type":"Block","position":[x,y],"value":v},...],
    "won":true|false,
    "swipes":[{"direction":"up","moved":true,"steps":3,"merges":1},...]}
-entities are the board's entities in board-list order; value is a block's value, a gate's number, or
-the description's extraValue for the other kinds; a boss that stands on no cell has position
-[-1,-1]. Each played swipe reports whether anything moved, the number of cells moved and the
-number of merges.
+entities are the board's entities in board-list order, blocks dropped during play included (after
+the others); value is a block's value (on a paint board its remaining paint), a gate's number, or the
+description's extraValue for the other kinds; a boss that stands on no cell has position [-1,-1].
+Each played swipe reports whether anything moved, the number of cells moved and the number of
+merges.
 
-Exit status: 0 success; 1 the engine failed while playing; 2 bad usage, an unknown direction, or a
-file that cannot be read, is not a stage, has a board beyond 64x64, names an unknown kind or places
-an entity off the board.
+Exit status: 0 success; 1 the engine failed while playing; 2 bad usage, an unknown direction, a bad
+--seed, or a file that cannot be read, is not a stage, names an unknown kind, places an entity off
+the board or whose level type cannot be derived.
 )";
 
 constexpr const char* kDirectionNames[] = {"up", "right", "down", "left"};
@@ -76,6 +95,7 @@ int Usage(const std::string& message) {
 struct Options {
     std::string file;
     std::optional<std::string> swipes;
+    std::optional<std::string> seed;
 };
 
 std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& options) {
@@ -91,6 +111,12 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
             options.swipes = args[++i];
         } else if (arg.rfind("--swipes=", 0) == 0) {
             options.swipes = arg.substr(9);
+        } else if (arg == "--seed") {
+            if (i + 1 >= args.size())
+                return Usage("--seed needs a generator state (try 'mergeway-tool simulate --help')");
+            options.seed = args[++i];
+        } else if (arg.rfind("--seed=", 0) == 0) {
+            options.seed = arg.substr(7);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage("unknown option '" + arg + "' (try 'mergeway-tool simulate --help')");
         } else if (!options.file.empty()) {
@@ -171,12 +197,24 @@ int RunSimulate(const std::vector<std::string>& args) {
             return Usage(options.file + ": " + *error);
     }
 
+    Engine::RandomState randomState = CoreMechanic::StageSimulator::DefaultRandomState();
+    if (options.seed) {
+        const std::optional<Engine::RandomState> parsed = Engine::RandomState::FromJson(*options.seed);
+        if (!parsed)
+            return Usage(
+                "--seed '" + *options.seed +
+                "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..} of 32-bit integers");
+        randomState = *parsed;
+    }
+
     LevelGrid stage;
+    bool deriveLevelType = false;
     try {
         Json json = CoreMechanic::Map::LevelFile::ReadJson(options.file);
         if (CoreMechanic::Map::LevelJson::IsLevelObject(json))
             return Usage(options.file + ": a level file; give one stage file");
         stage = CoreMechanic::Map::LevelJson::StageFromJson(json);
+        deriveLevelType = !json.contains("levelType");
     } catch (const CoreMechanic::Map::LevelFormatError& error) {
         std::string message = error.what();
         if (message.rfind(options.file, 0) != 0)
@@ -190,10 +228,21 @@ int RunSimulate(const std::vector<std::string>& args) {
 
     const bool logEnabled = Engine::Log::Enabled();
     Engine::Log::SetEnabled(false);
+    if (deriveLevelType) {
+        // The kind the level editor would store; the stage itself is played as it was written.
+        LevelGrid validated = stage;
+        try {
+            validated.Validate();
+        } catch (const std::out_of_range& error) {
+            Engine::Log::SetEnabled(logEnabled);
+            return Usage(options.file + ": no levelType, and it cannot be derived: " + error.what());
+        }
+        stage.SetLevelType(validated.LevelType());
+    }
     Json output;
     try {
         CoreMechanic::StageSimulator simulator;
-        simulator.Start(stage);
+        simulator.Start(stage, randomState);
         Json played = Json::array();
         for (int direction : swipes) {
             if (simulator.Won())

@@ -113,6 +113,55 @@ TEST(Simulate, WithoutSwipesPrintsTheBoardAsBuilt) {
     EXPECT_EQ(output["swipes"], Json::array());
 }
 
+TEST(Simulate, PlaysAPaintStageUnderThePaintRules) {
+    // Without a stored levelType the derived one picks the rules: the 2 paints two cells and runs dry
+    // before the last one, so the stage is not won though one block is left.
+    const RunResult run = Simulate({Fixture("paint.json"), "--swipes", "right"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json expected = Json::parse(R"({"size":[5,1],
+        "entities":[{"type":"BossPaint","position":[-1,-1],"value":0},
+                    {"type":"Block","position":[3,0],"value":0},
+                    {"type":"Wall","position":[4,0],"value":0}],
+        "won":false,
+        "swipes":[{"direction":"right","moved":true,"steps":3,"merges":0}]})");
+    EXPECT_EQ(Json::parse(run.out), expected) << run.out;
+
+    // A stored levelType is taken as it stands.
+    const RunResult stored = Simulate({Fixture("paint_stored_default.json"), "--swipes", "right"});
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    EXPECT_EQ(Json::parse(stored.out)["won"], true) << "the base rule: one block left";
+    EXPECT_EQ(Json::parse(stored.out)["entities"][1]["value"], 2);
+}
+
+TEST(Simulate, MergeTargetDropsAreFixedByTheSeed) {
+    const std::vector<std::string> swipes = {Fixture("merge_target.json"), "--swipes",
+                                             "right,left,right,left"};
+    const auto withSeed = [&](const std::string& seed) {
+        std::vector<std::string> args = swipes;
+        if (!seed.empty()) {
+            args.push_back("--seed");
+            args.push_back(seed);
+        }
+        const RunResult run = Simulate(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Json::parse(run.out.empty() ? "{}" : run.out);
+    };
+    const Json byDefault = withSeed("");
+    ASSERT_TRUE(byDefault.contains("entities"));
+    // Four swipes that moved something without reaching 9: two blocks dropped, listed after the others.
+    int blocks = 0;
+    for (const Json& entity : byDefault["entities"]) {
+        if (entity["type"] == "Block")
+            ++blocks;
+    }
+    EXPECT_EQ(blocks, 4) << byDefault;
+    EXPECT_EQ(byDefault["won"], false);
+    EXPECT_EQ(withSeed(R"({"s0":-84652898,"s1":1108502381,"s2":626203079,"s3":1209481446})"), byDefault)
+        << "the default is the fresh game's state";
+    const std::string other = R"({"s0":1,"s1":2,"s2":3,"s3":4})";
+    EXPECT_EQ(withSeed(other), withSeed(other));
+}
+
 struct BadInput {
     const char* name;
     std::vector<std::string> args;
@@ -155,12 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"fixtures/win_in_one.json", "--swipes", "up,sideways"},
                  "unknown direction 'sideways'"},
         BadInput{"SwipesWithoutList", {"fixtures/win_in_one.json", "--swipes"}, "--swipes needs", false},
+        BadInput{
+            "SeedNotAState", {"fixtures/win_in_one.json", "--seed", R"({"s0":1,"s1":2})"}, "--seed", false},
+        BadInput{"SeedWithoutState", {"fixtures/win_in_one.json", "--seed"}, "--seed needs", false},
         BadInput{"NoFile", {}, "no stage file", false}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 TEST(Simulate, HelpDescribesBothForms) {
     const RunResult run = Simulate({"--help"});
     EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("--seed STATE"), std::string::npos);
+    EXPECT_NE(run.out.find("BossMergeTarget"), std::string::npos);
     EXPECT_NE(run.out.find(R"("entities":[{"type":"Block","position":{"x":0,"y":0},"extraValue":1})"),
               std::string::npos);
     EXPECT_NE(run.out.find(R"("swipes":[{"direction":"up","moved":true,"steps":3,"merges":1})"),
