@@ -108,7 +108,13 @@ void BoardSession::Compose() {
 
     _manager = std::make_unique<CoreMechanic::EntitiesManager>(_entitiesConfig, *_settings, _swipes.get(),
                                                                _vibrator, *_soundPlayer);
-    _rules = std::make_unique<CoreMechanic::EntitiesManager::Callbacks>(*_manager);
+    _animationsConfig =
+        Configs::LevelAnimationsConfig::Load(_options.assetsDirectory / "config" / "level-animations.json");
+    _levelAnimator = std::make_unique<CoreMechanic::LevelAnimator>(
+        *_builder, levels, _animationsConfig, *_settings, *_soundPlayer, *_camera, _lifetime.Token());
+    _rules = std::make_unique<CoreMechanic::CallbacksProvider>(*_manager, *_builder, *_settings,
+                                                               *_effectManager, _renderAssets.Textures(),
+                                                               *_levelAnimator, _bossFeedback);
     _wonSubscription =
         _manager->LevelCompleted.Subscribe([this](std::shared_ptr<CoreMechanic::Entities::Block> winner) {
             // The win burst takes the winner's colour; a stage ended without a block gets white.
@@ -282,7 +288,7 @@ Engine::Task<> BoardSession::StartStage(const CoreMechanic::Map::LevelGrid& stag
     _stage = stage;
     _won = false;
     _built = _builder->Build(_stage);
-    _manager->InitLevel(_built, *_rules);
+    _manager->InitLevel(_built, (*_rules)[_stage]);
     if (const std::shared_ptr<Themes::Theme>& theme = _settings->Theme(); theme && !firstStage)
         _soundPlayer->Play(theme->LevelChangeSound());
     // Every piece pops in from nothing.
@@ -318,7 +324,7 @@ Engine::Task<> BoardSession::Restart(Engine::CancellationToken ct) {
     co_await _manager->HideEntities();
     ct.ThrowIfCancellationRequested();
     _built = _builder->RespawnEntities(_stage, _built);
-    _manager->RestartLevel(_built, *_rules);
+    _manager->RestartLevel(_built, (*_rules)[_stage]);
     co_await _manager->ShowEntities();
     ct.ThrowIfCancellationRequested();
     Unlock();

@@ -1,7 +1,8 @@
 #pragma once
 // The playable board, until the game's level manager and game loop take over: it plays the shipped
 // ordinary levels in order (the levels configuration's ordinary groups, bonus slots skipped), stage
-// after stage, through the level builder and the swipe engine under the base rule set, and starts
+// after stage, through the level builder and the swipe engine under each stage's own rule set (boss
+// stages under theirs, e.g. with --level), and starts
 // again from the first level after the last. A won stage pauses, plays the theme's win sound and win
 // effect, pops its pieces out and the next stage's in; R restarts the stage (hide, respawn, show) when
 // no swipe is moving; Escape quits. The level index ("CurrentIndex") and stage ("CurrentStage") are
@@ -47,14 +48,18 @@
 #include "engine/tween/TweenRunner.h"
 
 #include "game/configs/ContentLoader.h"
+#include "game/configs/LevelAnimationsConfig.h"
+#include "game/core/LevelAnimator.h"
 #include "game/core/board/BlockPool.h"
 #include "game/core/board/EntitiesConfig.h"
 #include "game/core/board/EntitiesManager.h"
 #include "game/core/board/WallPool.h"
+#include "game/core/helpers/RecordingBossFeedback.h"
 #include "game/core/map/BuiltLevel.h"
 #include "game/core/map/Level.h"
 #include "game/core/map/LevelBuilder.h"
 #include "game/core/map/LevelObject.h"
+#include "game/core/rules/CallbacksProvider.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effects.h"
 #include "game/game_input/InputLock.h"
@@ -156,6 +161,7 @@ private:
     std::unique_ptr<Services::Settings> _settings;
     Configs::ContentLoader::Content _content;
     CoreMechanic::Entities::EntitiesConfig _entitiesConfig;
+    Configs::LevelAnimationsConfig _animationsConfig;
     // The ordinary sequence: every level of the ordinary groups in order; null entries are bonus slots.
     std::vector<std::shared_ptr<CoreMechanic::Map::Level>> _sequence;
 
@@ -181,7 +187,10 @@ private:
     std::unique_ptr<GameInput::MobileInput> _swipes;
     std::unique_ptr<GameInput::KeyboardShortcuts> _keys;
     std::unique_ptr<CoreMechanic::EntitiesManager> _manager;
-    std::unique_ptr<CoreMechanic::EntitiesManager::Callbacks> _rules;
+    // Each stage is played under the rule set of its level type; won special boards are swept.
+    std::unique_ptr<CoreMechanic::LevelAnimator> _levelAnimator;
+    CoreMechanic::RecordingBossFeedback _bossFeedback;  // no boss panel on this board yet
+    std::unique_ptr<CoreMechanic::CallbacksProvider> _rules;
     std::unique_ptr<LevelCaption> _caption;
 
     std::shared_ptr<GameInput::InputLock> _lock = std::make_shared<GameInput::InputLock>();
