@@ -1,9 +1,9 @@
 #pragma once
 // The sound output the game plays through, opened once at start-up over OpenAL Soft. It tries the
 // system's default device first; where there is none (CI, Xvfb, a machine without a sound card) it
-// plays silently through the same sources, clips and mixer, so every code path runs everywhere; if
-// OpenAL cannot run at all, sources accept every call and play nothing. Never throws for a missing
-// device; one log line says which output it got.
+// plays silently through the same sources, clips and mixer, without an OpenAL context: sources keep
+// time themselves, so every code path runs everywhere. Never throws for a missing device; one log line
+// says which output it got.
 //
 //     Engine::AudioDevice device;                                // or AudioDevice(AudioOutput::Silent)
 //     Engine::AudioSource effects(device);

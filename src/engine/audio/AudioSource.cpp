@@ -14,7 +14,14 @@
 
 namespace Engine {
 
-AudioSource::AudioSource(AudioDevice& device, int oneShotVoices) : _context(device.Context()) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+AudioSource::AudioSource(AudioDevice& device, int oneShotVoices)
+    : _context(device.Context()), _silent(_context->Output() == AudioOutput::Silent) {
     if (oneShotVoices < 1)
         throw std::invalid_argument("AudioSource: " + std::to_string(oneShotVoices) + " one-shot voices");
     _oneShotLimit = static_cast<size_t>(oneShotVoices);
@@ -56,6 +63,13 @@ void AudioSource::SetVolume(float volume) {
 void AudioSource::SetPitch(float pitch) {
     if (!(pitch > 0.0f) || !std::isfinite(pitch))
         throw std::invalid_argument("AudioSource: pitch " + std::to_string(pitch) + " (positive and finite)");
+    if (Silent() && _main.running) {
+        // The clip time played so far stays; the rest plays at the new rate.
+        const auto now = Clock::now();
+        const auto played = std::chrono::duration<double>(now - _main.startedAt) * _main.pitch;
+        _main.startedAt = now - std::chrono::duration_cast<Clock::duration>(played / pitch);
+        _main.pitch = pitch;
+    }
     _pitch = pitch;
     if (_main.id != 0 && _context->MakeCurrent())
         alSourcef(_main.id, AL_PITCH, _pitch);
@@ -80,6 +94,10 @@ void AudioSource::SetGroup(std::shared_ptr<AudioMixerGroup> group) {
 }
 
 void AudioSource::Play() {
+    if (_clip != nullptr && Silent()) {
+        StartSilently(_main, _clip, _volume);
+        return;
+    }
     if (_clip == nullptr || !_context->MakeCurrent())
         return;
     if (_main.clip != _clip && !Attach(_main, _clip))
@@ -93,6 +111,9 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    _main.running = false;
+    for (Voice& voice : _oneShots)
+        voice.running = false;
     if (!_context->MakeCurrent())
         return;
     if (_main.id != 0)
@@ -104,12 +125,16 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
+    if (clip != nullptr && Silent()) {
+        StartSilently(*FreeOneShotVoice(), std::move(clip), _volume * scale);
+        return;
+    }
     if (clip == nullptr || !_context->MakeCurrent())
         return;
     Voice* voice = FreeOneShotVoice();
     if (voice == nullptr || (voice->clip != clip && !Attach(*voice, std::move(clip))))
         return;
-    float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
     voice->volume = _volume * scale;
     alSourcei(voice->id, AL_LOOPING, AL_FALSE);
     alSourcef(voice->id, AL_PITCH, _pitch);
@@ -132,11 +157,22 @@ int AudioSource::PlayingOneShots() const {
 }
 
 float AudioSource::AppliedGain() const {
+    if (Silent())
+        return _main.clip != nullptr ? _main.volume * GroupGain() : 0.0f;
     if (_main.id == 0 || !_context->MakeCurrent())
         return 0.0f;
     ALfloat gain = 0;
     alGetSourcef(_main.id, AL_GAIN, &gain);
     return gain;
+}
+
+void AudioSource::StartSilently(Voice& voice, std::shared_ptr<const AudioClip> clip, float volume) {
+    voice.clip = std::move(clip);
+    voice.volume = volume;
+    voice.running = true;
+    voice.startedAt = Clock::now();
+    voice.pitch = _pitch;
+    voice.started = ++_startCount;
 }
 
 bool AudioSource::Attach(Voice& voice, std::shared_ptr<const AudioClip> clip) {
@@ -161,6 +197,7 @@ bool AudioSource::Attach(Voice& voice, std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioSource::Detach(Voice& voice) {
+    voice.running = false;
     if (voice.id != 0 && _context->MakeCurrent()) {
         alSourceStop(voice.id);
         alSourcei(voice.id, AL_BUFFER, 0);
@@ -170,6 +207,14 @@ void AudioSource::Detach(Voice& voice) {
 }
 
 bool AudioSource::VoicePlaying(const Voice& voice) const {
+    if (Silent()) {
+        if (!voice.running || voice.clip == nullptr)
+            return false;
+        if (&voice == &_main && _loop)
+            return true;
+        const std::chrono::duration<double> elapsed = Clock::now() - voice.startedAt;
+        return elapsed.count() * voice.pitch < static_cast<double>(voice.clip->Length());
+    }
     if (voice.id == 0 || !_context->MakeCurrent())
         return false;
     ALint state = AL_STOPPED;

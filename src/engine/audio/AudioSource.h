@@ -13,8 +13,11 @@
 // Gains: the main voice plays at Volume() times the group's effective gain and follows both at once.
 // A one-shot starts at Volume() times its volume scale, at Pitch(), and keeps those while it plays;
 // the group's gain (a fade or a mute of the mixer) reaches it at once. With all one-shot voices busy,
-// the one that started first is cut for the new one. Main thread only.
+// the one that started first is cut for the new one. On the silent output (no device) the source keeps
+// time itself: a voice plays for its clip's length at its pitch, a looping one until it is stopped.
+// Main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,8 +74,8 @@ public:
     bool IsPlaying() const;
     bool IsMainVoicePlaying() const;
     int PlayingOneShots() const;
-    // The gain OpenAL holds for the main voice (Volume() times the group's effective gain); 0 when the
-    // device has no output.
+    // The gain the main voice plays at (Volume() times the group's effective gain), as OpenAL holds it;
+    // 0 before the main voice has a clip and when the device has no output.
     float AppliedGain() const;
 
 private:
@@ -82,8 +85,14 @@ private:
         std::shared_ptr<detail::ClipBuffer> buffer;
         float volume = 1;  // the voice's own factor before the group's gain
         uint64_t started = 0;
+        // Silent output: whether the voice runs, since when, and at which pitch.
+        bool running = false;
+        std::chrono::steady_clock::time_point startedAt{};
+        float pitch = 1;
     };
 
+    bool Silent() const { return _silent; }
+    void StartSilently(Voice& voice, std::shared_ptr<const AudioClip> clip, float volume);
     bool Attach(Voice& voice, std::shared_ptr<const AudioClip> clip);
     void Detach(Voice& voice);
     bool VoicePlaying(const Voice& voice) const;
@@ -92,6 +101,7 @@ private:
     void ApplyGains();
 
     std::shared_ptr<detail::AudioContext> _context;
+    bool _silent;
     std::shared_ptr<const AudioClip> _clip;
     std::shared_ptr<AudioMixerGroup> _group;
     SubscriptionHandle _groupSubscription;

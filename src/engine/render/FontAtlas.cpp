@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
 
@@ -14,6 +12,9 @@ namespace Engine {
 namespace {
 
 constexpr int kMaxAtlasHeight = 4096;
+// A game draws a few dozen glyphs per font (digits, a caption): two shelves of them. The atlas doubles
+// its height when it fills up.
+constexpr int kStartAtlasHeight = 128;
 
 }  // namespace
 
@@ -25,20 +26,26 @@ FontAtlas::FontAtlas(const std::string& path, int faceIndex, int bakePixelHeight
     : _path(path),
       _bakeHeight(bakePixelHeight),
       _atlasWidth(atlasWidth),
-      _atlasHeight(std::min(atlasWidth, 512)) {
+      _atlasHeight(std::min(atlasWidth, kStartAtlasHeight)) {
     if (bakePixelHeight < 8 || atlasWidth < 64)
         throw std::invalid_argument("a font atlas needs a bake height of 8 pixels and a width of 64 or more");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    try {
+        _fontFile.emplace(path);
+    } catch (const MappedFileError&) {
         throw FontError("cannot open the font file " + path);
-    _fontData.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (_fontData.empty())
+    }
+    // stb_truetype trusts the tables it reads: anything shorter than a font's header is not a font.
+    constexpr std::size_t kSmallestFont = 12;
+    if (_fontFile->Size() == 0)
         throw FontError("the font file " + path + " is empty");
-    const int offset = faceIndex < 0 ? -1 : stbtt_GetFontOffsetForIndex(_fontData.data(), faceIndex);
+    if (_fontFile->Size() < kSmallestFont)
+        throw FontError("the font file " + path + " is not a font stb_truetype can read");
+    const unsigned char* data = _fontFile->Data();
+    const int offset = faceIndex < 0 ? -1 : stbtt_GetFontOffsetForIndex(data, faceIndex);
     if (offset < 0)
         throw FontError("the font file " + path + " has no face " + std::to_string(faceIndex));
     _info.reset(new stbtt_fontinfo{});
-    if (stbtt_InitFont(_info.get(), _fontData.data(), offset) == 0)
+    if (stbtt_InitFont(_info.get(), data, offset) == 0)
         throw FontError("the font file " + path + " is not a font stb_truetype can read");
 
     _scale = stbtt_ScaleForPixelHeight(_info.get(), static_cast<float>(_bakeHeight));

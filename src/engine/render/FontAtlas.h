@@ -6,16 +6,19 @@
 // uploads it as a texture.
 //
 // Use FontLibrary to get atlases by font name; construct one directly for a font file of your own.
-// A collection (.ttc) holds several faces: pick one with faceIndex.
+// A collection (.ttc) holds several faces: pick one with faceIndex. The font file is mapped, not read
+// into memory, and must stay unchanged while the atlas lives.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/MappedFile.h"
 #include "engine/core/Vector.h"
 
 struct stbtt_fontinfo;
@@ -104,7 +107,7 @@ private:
     Vector2 AtlasUv(int x, int y) const;
 
     std::string _path;
-    std::vector<unsigned char> _fontData;
+    std::optional<MappedFile> _fontFile;  // mapped, not read: only the glyphs drawn are paged in
     std::unique_ptr<stbtt_fontinfo, FontInfoDeleter> _info;
     float _scale = 0;  // font units to atlas pixels
     int _bakeHeight;

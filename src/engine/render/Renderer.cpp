@@ -138,15 +138,17 @@ TextPlacement PlaceText(const FontAtlas& font, const FontAtlas::TextLayout& layo
 
 Renderer::Renderer(RenderAssets& assets) : _assets(assets) {
     _state.Reset();
-    _lit = std::make_unique<LitShader>();
-    _unlit = std::make_unique<UnlitShader>();
-    _text = std::make_unique<TextShader>();
-    _particles = std::make_unique<ParticleShader>();
-    _ui = std::make_unique<UiShader>();
     _stream = std::make_unique<GeometryStream>(_state);
     _white = std::make_unique<GpuTexture>(_state);
     _defaultMaterial = std::make_shared<Material>("lit");
     GlError::Check("creating the renderer");
+}
+
+template <typename Shader>
+Shader& Renderer::Made(std::unique_ptr<Shader>& shader) {
+    if (!shader)
+        shader = std::make_unique<Shader>();
+    return *shader;
 }
 
 Renderer::~Renderer() {
@@ -618,7 +620,7 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
     auto drawMesh = [&](const Item& item) {
         if (item.program == ShaderCatalog::Program::Lit) {
             if (bound != Bound::Lit) {
-                _lit->Begin(_state, view->viewProjection, view->position, _light);
+                Made(_lit).Begin(_state, view->viewProjection, view->position, _light);
                 bound = Bound::Lit;
                 material = nullptr;
             }
@@ -626,23 +628,24 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
                 const LitShader::Textures textures{TextureFor(item.material->MainTexture()),
                                                    TextureFor(item.material->GetTexture("_AddTex")),
                                                    TextureFor(item.material->GetTexture("_MaskTex"))};
-                _lit->SetMaterial(_state, *item.material, textures, white);
+                Made(_lit).SetMaterial(_state, *item.material, textures, white);
                 material = item.material;
             }
-            _lit->SetObject(item.model, std::span(_boneMatrices).subspan(item.firstBone, item.boneCount),
-                            std::span(_boneHeights).subspan(item.firstBone, item.boneCount),
-                            std::span(_boneBands).subspan(item.firstBone, item.boneCount));
+            Made(_lit).SetObject(item.model, std::span(_boneMatrices).subspan(item.firstBone, item.boneCount),
+                                 std::span(_boneHeights).subspan(item.firstBone, item.boneCount),
+                                 std::span(_boneBands).subspan(item.firstBone, item.boneCount));
         } else {
             if (bound != Bound::Unlit) {
-                _unlit->Begin(_state, view->viewProjection);
+                Made(_unlit).Begin(_state, view->viewProjection);
                 bound = Bound::Unlit;
                 material = nullptr;
             }
             if (item.material != material) {
-                _unlit->SetMaterial(_state, *item.material, TextureFor(item.material->MainTexture()), white);
+                Made(_unlit).SetMaterial(_state, *item.material, TextureFor(item.material->MainTexture()),
+                                         white);
                 material = item.material;
             }
-            _unlit->SetObject(item.model);
+            Made(_unlit).SetObject(item.model);
         }
         // A mirroring placement turns the triangles' winding around.
         _state.SetCulling(true, Determinant3(item.model) >= 0);
@@ -655,19 +658,19 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
         if (item.kind == Item::Kind::Text || item.kind == Item::Kind::ScreenText) {
             const Bound wanted = item.kind == Item::Kind::Text ? Bound::Text : Bound::ScreenText;
             if (bound != wanted) {
-                _text->Begin(_state, transform);
+                Made(_text).Begin(_state, transform);
                 bound = wanted;
             }
-            _text->SetAtlas(_state, item.texture);
+            Made(_text).SetAtlas(_state, item.texture);
         } else if (item.kind == Item::Kind::Sprites) {
             if (bound != Bound::Sprites) {
-                _particles->Begin(_state, transform);
+                Made(_particles).Begin(_state, transform);
                 bound = Bound::Sprites;
             }
-            _particles->SetTexture(_state, item.texture != 0 ? item.texture : white);
+            Made(_particles).SetTexture(_state, item.texture != 0 ? item.texture : white);
         } else {
             if (bound != Bound::Ui) {
-                _ui->Begin(_state, transform);
+                Made(_ui).Begin(_state, transform);
                 bound = Bound::Ui;
             }
         }

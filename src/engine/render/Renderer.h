@@ -63,7 +63,8 @@ public:
         int screenElements = 0;
     };
 
-    // Needs a current GLES 3 context (ShaderError if a shader does not build there).
+    // Needs a current GLES 3 context. Programs are built when first drawn with (ShaderError from Render if
+    // one does not build there).
     explicit Renderer(RenderAssets& assets);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -114,6 +115,10 @@ private:
     unsigned int AtlasTexture(FontAtlas& atlas);
     void UploadAtlases();
     void PurgeExpired();
+    // The program, built the first time something draws with it: the driver compiles each one, so a
+    // scene without text or screen shapes never pays for theirs.
+    template <typename Shader>
+    Shader& Made(std::unique_ptr<Shader>& shader);
 
     RenderAssets& _assets;
     RenderState _state;

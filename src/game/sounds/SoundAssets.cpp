@@ -17,6 +17,12 @@ void Add(Engine::ClipLibrary& library, std::string name, const Recipe& recipe) {
     library.Add(Synth::ToClip(std::move(name), Synth::Render(recipe)));
 }
 
+// A music loop is a megabyte or two of samples and takes a tenth of a second to make: it is made when
+// its theme first plays it.
+void Add(Engine::ClipLibrary& library, std::string name, const Synth::MusicLoop& recipe) {
+    library.AddDeferred(name, [name, recipe] { return Synth::ToClip(name, Synth::Render(recipe)); });
+}
+
 // Sunrise: bright and round. Pops on C, E and G; a clear bell; a light latch; wet dabs; a major
 // fanfare; a soft C-major loop.
 void AddSunrise(Engine::ClipLibrary& library) {

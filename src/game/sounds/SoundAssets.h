@@ -23,7 +23,8 @@ public:
 
     // The clips of both shipped themes under the names their files use: merge pops and shimmers, gate
     // chime and hum, lock click and clank, paint dabs and glows, the win jingles, the level-change
-    // swooshes, the move whooshes, the theme effects' twinkles, and one music loop per theme.
+    // swooshes, the move whooshes, the theme effects' twinkles, and one music loop per theme. The one-shots
+    // are made now; each music loop is a deferred clip, made when it is first played (or prepared).
     static std::shared_ptr<Engine::ClipLibrary> CreateClips();
 
     // The master group "Master" with its volume exposed as "_MasterVolume" (decibels), and under it one

@@ -110,7 +110,10 @@ void SoundPlayer::StartMusic(const std::optional<std::string>& music) {
         _musicSource.Stop();
         return;
     }
-    FadeMusic(0.0f, [this, clip = FindClip(music)] {
+    // A track not made yet is made while the current one fades out.
+    _clips->Prepare(*music);
+    FadeMusic(0.0f, [this, music] {
+        std::shared_ptr<const Engine::AudioClip> clip = FindClip(music);
         _musicSource.SetClip(clip);
         if (clip == nullptr) {
             _musicSource.Stop();

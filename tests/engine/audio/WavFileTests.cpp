@@ -1,6 +1,7 @@
 // WAV files and clips: what is written reads back the same, and every file the engine cannot play is
 // a clear error naming the file and the problem.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,43 @@ TEST(ClipLibraryTest, FindsClipsByNameAndWritesThemForListening) {
     library.WriteWavFiles(directory.Path() / "clips");
     EXPECT_EQ(WavFile::Read(directory.Path() / "clips" / "alias.wav").Samples(), Stereo().Samples());
     EXPECT_TRUE(std::filesystem::exists(directory.Path() / "clips" / "stereo.wav"));
+}
+
+TEST(ClipLibraryTest, MakesADeferredClipOnceWhenFirstFoundOrPrepared) {
+    Engine::ClipLibrary library;
+    int made = 0;
+    library.AddDeferred("later", [&made] {
+        ++made;
+        return Stereo();
+    });
+    EXPECT_TRUE(library.Contains("later"));
+    EXPECT_FALSE(library.IsMade("later"));
+    EXPECT_EQ(made, 0) << "nothing is made before it is needed";
+
+    const std::shared_ptr<const AudioClip> clip = library.Find("later");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Samples(), Stereo().Samples());
+    EXPECT_EQ(library.Find("later"), clip);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(library.IsMade("later"));
+
+    // Prepared in the background: the Find after it waits for that clip instead of making another.
+    std::atomic<int> background = 0;
+    library.AddDeferred("prepared", [&background] {
+        ++background;
+        return Stereo();
+    });
+    library.Prepare("prepared");
+    library.Prepare("prepared");
+    library.Prepare("missing");
+    EXPECT_NE(library.Find("prepared"), nullptr);
+    EXPECT_EQ(background.load(), 1);
+
+    EXPECT_THROW(library.AddDeferred("none", nullptr), std::invalid_argument);
+    library.AddDeferred("unwritten", [] { return Stereo(); });
+    TempDirectory directory;
+    library.WriteWavFiles(directory.Path());
+    EXPECT_EQ(WavFile::Read(directory.Path() / "unwritten.wav").Samples(), Stereo().Samples());
 }
 
 }  // namespace

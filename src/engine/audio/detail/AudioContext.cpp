@@ -1,24 +1,13 @@
 #include "engine/audio/detail/AudioContext.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include <AL/al.h>
-#include <AL/alext.h>
 
 #include "engine/core/Log.h"
 
 namespace Engine::detail {
-
-namespace {
-
-// The loopback device's format: what a small output device would run at.
-constexpr int kSilentSampleRate = 44100;
-constexpr int kSilentChunkFrames = 512;
-
-}  // namespace
 
 namespace {
 
@@ -47,8 +36,10 @@ std::shared_ptr<AudioContext> AudioContext::Open(AudioOutput preferred) {
         Log::Info("Audio: playing on '" + context->_deviceName + "'");
         return context;
     }
-    if (preferred != AudioOutput::None && context->OpenSilent()) {
+    if (preferred != AudioOutput::None) {
+        // No OpenAL context where nothing can be heard: the sources keep time themselves.
         context->_output = AudioOutput::Silent;
+        context->_deviceName = "silent output";
         if (preferred == AudioOutput::Device)
             Log::Warning("Audio: no output device could be opened; sound plays silently");
         else
@@ -56,10 +47,7 @@ std::shared_ptr<AudioContext> AudioContext::Open(AudioOutput preferred) {
         return context;
     }
     context->_output = AudioOutput::None;
-    if (preferred == AudioOutput::None)
-        Log::Info("Audio: off");
-    else
-        Log::Warning("Audio: OpenAL could not be started; sound is off");
+    Log::Info("Audio: off");
     return context;
 }
 
@@ -90,34 +78,6 @@ bool AudioContext::OpenDevice() {
     return true;
 }
 
-bool AudioContext::OpenSilent() {
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE)
-        return false;
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto renderSamples =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (openLoopback == nullptr || renderSamples == nullptr)
-        return false;
-    _device = openLoopback(nullptr);
-    if (_device == nullptr)
-        return false;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,
-                                 ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY,
-                                 kSilentSampleRate,
-                                 0};
-    if (!CreateContext(attributes)) {
-        Close();
-        return false;
-    }
-    _deviceName = "silent output";
-    _renderThread = std::jthread([this](std::stop_token stop) { RenderSilently(stop); });
-    return true;
-}
-
 bool AudioContext::CreateContext(const int* attributes) {
     _context = alcCreateContext(_device, attributes);
     if (_context == nullptr)
@@ -129,10 +89,6 @@ bool AudioContext::CreateContext(const int* attributes) {
 }
 
 void AudioContext::Close() {
-    if (_renderThread.joinable()) {
-        _renderThread.request_stop();
-        _renderThread.join();
-    }
     if (_context != nullptr) {
         if (alcGetCurrentContext() == _context)
             alcMakeContextCurrent(nullptr);
@@ -142,25 +98,6 @@ void AudioContext::Close() {
     if (_device != nullptr) {
         alcCloseDevice(_device);
         _device = nullptr;
-    }
-}
-
-void AudioContext::RenderSilently(std::stop_token stop) {
-    auto renderSamples =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    std::vector<ALshort> scratch(static_cast<size_t>(kSilentChunkFrames) * 2);
-    using Clock = std::chrono::steady_clock;
-    const auto chunk = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(kSilentChunkFrames) / kSilentSampleRate));
-    auto next = Clock::now();
-    while (!stop.stop_requested()) {
-        // OpenAL locks the device while it mixes, as it does for its own output threads.
-        renderSamples(_device, scratch.data(), kSilentChunkFrames);
-        next += chunk;
-        auto now = Clock::now();
-        if (next < now - chunk * 8)
-            next = now;  // fell far behind (a stopped debugger): keep real time, drop the backlog
-        std::this_thread::sleep_until(next);
     }
 }
 

@@ -1,13 +1,11 @@
 #pragma once
-// The OpenAL device and context behind an AudioDevice. Clip buffers and sources hold it too, so the
-// device closes only after the last of them is gone. Several may be alive at once (tests open one after
-// another while old clips still hold theirs): every OpenAL call is made after MakeCurrent.
-// Internal to engine/audio.
+// The OpenAL device and context behind an AudioDevice (none for the silent output and for None). Clip buffers
+// and sources hold it too, so the device closes only after the last of them is gone. Several may be alive at
+// once (tests open one after another while old clips still hold theirs): every OpenAL call is made after
+// MakeCurrent. Internal to engine/audio.
 
 #include <memory>
-#include <stop_token>
 #include <string>
-#include <thread>
 
 #include <AL/alc.h>
 
@@ -28,22 +26,18 @@ public:
 
     AudioOutput Output() const { return _output; }
     const std::string& DeviceName() const { return _deviceName; }
-    // Makes this context OpenAL's current one; false when there is no OpenAL context (output None).
+    // Makes this context OpenAL's current one; false when there is no OpenAL context (Silent, None).
     bool MakeCurrent() const;
 
 private:
     bool OpenDevice();
-    bool OpenSilent();
     bool CreateContext(const int* attributes);
     void Close();
-    void RenderSilently(std::stop_token stop);
 
     AudioOutput _output = AudioOutput::None;
     std::string _deviceName;
     ALCdevice* _device = nullptr;
     ALCcontext* _context = nullptr;
-    // Output Silent: pulls the mixed sound out of the loopback device at the pace of real time.
-    std::jthread _renderThread;
 };
 
 }  // namespace Engine::detail
