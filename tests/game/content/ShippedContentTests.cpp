@@ -1,6 +1,7 @@
 // The content the game ships: it loads with the shipped themes, its configuration hangs together, and
 // every stage is won by the designer's reference solution ("solution" in the level files) when the
-// real swipe engine plays it (the simulator behind mergeway-tool simulate). A stage whose solution
+// real swipe engine plays it under the stage's own rule set (the simulator behind mergeway-tool
+// simulate; merge-target stages from a fresh game's generator state). A stage whose solution
 // fails gets a breadth-first search over swipe sequences, so the failure can suggest one.
 
 #include <algorithm>
@@ -17,10 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/configs/ContentLoader.h"
+#include "game/core/board/Block.h"
 #include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
+#include "game/core/rules/MergeTargetCallbacks.h"
+#include "game/core/rules/PaintCallbacks.h"
+#include "game/core/rules/StickyCallbacks.h"
 #include "game/themes/ThemesConfig.h"
 
 namespace fs = std::filesystem;
@@ -253,6 +258,49 @@ TEST(ShippedContent, EveryStageIsWonByItsReferenceSolution) {
         }
     }
     EXPECT_GT(stages, 0);
+}
+
+TEST(ShippedContent, BossStagesAreWonTheWayTheirRulesSay) {
+    // The reference solutions of the boss stages, played under the boss rules (merge-target stages from
+    // a fresh game's generator state): a merge target built, a floor painted, a sticky board cleared.
+    int bosses = 0;
+    for (const auto& [file, level] : AllLevelFiles()) {
+        const Json json = CoreMechanic::Map::LevelFile::ReadJson(file);
+        for (size_t i = 0; i < json["stages"].size(); ++i) {
+            const Json& stage = json["stages"][i];
+            const LevelGrid grid = CoreMechanic::Map::LevelJson::StageFromJson(stage);
+            const LevelType type = grid.LevelType();
+            if (type != LevelType::BossMergeTarget && type != LevelType::BossPaint &&
+                type != LevelType::BossSticky)
+                continue;
+            SCOPED_TRACE(level->Name() + "/" + std::to_string(i));
+            ++bosses;
+            CoreMechanic::StageSimulator simulator;
+            simulator.Start(grid);
+            for (const std::string& swipe : Directions(stage, "solution")) {
+                if (!simulator.Won())
+                    simulator.Swipe(DirectionVector(swipe));
+            }
+            ASSERT_TRUE(simulator.Won()) << "the reference solution does not win under the stage's rules";
+            const auto& blocks = simulator.Manager().Blocks();
+            if (type == LevelType::BossMergeTarget) {
+                const auto& rules =
+                    dynamic_cast<const CoreMechanic::MergeTargetCallbacks&>(simulator.Rules());
+                EXPECT_GT(rules.Target(), 0) << "a merge-target stage without a target";
+                EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                                        [&](const auto& block) { return block->Value() == rules.Target(); }));
+            } else if (type == LevelType::BossPaint) {
+                const auto& rules = dynamic_cast<const CoreMechanic::PaintCallbacks&>(simulator.Rules());
+                const auto& painted = rules.PaintedAreas();
+                EXPECT_EQ(
+                    std::count(painted.begin(), painted.end(), CoreMechanic::PaintCallbacks::kUnpainted), 0);
+            } else {
+                EXPECT_NE(dynamic_cast<const CoreMechanic::StickyCallbacks*>(&simulator.Rules()), nullptr);
+                EXPECT_LT(blocks.size(), 2u);
+            }
+        }
+    }
+    EXPECT_GE(bosses, 3) << "the shipped boss levels";
 }
 
 TEST(ShippedContent, SolutionSearchFindsAWinOrReportsNone) {

@@ -22,6 +22,7 @@
 #include "game/core/board/WallPool.h"
 #include "game/core/helpers/InstantBoardSweep.h"
 #include "game/core/helpers/RecordingBossFeedback.h"
+#include "game/core/helpers/Stats.h"
 #include "game/core/map/LevelBuilder.h"
 #include "game/core/map/LevelObject.h"
 #include "game/core/rules/CallbacksProvider.h"
@@ -46,6 +47,7 @@ public:
     using Callbacks::Callbacks;
 
     void SetRules(Callbacks& rules) { _rules = &rules; }
+    const Callbacks& Rules() const { return *_rules; }
 
     void HandleMerge(Entity& penetrator, Entity& penetrated) override {
         ++merges;
@@ -157,7 +159,7 @@ StageSimulator::StageSimulator(std::shared_ptr<Themes::Theme> theme)
 StageSimulator::~StageSimulator() = default;
 
 Engine::RandomState StageSimulator::DefaultRandomState() {
-    return {-84652898, 1108502381, 626203079, 1209481446};
+    return *Engine::RandomState::FromJson(Stats::DefaultRandomState);
 }
 
 void StageSimulator::Start(const Map::LevelGrid& stage, Engine::RandomState randomState) {
@@ -218,6 +220,9 @@ int64_t StageSimulator::FrameCount() const {
 }
 const EntitiesManager& StageSimulator::Manager() const {
     return *_board->manager;
+}
+const EntitiesManager::Callbacks& StageSimulator::Rules() const {
+    return _board->rules->Rules();
 }
 
 }  // namespace CoreMechanic

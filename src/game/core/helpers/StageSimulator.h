@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Vector2Int.h"
 
+#include "game/core/board/EntitiesManager.h"
 #include "game/core/board/EntityTypes.h"
 #include "game/core/map/LevelGrid.h"
 
@@ -23,8 +24,6 @@ class Theme;
 }
 
 namespace CoreMechanic {
-
-class EntitiesManager;
 
 class StageSimulator {
 public:
@@ -65,6 +64,8 @@ public:
     // Frames run so far (a swipe of n steps takes about n + 1 frames).
     int64_t FrameCount() const;
     const EntitiesManager& Manager() const;
+    // The rule set the stage is played under (the provider's, for its level type).
+    const EntitiesManager::Callbacks& Rules() const;
 
 private:
     struct Board;
