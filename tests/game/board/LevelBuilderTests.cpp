@@ -1,7 +1,6 @@
 // The level builder: cell positions, camera framing, placing every kind, respawn for a restart, spawning
 // during play, themes and a description that lies off the board.
 
-#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,7 +58,7 @@ TEST(LevelBuilder, BuildsWhereThePlatformStandsWithLocalHeightZero) {
 
 struct CameraCase {
     Vector2Int size;
-    bool portrait;
+    Vector3 position;  // where the camera ends up with framing 0.7 (horizontal) and 0.45 (vertical)
 };
 
 void PrintTo(const CameraCase& c, std::ostream* out) {
@@ -74,19 +73,18 @@ TEST_P(CameraFraming, LooksDownAtTheBoardFromTheFramingDistance) {
     board.levelsConfig.SetFraming(0.7f, 0.45f);
     board.Play(LevelGrid(c.size, {}));
 
-    const float factor = c.portrait ? 0.45f : 0.7f;
-    const float angle = c.portrait ? 60.0f : 32.20423f;
-    const float distance = 5.0f / std::tan(factor * angle * 3.1415927f / 180.0f);
-    const float tilt = 10.0f * 3.1415927f / 180.0f;
     const Engine::Transform& camera = board.camera->Transform();
-    ExpectNear(camera.Position(), {0, distance * std::cos(tilt), -distance * std::sin(tilt)}, "position");
+    ExpectNear(camera.Position(), c.position, "position");
     // Straight at the board's centre.
     ExpectNear(camera.Forward(), (Vector3::Zero() - camera.Position()).Normalized(), "forward");
 }
 
+// The long side (5 cells) over the tangent of the framing angle, 0.45 x 60 degrees for a portrait board
+// and 0.7 x 32.20423 otherwise, tilted back by 10 degrees about the board's x axis.
 INSTANTIATE_TEST_SUITE_P(Board, CameraFraming,
-                         testing::Values(CameraCase{{3, 5}, true}, CameraCase{{5, 5}, false},
-                                         CameraCase{{5, 3}, false}));
+                         testing::Values(CameraCase{{3, 5}, {0, 9.66397f, -1.70402f}},
+                                         CameraCase{{5, 5}, {0, 11.86252f, -2.09168f}},
+                                         CameraCase{{5, 3}, {0, 11.86252f, -2.09168f}}));
 
 // Pieces on the outer cells stand inside the board: the slab reaches a fixed rim beyond the cells
 // whatever the board's size, while the floor covers the cells exactly (its texture tiles per cell).

@@ -147,8 +147,9 @@ TEST(LevelGridValidation, DropsDescriptionsBeyondTheFarEdgesOnly) {
     LevelGrid stage({3, 2}, {Block(3, 0, 1), Block(0, 2, 1), Block(2, 1, 1), Of(EntityTypes::Wall, -1, 0),
                              Of(EntityTypes::Wall, 0, -1), Block(0, 0, 2), Of(EntityTypes::Key, 5, 5)});
     EXPECT_EQ(stage.Validate(), 3);
-    EXPECT_EQ(stage.Entities(), (std::vector<EntityDescription>{Block(2, 1, 1), Of(EntityTypes::Wall, -1, 0),
-                                                                Of(EntityTypes::Wall, 0, -1), Block(0, 0, 2)}));
+    EXPECT_EQ(stage.Entities(),
+              (std::vector<EntityDescription>{Block(2, 1, 1), Of(EntityTypes::Wall, -1, 0),
+                                              Of(EntityTypes::Wall, 0, -1), Block(0, 0, 2)}));
 }
 
 TEST(LevelGridValidation, HashFollowsTheRecipe) {
@@ -198,16 +199,32 @@ TEST(LevelGridValidation, TutorialFlagsAndSwipes) {
     EXPECT_EQ(LevelGrid::DirectionToVector(static_cast<Direction>(7)), Vector2Int(0, 0));
 }
 
-TEST(LevelTypeExtensions, BossAndValueChangeQuestions) {
-    const LevelType all[] = {LevelType::Default,   LevelType::Magnet,     LevelType::MovingWall,
-                             LevelType::Lock,      LevelType::MathGate,   LevelType::BossMergeTarget,
-                             LevelType::BossPaint, LevelType::BossSticky, LevelType::Super};
-    for (LevelType type : all) {
-        EXPECT_EQ(LevelTypeExtensions::IsBoss(type),
-                  type == LevelType::BossMergeTarget || type == LevelType::BossPaint);
-        EXPECT_EQ(LevelTypeExtensions::AllowValuesChange(type), type != LevelType::BossPaint);
+TEST(LevelTypeExtensions, BossAndValueChangeQuestionsAndNames) {
+    struct Case {
+        LevelType type;
+        const char* name;
+        bool isBoss;
+        bool allowValuesChange;
+    };
+    const Case cases[] = {
+        {LevelType::Default, "Default", false, true},
+        {LevelType::Magnet, "Magnet", false, true},
+        {LevelType::MovingWall, "MovingWall", false, true},
+        {LevelType::Lock, "Lock", false, true},
+        {LevelType::MathGate, "MathGate", false, true},
+        {LevelType::BossMergeTarget, "BossMergeTarget", true, true},
+        {LevelType::BossPaint, "BossPaint", true, false},
+        {LevelType::BossSticky, "BossSticky", false, true},
+        {LevelType::Super, "Super", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelTypeExtensions::IsBoss(c.type), c.isBoss) << c.name;
+        EXPECT_EQ(LevelTypeExtensions::AllowValuesChange(c.type), c.allowValuesChange) << c.name;
+        EXPECT_EQ(LevelTypeExtensions::ToString(c.type), c.name);
+        EXPECT_EQ(LevelTypeExtensions::FromString(c.name), c.type) << c.name;
     }
     EXPECT_EQ(LevelTypeExtensions::FromString("BossSleepy"), LevelType::BossSticky);
     EXPECT_EQ(LevelTypeExtensions::ToString(LevelType::BossSleepy), "BossSticky");
-    EXPECT_EQ(LevelTypeExtensions::ToString(LevelType::Super), "Super");
+    EXPECT_EQ(LevelTypeExtensions::ToString(static_cast<LevelType>(42)), "");
+    EXPECT_EQ(LevelTypeExtensions::FromString("Sleepy"), std::nullopt);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -97,11 +98,24 @@ TEST(SettingsAsset, ShippedFileLoadsWithTheShippedThemes) {
     const nlohmann::json authored = nlohmann::json::parse(stream);
     EXPECT_EQ(settings->DefaultTheme(), themes.Find(authored["defaultTheme"].get<std::string>()));
     EXPECT_EQ(settings->Theme(), settings->DefaultTheme());
-    EXPECT_EQ(settings->Defaults(), SettingsJson::FromJson(authored["defaults"]));
     EXPECT_EQ(settings->Defaults().ToJson(), authored["defaults"]);
-    SettingsJson expected = settings->Defaults();
-    expected.allowThemeSkip = expected.showPopUp && expected.allowThemeSkip;
-    EXPECT_EQ(Snapshot(*settings), expected);
+    // Every switch as the file writes it, read by its name here rather than through the settings' reader.
+    const nlohmann::json& defaults = authored["defaults"];
+    EXPECT_EQ(static_cast<int>(settings->NumbersDisplayType()), defaults.at("gameMode").get<int>());
+    const std::pair<const char*, bool> switches[] = {
+        {"allowSkip", settings->allowSkip},
+        {"requireInternetConnection", settings->requireInternetConnection},
+        {"allowBonusThemes", settings->allowBonusThemes},
+        {"showPopUp", settings->showPopUp},
+        {"showParticlesOnMaze", settings->showParticlesOnMaze},
+        {"watchRewardedForBonusTheme", settings->watchRewardedForBonusTheme},
+        {"newMapOnBonusTheme", settings->newMapOnBonusTheme},
+    };
+    for (const auto& [name, value] : switches)
+        EXPECT_EQ(value, defaults.at(name).get<bool>()) << name;
+    // The shipped file offers the theme skip with its pop-up.
+    EXPECT_TRUE(settings->showPopUp);
+    EXPECT_TRUE(settings->allowThemeSkip);
 }
 
 TEST(SettingsAsset, ErrorsNameTheFileAndTheMember) {
