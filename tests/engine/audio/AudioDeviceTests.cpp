@@ -31,9 +31,11 @@ std::shared_ptr<const AudioClip> Tone(float seconds) {
     return std::make_shared<const AudioClip>(AudioClip::FromFloat("tone", 22050, 1, samples));
 }
 
-// Polls until the condition holds or the time is up; the limit is generous, not a speed requirement.
+// Polls until the condition holds or the time is up. Sound plays on the real clock (OpenAL mixes on a
+// thread of its own), so these waits are the behaviour; the limit only guards against a hang, and is
+// far above any clip length because a busy machine can starve the mixing thread for seconds.
 bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+                std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
