@@ -6,6 +6,9 @@
 namespace Engine {
 
 void Input::BeginFrame() {
+    // A claim ends with its press: the frame after the release reports nothing claimed.
+    if (!_pressed)
+        _claimed = false;
     _downThisFrame = false;
     _upThisFrame = false;
     _touchOrigin = _position;
@@ -23,6 +26,7 @@ void Input::FeedPointer(Vector2 position, bool pressed) {
     if (pressed) {
         _downThisFrame = true;
         _touchOrigin = position;
+        _claimed = _claimer ? _claimer(position) : false;
     } else {
         _upThisFrame = true;
     }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 #include "engine/core/Vector.h"
 
@@ -63,6 +64,11 @@ public:
     // A key went down or up. Repeated downs of a held key (auto-repeat) make no new edge.
     void FeedKey(Key key, bool pressed);
 
+    // Asked at every press (the pointer going down) with its position: true when something other than
+    // the gesture readers takes the press (the UI, for a press on one of its elements). A claimed press
+    // stays claimed until the pointer is lifted. Empty: no press is claimed.
+    void SetPressClaimer(std::function<bool(Vector2 position)> claimer) { _claimer = std::move(claimer); }
+
     // ---- reading (game side) ----
 
     Vector2 PointerPosition() const { return _position; }
@@ -72,6 +78,9 @@ public:
     // and release within one poll), whatever PointerHeld() says.
     bool PointerDown() const { return _downThisFrame; }
     bool PointerUp() const { return _upThisFrame; }
+    // The current press (held, or lifted this frame) was claimed (see SetPressClaimer): swipe and tap
+    // readers ignore it.
+    bool PointerClaimed() const { return _claimed; }
 
     // Touches reported this frame: 1 while the pointer is held and on the frame it is lifted, else 0.
     int TouchCount() const { return _pressed || _upThisFrame ? 1 : 0; }
@@ -100,6 +109,8 @@ private:
     bool _downThisFrame = false;
     bool _upThisFrame = false;
     std::array<KeyState, kKeyCount> _keys{};
+    std::function<bool(Vector2)> _claimer;
+    bool _claimed = false;
 };
 
 }  // namespace Engine

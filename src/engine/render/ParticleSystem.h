@@ -110,6 +110,11 @@ public:
 
     void SetSeed(int32_t seed) { _random.InitState(seed); }
 
+    // Whether the renderer draws it in the world (the default); a UI layer that draws it itself on a
+    // canvas switches this off.
+    bool DrawnInWorld() const { return _drawnInWorld; }
+    void SetDrawnInWorld(bool value) { _drawnInWorld = value; }
+
 protected:
     void Awake() override;
     void Update(float deltaTime) override { Simulate(deltaTime); }
@@ -126,6 +131,7 @@ private:
     bool _emitting = false;
     float _cycleTime = 0;
     float _emissionDebt = 0;
+    bool _drawnInWorld = true;
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/render/CanvasShader.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlError.h"
 #include "engine/render/GpuMesh.h"
@@ -61,7 +62,7 @@ struct Renderer::View {
 };
 
 struct Renderer::Item {
-    enum class Kind { Mesh, Text, Sprites, ScreenShape, ScreenText };
+    enum class Kind { Mesh, Text, Sprites, ScreenShape, ScreenText, Canvas };
 
     Kind kind = Kind::Mesh;
     RenderState::Blend blend = RenderState::Blend::Opaque;
@@ -171,6 +172,15 @@ void Renderer::Attach(IPlatform& platform, Scene& scene) {
             camera->SetAspect(static_cast<float>(size.x) / static_cast<float>(size.y));
         Render(scene, size);
     });
+}
+
+void Renderer::AddScreenLayer(IScreenLayer& layer) {
+    if (std::find(_layers.begin(), _layers.end(), &layer) == _layers.end())
+        _layers.push_back(&layer);
+}
+
+void Renderer::RemoveScreenLayer(IScreenLayer& layer) {
+    std::erase(_layers, &layer);
 }
 
 void Renderer::Detach() {
@@ -327,6 +337,7 @@ void Renderer::Collect(const Scene& scene, const View* view, Vector2Int size) {
                 AddScreenText(*text, size);
         }
     }
+    AddScreenLayers(size);
 }
 
 void Renderer::AddMesh(MeshRenderer& renderer, const View& view) {
@@ -420,7 +431,7 @@ void Renderer::AddLabel(TextLabel& label, const View& view) {
 
 void Renderer::AddParticles(ParticleSystem& system, const View& view) {
     const auto& particles = system.Particles();
-    if (particles.empty())
+    if (particles.empty() || !system.DrawnInWorld())
         return;
     const ParticleSystem::Settings& settings = system.GetSettings();
     float scale = 1.0f;
@@ -580,6 +591,33 @@ void Renderer::AddScreenText(ScreenText& text, Vector2Int size) {
     ++_stats.screenElements;
 }
 
+void Renderer::AddScreenLayers(Vector2Int size) {
+    // Layers draw after every screen element, in the order they were added.
+    constexpr int kLayerOrder = 1 << 30;
+    for (IScreenLayer* layer : _layers) {
+        const ScreenGeometry& geometry = layer->ScreenGeometryFor(size);
+        if (geometry.indices.empty())
+            continue;
+        const GeometryStream::Range all = _stream->Append(geometry.vertices, geometry.indices);
+        for (const ScreenBatch& batch : geometry.batches) {
+            if (batch.indexCount == 0)
+                continue;
+            Item item;
+            item.kind = Item::Kind::Canvas;
+            item.blend = RenderState::Blend::Alpha;
+            item.sortingOrder = kLayerOrder;
+            item.range = {all.firstIndex + batch.firstIndex, batch.indexCount};
+            if (batch.atlas != nullptr)
+                item.texture = AtlasTexture(*batch.atlas);
+            else if (batch.texture != nullptr)
+                item.texture = TextureFor(*batch.texture);
+            item.sequence = _screen.size();
+            _screen.push_back(item);
+            ++_stats.screenElements;
+        }
+    }
+}
+
 // ---- drawing ---------------------------------------------------------------------------------------
 
 void Renderer::SortItems() {
@@ -612,7 +650,7 @@ void Renderer::SortItems() {
 }
 
 void Renderer::DrawItems(const View* view, Vector2Int size) {
-    enum class Bound { None, Lit, Unlit, Text, Sprites, Ui, ScreenText };
+    enum class Bound { None, Lit, Unlit, Text, Sprites, Ui, ScreenText, Canvas };
     Bound bound = Bound::None;
     const Material* material = nullptr;
     const unsigned int white = _white->Handle();
@@ -662,6 +700,12 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
                 bound = wanted;
             }
             Made(_text).SetAtlas(_state, item.texture);
+        } else if (item.kind == Item::Kind::Canvas) {
+            if (bound != Bound::Canvas) {
+                Made(_canvas).Begin(_state, transform);
+                bound = Bound::Canvas;
+            }
+            Made(_canvas).SetTexture(_state, item.texture != 0 ? item.texture : white);
         } else if (item.kind == Item::Kind::Sprites) {
             if (bound != Bound::Sprites) {
                 Made(_particles).Begin(_state, transform);

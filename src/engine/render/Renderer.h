@@ -11,6 +11,7 @@
 //   ParticleSystem  camera-facing quads, alpha-blended or additive
 //   TrailRenderer   a camera-facing ribbon
 //   ScreenRect, ScreenText   the screen layer, over everything, by sorting order then scene order
+//   screen layers   (AddScreenLayer: the retained UI) over that, in the order they were added
 // See-through world items are drawn by sorting order, then farthest first; neighbours in that order
 // that draw alike (labels of one font) share a draw call. The renderer never changes
 // the scene, except that Attach's hook keeps the camera's aspect equal to the screen's.
@@ -30,10 +31,12 @@
 #include "engine/render/LitShader.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderState.h"
+#include "engine/render/ScreenGeometry.h"
 
 namespace Engine {
 
 class Camera;
+class CanvasShader;
 class FontAtlas;
 class GpuMesh;
 class GpuTexture;
@@ -80,6 +83,11 @@ public:
     void Attach(IPlatform& platform, Scene& scene);
     void Detach();
 
+    // Draws the layer's geometry over everything each frame until it is removed. The layer must stay
+    // alive while it is added.
+    void AddScreenLayer(IScreenLayer& layer);
+    void RemoveScreenLayer(IScreenLayer& layer);
+
     Color ClearColor() const { return _clearColor; }
     void SetClearColor(Color color) { _clearColor = color; }
     LitShader::Light& Light() { return _light; }
@@ -106,6 +114,7 @@ private:
     void AddTrail(TrailRenderer& trail, const View& view);
     void AddScreenRect(ScreenRect& rect, Vector2Int size);
     void AddScreenText(ScreenText& text, Vector2Int size);
+    void AddScreenLayers(Vector2Int size);
     // Puts each list in drawing order and the streamed geometry in the same order.
     void SortItems();
     void DrawItems(const View* view, Vector2Int size);
@@ -127,6 +136,7 @@ private:
     std::unique_ptr<TextShader> _text;
     std::unique_ptr<ParticleShader> _particles;
     std::unique_ptr<UiShader> _ui;
+    std::unique_ptr<CanvasShader> _canvas;
     std::unique_ptr<GeometryStream> _stream;
     std::unique_ptr<GpuTexture> _white;
     std::shared_ptr<Material> _defaultMaterial;
@@ -139,6 +149,7 @@ private:
     std::vector<Item> _opaque;
     std::vector<Item> _transparent;
     std::vector<Item> _screen;
+    std::vector<IScreenLayer*> _layers;
     std::vector<Matrix4x4> _boneMatrices;
     std::vector<float> _boneHeights;
     std::vector<float> _boneBands;

@@ -145,6 +145,32 @@ public:
 
     std::size_t ComponentCount() const { return _componentCount; }
 
+    // Calls visit(T&) for each component of type T (or derived from it) in attach order, without
+    // making handles or lists (for per-frame walks).
+    template <typename T, typename Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (Component* component = _firstComponent; component; component = component->_nextComponent) {
+            if (auto* typed = dynamic_cast<T*>(component))
+                visit(*typed);
+        }
+    }
+    // Calls visit(GameObject&) for each direct child in sibling order, without making a list. The
+    // visit must not add, remove or re-parent children of this object.
+    template <typename Visit>
+    void ForEachChild(Visit&& visit) const {
+        for (GameObject* child = _children.first.get(); child; child = child->_nextSibling.get())
+            visit(*child);
+    }
+    // The first component of type T, or null, without making a handle.
+    template <typename T>
+    T* FindComponent() const {
+        for (Component* component = _firstComponent; component; component = component->_nextComponent) {
+            if (auto* typed = dynamic_cast<T*>(component))
+                return typed;
+        }
+        return nullptr;
+    }
+
 private:
     friend class Engine::Scene;
     friend class Engine::Transform;

@@ -10,6 +10,9 @@ MobileInput::MobileInput(const Engine::Input& device, Engine::Camera* mainCamera
 
 bool MobileInput::HasInput() const {
     const Engine::Input& device = Device();
+    // A press the UI took (one that began on a button or panel) is never a gesture.
+    if (device.PointerClaimed())
+        return false;
     for (int i = 0; i < device.TouchCount(); ++i) {
         if (device.GetTouch(i).phase != Engine::TouchPhase::Ended)
             return true;

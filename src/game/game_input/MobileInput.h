@@ -17,7 +17,8 @@ public:
     // the input.
     MobileInput(const Engine::Input& device, Engine::Camera* mainCamera, Engine::CancellationToken ct);
 
-    // At least one touch is on the screen (a touch lifted this frame no longer counts).
+    // At least one touch is on the screen (a touch lifted this frame no longer counts) and the UI did
+    // not claim it.
     bool HasInput() const override;
     // The position of touch 0; with no touch, where the pointer was last.
     Engine::Vector2 ScreenPosition() const override;

@@ -17,8 +17,8 @@ public:
     // the input.
     PCInput(const Engine::Input& device, Engine::Camera* mainCamera, Engine::CancellationToken ct);
 
-    // The left mouse button is held.
-    bool HasInput() const override { return Device().PointerHeld(); }
+    // The left mouse button is held on a press the UI did not claim.
+    bool HasInput() const override { return Device().PointerHeld() && !Device().PointerClaimed(); }
     Engine::Vector2 ScreenPosition() const override { return Device().PointerPosition(); }
 };
 

@@ -30,6 +30,11 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 #include "support/FindProgram.h"
 
@@ -250,6 +255,46 @@ TEST_F(GlRender, DrawsWorldTextTheRightWayUpAndTheScreenLayerOverTheScene) {
     EXPECT_GT(captionInk, 60);
     EXPECT_EQ(renderer->LastFrameStats().screenElements, 2);
     EXPECT_EQ(renderer->LastFrameStats().labels, 1);
+}
+
+TEST_F(GlRender, DrawsTheUILayerShapesIconsAndTextOverEverything) {
+    UI::UISystem ui(assets);
+    renderer->AddScreenLayer(ui);
+    auto root = scene.CreateGameObject("ui");
+    auto canvas = root->AddComponent<UI::Canvas>();
+    canvas->SetScaleFactor(2);  // 100 x 100 units
+    ui.AddCanvas(canvas);
+    auto add = [&](const char* name, Vector2 anchor, Vector2 size) {
+        auto object = root->CreateChild(name);
+        auto rect = object->AddComponent<UI::RectTransform>();
+        rect->SetAnchors(anchor, anchor);
+        rect->SetSizeDelta(size);
+        return object;
+    };
+    // A red circle at the lower left, a white gear at the lower right, a black caption at the top.
+    auto circle = add("circle", {0.25f, 0.25f}, {40, 40})->AddComponent<UI::Image>("circle");
+    circle->SetColor({1, 0, 0, 1});
+    add("gear", {0.75f, 0.25f}, {40, 40})->AddComponent<UI::Image>("gear");
+    auto caption = add("caption", {0.5f, 0.85f}, {90, 24})->AddComponent<UI::Text>("关卡 7");
+    caption->SetFont(std::string(FontLibrary::kCjkFont));
+    caption->SetColor(Color::Black());
+
+    const Image& frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 50, 50), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(At(frame, 50 - 38, 50 - 38), kClear));  // outside the circle, inside its box
+    int gearInk = 0, captionInk = 0;
+    for (int y = 10; y < 90; ++y) {
+        for (int x = 110; x < 190; ++x)
+            gearInk += At(frame, x, y).r > 0.9f && At(frame, x, y).b > 0.9f ? 1 : 0;
+    }
+    for (int y = 146; y < 194; ++y) {
+        for (int x = 10; x < 190; ++x)
+            captionInk += At(frame, x, y).r < 0.1f && At(frame, x, y).b < 0.1f ? 1 : 0;
+    }
+    EXPECT_GT(gearInk, 800);
+    EXPECT_LT(gearInk, 80 * 80 - 800);  // a gear, not a filled square
+    EXPECT_GT(captionInk, 150);
+    renderer->RemoveScreenLayer(ui);
 }
 
 TEST_F(GlRender, DrawsParticlesAndTrailsFacingTheCamera) {

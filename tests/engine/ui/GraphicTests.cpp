@@ -1,0 +1,156 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/ui/IMeshModifier.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFixture.h"
+
+namespace Engine::UI {
+namespace {
+
+// Area and bounds of what the frame drew, in pixels.
+struct Drawn {
+    float area = 0;
+    Rect bounds;
+};
+
+Drawn Measure(const ScreenGeometry& geometry) {
+    Drawn drawn;
+    if (geometry.vertices.empty())
+        return drawn;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
+        const Vector3 a = geometry.vertices[geometry.indices[i]].position;
+        const Vector3 b = geometry.vertices[geometry.indices[i + 1]].position;
+        const Vector3 c = geometry.vertices[geometry.indices[i + 2]].position;
+        drawn.area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        for (const Vector3& p : {a, b, c}) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    drawn.bounds = {minX, minY, maxX - minX, maxY - minY};
+    return drawn;
+}
+
+TEST(UIGraphicTest, FilledImagesCoverTheirShareOfTheRectangle) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        float covered;  // share of the area
+    };
+    // A radial sweep covers its share of the angle: the same share of the area at each eighth (the
+    // corners), and a right triangle of tan(angle) in between.
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, true, 0.3f, 0.3f},
+        {Image::FillMethod::Horizontal, 1, true, 0.8f, 0.8f},
+        {Image::FillMethod::Vertical, 0, true, 0.5f, 0.5f},
+        {Image::FillMethod::Radial360, 0, true, 0.1f, 0.125f * std::tan(0.1f * 6.2831853f)},
+        {Image::FillMethod::Radial360, 2, false, 0.375f, 0.375f},
+        {Image::FillMethod::Radial360, 3, true, 0.875f, 0.875f},
+        {Image::FillMethod::Radial360, 1, true, 0.0f, 0.0f},
+        {Image::FillMethod::Radial360, 1, false, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Testing::UIFixture fixture;
+        auto object = fixture.Element("fill", {0.5f, 0.5f}, {100, 100});  // 200 x 200 pixels
+        auto image = object->AddComponent<Image>();
+        image->SetType(Image::Type::Filled);
+        image->SetFillMethod(c.method);
+        image->SetFillOrigin(c.origin);
+        image->SetFillClockwise(c.clockwise);
+        image->SetFillAmount(c.amount);
+        fixture.ui.Refresh(Testing::UIFixture::kScreen);
+        const Drawn drawn = Measure(fixture.ui.Geometry());
+        EXPECT_NEAR(drawn.area, 200 * 200 * c.covered, 2.0f)
+            << static_cast<int>(c.method) << " origin " << c.origin << " " << c.amount;
+    }
+}
+
+TEST(UIGraphicTest, RadialFillStartsAtItsOriginAndTurnsTheAskedWay) {
+    Testing::UIFixture fixture;
+    auto object = fixture.Element("fill", {0.5f, 0.5f}, {100, 100});
+    auto image = object->AddComponent<Image>();
+    image->SetType(Image::Type::Filled);
+    image->SetFillMethod(Image::FillMethod::Radial360);
+    image->SetFillOrigin(2);  // from the top
+    image->SetFillAmount(0.25f);
+    image->SetFillClockwise(true);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    // Clockwise from the top: the top-right quarter.
+    EXPECT_EQ(Measure(fixture.ui.Geometry()).bounds, (Rect{500, 1000, 100, 100}));
+    image->SetFillClockwise(false);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_EQ(Measure(fixture.ui.Geometry()).bounds, (Rect{400, 1000, 100, 100}));
+}
+
+TEST(UIGraphicTest, IconsKeepTheirProportionsInsideTheirRectangle) {
+    Testing::UIFixture fixture;
+    auto object = fixture.Element("icon", {0.5f, 0.5f}, {300, 60});
+    object->AddComponent<Image>("gear");
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    const ScreenGeometry& geometry = fixture.ui.Geometry();
+    ASSERT_EQ(geometry.batches.size(), 1u);
+    EXPECT_EQ(geometry.batches[0].atlas, &fixture.assets.Fonts().Get(SpriteLibrary::kIconFont));
+    const Rect bounds = Measure(geometry).bounds;
+    // The gear is about square: 120 pixels high (plus the distance field's margin), centred.
+    EXPECT_LT(bounds.width, 200);
+    EXPECT_NEAR(bounds.x + bounds.width / 2, 500, 1);
+    EXPECT_NEAR(bounds.y + bounds.height / 2, 1000, 1);
+}
+
+TEST(UIGraphicTest, TextWrapsAndShrinksToStayInsideItsRectangle) {
+    Testing::UIFixture fixture;
+    auto object = fixture.Element("label", {0.5f, 0.5f}, {200, 400});
+    auto text = object->AddComponent<Text>("one two three four five six seven");
+    text->SetFontSize(40);
+    text->SetWrap(true);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    // Glyph quads carry the distance field's margin: about a tenth of the size on each side.
+    const float margin = 0.15f * 80;
+    Rect bounds = Measure(fixture.ui.Geometry()).bounds;
+    EXPECT_GT(bounds.height, 2 * 80.0f);  // several lines of 40 units (80 pixels)
+    EXPECT_LE(bounds.width, 400 + 2 * margin);
+    EXPECT_FLOAT_EQ(text->DrawnSize(), 40);
+
+    text->SetWrap(false);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    bounds = Measure(fixture.ui.Geometry()).bounds;
+    EXPECT_LT(text->DrawnSize(), 40);
+    EXPECT_LE(bounds.width, 400 + 2 * margin);
+    EXPECT_GE(bounds.x, 300 - margin);
+}
+
+class Mirror : public Component, public IMeshModifier {
+public:
+    void ModifyMesh(VertexHelper& mesh, const Rect& rect) override {
+        for (SpriteVertex& vertex : mesh.Vertices())
+            vertex.position.x = 2 * rect.Center().x - vertex.position.x;
+    }
+};
+
+TEST(UIGraphicTest, MeshModifiersChangeTheMeshBeforeItIsPlaced) {
+    Testing::UIFixture fixture;
+    auto object = fixture.Element("half", {0.5f, 0.5f}, {100, 100});
+    auto image = object->AddComponent<Image>();
+    image->SetType(Image::Type::Filled);
+    image->SetFillAmount(0.5f);  // the left half
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_EQ(Measure(fixture.ui.Geometry()).bounds, (Rect{400, 900, 100, 200}));
+    auto mirror = object->AddComponent<Mirror>();
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_EQ(Measure(fixture.ui.Geometry()).bounds, (Rect{500, 900, 100, 200}));
+    mirror->SetEnabled(false);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_EQ(Measure(fixture.ui.Geometry()).bounds, (Rect{400, 900, 100, 200}));
+}
+
+}  // namespace
+}  // namespace Engine::UI

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFixture.h"
+
+namespace Engine::UI {
+namespace {
+
+void ExpectRect(const Rect& actual, const Rect& expected, const std::string& label) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f) << label;
+    EXPECT_NEAR(actual.y, expected.y, 0.01f) << label;
+    EXPECT_NEAR(actual.width, expected.width, 0.01f) << label;
+    EXPECT_NEAR(actual.height, expected.height, 0.01f) << label;
+}
+
+TEST(UILayoutTest, AnchorsPivotSizeAndPositionPlaceElementsOnScreen) {
+    struct Case {
+        const char* label;
+        Vector2 anchorMin, anchorMax, pivot, size, position;
+        Rect screen;  // pixels; the canvas is 500 x 1000 units at 2 pixels a unit
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {400, 950, 200, 100}},
+        {"top right corner, pivot there",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {100, 50},
+         {-10, -20},
+         {780, 1860, 200, 100}},
+        {"stretched across the top", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 200}, {0, 0}, {40, 1600, 920, 400}},
+        {"stretched everywhere", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1000, 2000}},
+        {"bottom left, pivot at bottom left", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {5, 5}, {10, 10, 20, 20}},
+    };
+    Testing::UIFixture fixture;
+    for (const Case& c : cases) {
+        auto object = fixture.Element(c.label, {}, c.size, c.position);
+        auto rect = object->GetComponent<RectTransform>();
+        rect->SetAnchors(c.anchorMin, c.anchorMax);
+        rect->SetPivot(c.pivot);
+        ExpectRect(rect->ScreenBounds(), c.screen, c.label);
+    }
+}
+
+TEST(UILayoutTest, ChildrenFollowParentsRotationScaleAndReferenceHeight) {
+    Testing::UIFixture fixture;
+    auto parent = fixture.Element("parent", {0.5f, 0.5f}, {200, 100});
+    auto child = fixture.Element("child", {1, 0.5f}, {20, 20}, {}, parent.get());
+    auto childRect = child->GetComponent<RectTransform>();
+    // The child sits at the parent's right edge: 100 units right of the centre.
+    EXPECT_NEAR(childRect->ScreenPosition().x, 500 + 200, 0.01f);
+    parent->Transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_NEAR(childRect->ScreenPosition().x, 500, 0.01f);
+    EXPECT_NEAR(childRect->ScreenPosition().y, 1000 + 200, 0.01f);
+    parent->Transform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_NEAR(childRect->ScreenPosition().y, 1000 + 100, 0.01f);
+    ExpectRect(childRect->ScreenBounds(), {490, 1090, 20, 20}, "scaled child");
+
+    // A reference height makes the factor follow the screen.
+    fixture.canvas->SetReferenceHeight(500);
+    fixture.ui.Refresh({400, 1000});
+    EXPECT_FLOAT_EQ(fixture.canvas->ScaleFactor(), 2.0f);
+    fixture.ui.Refresh({400, 250});
+    EXPECT_FLOAT_EQ(fixture.canvas->ScaleFactor(), 0.5f);
+}
+
+TEST(UILayoutTest, SetScreenPositionPutsThePivotOnThePoint) {
+    Testing::UIFixture fixture;
+    auto parent = fixture.Element("parent", {0.2f, 0.7f}, {300, 100}, {15, -30});
+    parent->Transform().SetLocalEulerAngles({0, 0, 30});
+    parent->Transform().SetLocalScale({1.5f, 1.5f, 1});
+    auto child = fixture.Element("child", {0, 1}, {20, 20}, {}, parent.get());
+    auto rect = child->GetComponent<RectTransform>();
+    rect->SetScreenPosition({123, 456});
+    EXPECT_NEAR(rect->ScreenPosition().x, 123, 0.01f);
+    EXPECT_NEAR(rect->ScreenPosition().y, 456, 0.01f);
+}
+
+TEST(UILayoutTest, CanvasTakesTheSafeAreaAndRejectsBadFactors) {
+    Testing::UIFixture fixture;
+    fixture.ui.SetSafeArea(Rect{0, 80, 1000, 1840});
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_EQ(fixture.canvas->SafeArea(), (Rect{0, 80, 1000, 1840}));
+    fixture.ui.SetSafeArea(std::nullopt);
+    fixture.ui.Refresh({640, 480});
+    EXPECT_EQ(fixture.canvas->SafeArea(), (Rect{0, 0, 640, 480}));
+    EXPECT_THROW(fixture.canvas->SetScaleFactor(0), std::invalid_argument);
+    EXPECT_THROW(fixture.canvas->SetReferenceHeight(-1), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Engine::UI
