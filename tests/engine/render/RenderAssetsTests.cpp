@@ -96,6 +96,11 @@ TEST(TextureLibrary, FindsRegisteredBuiltInAndFileTexturesAndRemembersMissingOne
     // A name that was missing is found once it is registered.
     library.Register("nebula_dust", Image(1, 1));
     EXPECT_NE(library.Find("nebula_dust"), nullptr);
+    // A mask that is no longer needed is forgotten; other names stay.
+    library.Unregister("mask");
+    EXPECT_FALSE(library.Contains("mask"));
+    EXPECT_TRUE(library.Contains("nebula_dust"));
+    library.Unregister("never_registered");
 }
 
 TEST(ShaderCatalog, MapsShaderNamesAndDrawsFadedMaterialsBlended) {
