@@ -25,15 +25,16 @@ namespace ProviderTestContent {
 using LevelPtr = std::shared_ptr<CoreMechanic::Map::Level>;
 using PackPtr = std::shared_ptr<Configs::Rewarded>;
 
-// A 3 x 2 stage with two blocks of value maxValue - 1, so its values run from maxValue - 1 to maxValue.
+// A 3 x 2 stage with two blocks of value maxValue - 1; its value range is minValue (default
+// maxValue - 1) to maxValue.
 inline LevelPtr MakeLevel(int32_t hashCode, bool useInRandom = true,
                           CoreMechanic::Map::LevelType type = CoreMechanic::Map::LevelType::Default,
-                          int32_t maxValue = 3) {
+                          int32_t maxValue = 3, int32_t minValue = -1) {
     using CoreMechanic::Map::EntityDescription;
     CoreMechanic::Map::LevelGrid stage(
         {3, 2}, {EntityDescription{CoreMechanic::Entities::EntityTypes::Block, {0, 0}, maxValue - 1},
                  EntityDescription{CoreMechanic::Entities::EntityTypes::Block, {2, 1}, maxValue - 1}});
-    stage.SetMinValue(maxValue - 1);
+    stage.SetMinValue(minValue == -1 ? maxValue - 1 : minValue);
     stage.SetMaxValue(maxValue);
     auto level =
         std::make_shared<CoreMechanic::Map::Level>(std::vector<CoreMechanic::Map::LevelGrid>{stage},

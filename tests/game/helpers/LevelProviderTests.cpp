@@ -1,0 +1,309 @@
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/store/MemoryStore.h"
+
+#include "game/configs/LevelGroup.h"
+#include "game/configs/LevelsConfig.h"
+#include "game/core/helpers/LevelProvider.h"
+#include "game/core/helpers/Stats.h"
+#include "game/services/Settings.h"
+#include "game/tools/RandomStates.h"
+
+#include "ProviderTestContent.h"
+#include "support/FaultInjectingStore.h"
+
+using CoreMechanic::LevelProvider;
+using CoreMechanic::Stats;
+using CoreMechanic::Map::LevelType;
+using namespace ProviderTestContent;
+
+namespace {
+
+// Every key the level provider reads or writes, for comparing whole store states.
+const std::vector<std::string> kIntKeys{"CurrentIndex",          "SpecialCurrentIndex", "LevelsPlayed",
+                                        "LevelsTillNextSpecial", "SpecialLevelsPlayed", "BossesCompleted",
+                                        "PaintBossesCompleted",  "MergeBossesCompleted"};
+const std::vector<std::string> kTextKeys{"ShuffleState",        "MutatorState",
+                                         "SpecialShuffleState", "SpecialMutatorState",
+                                         "CompletedLevels",     "SpecialLevelsCountGenerator"};
+
+std::map<std::string, std::string> Snapshot(Engine::IKeyValueStore& store) {
+    std::map<std::string, std::string> values;
+    for (const std::string& key : kIntKeys) {
+        if (store.HasKey(key))
+            values[key] = std::to_string(store.GetInt(key));
+    }
+    for (const std::string& key : kTextKeys) {
+        if (store.HasKey(key))
+            values[key] = store.GetString(key);
+    }
+    return values;
+}
+
+class LevelProviderTest : public testing::Test {
+protected:
+    LevelProviderTest() : settings(nullptr, Services::SettingsJson{}) {}
+
+    void SetUp() override { _global = Engine::Random::Global().State(); }
+    void TearDown() override {
+        EXPECT_EQ(Engine::Random::Global().State(), _global) << "the global generator was disturbed";
+    }
+
+    void Configure(std::vector<int32_t> ordinary, std::vector<int32_t> special, Engine::Vector2Int specialIn,
+                   bool bonusSlots = true) {
+        config.SetDefaultLevels({Configs::LevelGroup(true, MakeLevels(ordinary))});
+        config.SetSpecialLevels({Configs::LevelGroup(true, MakeLevels(special))});
+        config.SetSpecialLevelIn(specialIn);
+        settings.allowBonusThemes = bonusSlots;
+    }
+
+    // Plays n turns (CurrentLevel, then MoveNext); returns the hashes, 0 for a bonus slot. A bonus slot
+    // uses up one pack, as the bonus-pack provider records it.
+    static std::vector<int32_t> Play(LevelProvider& provider, int n) {
+        std::vector<int32_t> played;
+        for (int i = 0; i < n; ++i) {
+            played.push_back(HashOf(provider.CurrentLevel()));
+            if (provider.IsBonusSlot())
+                Stats::SetRewardedPlayed(Stats::RewardedPlayed() + 1);
+            provider.MoveNext();
+        }
+        return played;
+    }
+
+    Engine::MemoryStore store;
+    Stats::ScopedStore binding{store};
+    Configs::LevelsConfig config;
+    Services::Settings settings;
+
+private:
+    Engine::RandomState _global;
+};
+
+// With a fixed count of two, two ordinary levels come between special ones; the countdown steps on
+// every turn and the ordinary source also steps on the turn that brings the countdown to 0.
+TEST_F(LevelProviderTest, SpecialLevelsComeAfterTheDrawnNumberOfOrdinaryLevels) {
+    Configure({1, 2, 3, 4, 5, 6}, {101, 102, 103}, {2, 2});
+    LevelProvider provider(config, settings);
+    EXPECT_EQ(Stats::LevelsTillNextSpecial(), 2);
+
+    struct Turn {
+        int32_t level;
+        int32_t tillNextSpecial;  // before the turn
+        int32_t levelsPlayed;     // before the turn
+    };
+    const std::vector<Turn> turns{{1, 2, 1},   {2, 1, 2}, {101, 0, 3}, {3, 2, 4},  {4, 1, 5},
+                                  {102, 0, 6}, {5, 2, 7}, {6, 1, 8},   {103, 0, 9}};
+    for (size_t i = 0; i < turns.size(); ++i) {
+        SCOPED_TRACE("turn " + std::to_string(i + 1));
+        EXPECT_EQ(HashOf(provider.CurrentLevel()), turns[i].level);
+        EXPECT_EQ(Stats::LevelsTillNextSpecial(), turns[i].tillNextSpecial);
+        EXPECT_EQ(Stats::LevelsPlayed(), turns[i].levelsPlayed);
+        provider.MoveNext();
+    }
+    EXPECT_EQ(Stats::SpecialLevelsPlayed(), 3);
+    EXPECT_EQ(store.GetString("CompletedLevels"), R"({"list":[1,2,101,3,4,102,5,6,103]})");
+}
+
+// Each count is one draw from the stored count generator over the inclusive range.
+TEST_F(LevelProviderTest, TheCountdownIsDrawnFromTheStoredGeneratorOverTheInclusiveRange) {
+    Configure({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {101, 102, 103, 104}, {0, 3});
+    Engine::Random reference(DefaultState());
+    std::vector<int32_t> expected;
+    int32_t ordinary = 1;
+    int32_t special = 101;
+    for (int draw = 0; draw < 4; ++draw) {
+        const int32_t count = reference.Range(0, 4);
+        for (int32_t i = 0; i < count; ++i)
+            expected.push_back(ordinary++);
+        expected.push_back(special++);
+    }
+
+    LevelProvider provider(config, settings);
+    EXPECT_EQ(Play(provider, static_cast<int>(expected.size())), expected);
+    reference.Range(0, 4);  // the draw made after the fourth special level
+    EXPECT_EQ(store.GetString("SpecialLevelsCountGenerator"), reference.State().ToJson());
+}
+
+TEST_F(LevelProviderTest, BeatenPaintAndMergeBossesAreCountedAndOtherSpecialKindsAreNot) {
+    struct Case {
+        LevelType type;
+        int32_t paint, merge, bosses;
+    };
+    for (const Case& c : {Case{LevelType::BossPaint, 1, 0, 1}, Case{LevelType::BossMergeTarget, 0, 1, 1},
+                          Case{LevelType::BossSticky, 0, 0, 0}, Case{LevelType::Lock, 0, 0, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Engine::MemoryStore fresh;
+        Stats::ScopedStore freshBinding(fresh);
+        config.SetDefaultLevels({Configs::LevelGroup(true, MakeLevels({1}))});
+        config.SetSpecialLevels({Configs::LevelGroup(true, {MakeLevel(101, true, c.type)})});
+        config.SetSpecialLevelIn({0, 0});
+        LevelProvider provider(config, settings);
+        ASSERT_EQ(HashOf(provider.CurrentLevel()), 101);
+        provider.MoveNext();
+        EXPECT_EQ(Stats::PaintBossesCompleted(), c.paint);
+        EXPECT_EQ(Stats::MergeBossesCompleted(), c.merge);
+        EXPECT_EQ(Stats::BossesCompleted(), c.bosses);
+    }
+}
+
+TEST_F(LevelProviderTest, EmptySpecialEntriesAreBonusSlotsOnlyWhenBonusThemesAreAllowed) {
+    struct Case {
+        bool allowBonusThemes;
+        std::vector<int32_t> turns;
+    };
+    for (const Case& c : {Case{true, {1, 101, 2, 0, 3, 102}}, Case{false, {1, 101, 2, 102, 3, 101}}}) {
+        SCOPED_TRACE(c.allowBonusThemes);
+        Engine::MemoryStore fresh;
+        Stats::ScopedStore freshBinding(fresh);
+        Configure({1, 2, 3}, {101, 0, 102}, {1, 1}, c.allowBonusThemes);
+        LevelProvider provider(config, settings);
+        std::vector<int32_t> played;
+        std::vector<bool> slots;
+        for (size_t i = 0; i < c.turns.size(); ++i) {
+            played.push_back(HashOf(provider.CurrentLevel()));
+            slots.push_back(provider.IsBonusSlot());
+            provider.MoveNext();
+        }
+        // The last turn of the second case is a replay copy: compare hashes only.
+        EXPECT_EQ(played, c.turns);
+        for (size_t i = 0; i < slots.size(); ++i)
+            EXPECT_EQ(slots[i], c.turns[i] == 0) << "turn " << i + 1;
+    }
+}
+
+// Bonus slots leave no completion record; a restart counts "RewardedPlayed" of them as used.
+TEST_F(LevelProviderTest, ARestartInTheFirstPassPassesOverTheBonusSlotsAlreadyUsed) {
+    Configure({1, 2, 3, 4}, {0, 101, 0, 102}, {0, 0});
+    store.SetString("CompletedLevels", R"({"list":[101]})");
+    store.SetInt("LevelsTillNextSpecial", 0);
+    struct Case {
+        int32_t rewardedPlayed;
+        std::vector<int32_t> specials;
+    };
+    for (const Case& c : {Case{0, {0, 0, 102}}, Case{1, {0, 102}}, Case{2, {102}}}) {
+        SCOPED_TRACE(c.rewardedPlayed);
+        store.SetInt("RewardedPlayed", c.rewardedPlayed);
+        store.DeleteKey("SpecialCurrentIndex");
+        LevelProvider provider(config, settings);
+        EXPECT_EQ(Hashes(provider.SpecialLevelSource().Items()), c.specials);
+        EXPECT_EQ(HashOf(provider.CurrentLevel()), c.specials.front());
+    }
+}
+
+TEST_F(LevelProviderTest, ALevelCompletedTwiceIsRecordedOnce) {
+    const LevelPtr level = MakeLevel(7);
+    EXPECT_FALSE(LevelProvider::IsLevelCompleted(level));
+    LevelProvider::SaveLevelCompleted(level);
+    LevelProvider::SaveLevelCompleted(MakeLevel(7));  // a mutated copy keeps the hash
+    LevelProvider::SaveLevelCompleted(nullptr);
+    EXPECT_TRUE(LevelProvider::IsLevelCompleted(level));
+    EXPECT_EQ(store.GetString("CompletedLevels"), R"({"list":[7]})");
+    EXPECT_THROW(LevelProvider::IsLevelCompleted(nullptr), std::invalid_argument);
+}
+
+TEST_F(LevelProviderTest, EmptyOrdinaryEntriesAreLeftOut) {
+    Configure({1, 0, 2}, {101}, {5, 5});
+    LevelProvider provider(config, settings);
+    EXPECT_EQ(Play(provider, 2), (std::vector<int32_t>{1, 2}));
+}
+
+struct RestartCase {
+    const char* name;
+    int turnsBefore;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LevelProviderRestartTest : public LevelProviderTest, public testing::WithParamInterface<RestartCase> {};
+
+// A provider rebuilt from the store carries on with the very turn an uninterrupted one would play next
+// (the first passes of both sources, bonus slots, countdown and special count generator included).
+TEST_P(LevelProviderRestartTest, AProviderRebuiltFromTheStoreContinuesTheSequence) {
+    Configure({1, 2, 3, 4, 5, 6, 7, 8}, {101, 0, 102, 103}, {0, 2});
+    const int total = 9;  // the last turn is the last special level of the first pass
+    std::vector<int32_t> uninterrupted;
+    {
+        Engine::MemoryStore reference;
+        Stats::ScopedStore referenceBinding(reference);
+        LevelProvider provider(config, settings);
+        uninterrupted = Play(provider, total);
+    }
+    std::vector<int32_t> played;
+    {
+        LevelProvider provider(config, settings);
+        played = Play(provider, GetParam().turnsBefore);
+    }
+    const int32_t levelsPlayed = Stats::LevelsPlayed();
+    LevelProvider restarted(config, settings);
+    EXPECT_EQ(Stats::LevelsPlayed(), levelsPlayed) << "a restart counts nothing";
+    std::vector<int32_t> rest = Play(restarted, total - GetParam().turnsBefore);
+    played.insert(played.end(), rest.begin(), rest.end());
+    EXPECT_EQ(played, uninterrupted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelProviderRestartTest,
+                         testing::Values(RestartCase{"Fresh", 0}, RestartCase{"AfterOne", 1},
+                                         RestartCase{"AfterThree", 3}, RestartCase{"AfterSix", 6},
+                                         RestartCase{"AfterEight", 8}),
+                         [](const testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+
+// Building the provider is one commit and every turn is one more. Killed at any commit, the store holds
+// exactly the state after the commits before it, and a provider reopened on it plays on from there.
+TEST_F(LevelProviderTest, AKillAtAnyCommitLeavesTheStateOfTheTurnsBefore) {
+    Configure({1, 2, 3}, {101, 102}, {1, 1});  // both sources wrap into replays within the run
+    const int turns = 9;
+    std::vector<std::map<std::string, std::string>> snapshots;  // after each commit
+    std::vector<int32_t> uninterrupted;
+    {
+        Engine::MemoryStore reference;
+        Stats::ScopedStore referenceBinding(reference);
+        snapshots.push_back(Snapshot(reference));
+        LevelProvider provider(config, settings);
+        snapshots.push_back(Snapshot(reference));
+        for (int i = 0; i < turns; ++i) {
+            uninterrupted.push_back(HashOf(provider.CurrentLevel()));
+            provider.MoveNext();
+            snapshots.push_back(Snapshot(reference));
+        }
+    }
+
+    for (int commit = 1; commit <= turns + 1; ++commit) {
+        SCOPED_TRACE("killed at commit " + std::to_string(commit));
+        Engine::MemoryStore inner;
+        TestSupport::FaultInjectingStore faulty(inner, commit, TestSupport::FaultInjectingStore::Mode::Stop);
+        {
+            Stats::ScopedStore faultyBinding(faulty);
+            try {
+                LevelProvider provider(config, settings);
+                for (int i = 0; i < turns; ++i)
+                    provider.MoveNext();
+                FAIL() << "the store never stopped";
+            } catch (const TestSupport::FaultInjectingStore::Stopped&) {
+            }
+        }
+        EXPECT_EQ(Tools::Utils::SavedStates(), 0u) << "a random scope was left open";
+        ASSERT_EQ(Snapshot(inner), snapshots[static_cast<size_t>(commit - 1)]);
+        Stats::ScopedStore innerBinding(inner);
+        LevelProvider reopened(config, settings);
+        // Up to the fifth turn both sources are in their first pass, where a restart is exact; later
+        // the rebuilt replay order is a fresh one.
+        const int done = commit >= 2 ? commit - 2 : 0;
+        if (done < 5) {
+            EXPECT_EQ(HashOf(reopened.CurrentLevel()), uninterrupted[static_cast<size_t>(done)]);
+        }
+    }
+}
+
+}  // namespace
