@@ -311,6 +311,15 @@ Engine::Task<> BoardSession::EndStage(Engine::CancellationToken ct) {
     co_await Engine::Delay(kWinPauseSeconds, ct);
 }
 
+void BoardSession::ShowError(const std::string& message) {
+    if (_errorNotice)
+        return;
+    _errorNotice = std::make_unique<ErrorNotice>(_scene, message);
+    _inPlay = false;
+    if (_swipes)
+        Lock();
+}
+
 void BoardSession::OnRestartPressed() {
     // As the restart button: only while a stage is played and nothing moves.
     if (!_inPlay || _restarting || _manager->IsSwiping())

@@ -70,6 +70,7 @@
 #include "game/sounds/SoundPlayer.h"
 #include "game/themes/ThemesConfig.h"
 
+#include "ErrorNotice.h"
 #include "FrameStats.h"
 #include "LevelCaption.h"
 #include "Script.h"
@@ -130,6 +131,9 @@ public:
 
     // The game is composed: the content is loaded and the first stage is on its way.
     bool IsComposed() const { return _composed; }
+
+    // The game has stopped on an error: shows it over the board and takes no more swipes.
+    void ShowError(const std::string& message);
 
 private:
     // Loads the content, sound, effects and board, and starts the first stage.
@@ -192,6 +196,7 @@ private:
     CoreMechanic::RecordingBossFeedback _bossFeedback;  // no boss panel on this board yet
     std::unique_ptr<CoreMechanic::CallbacksProvider> _rules;
     std::unique_ptr<LevelCaption> _caption;
+    std::unique_ptr<ErrorNotice> _errorNotice;
 
     std::shared_ptr<GameInput::InputLock> _lock = std::make_shared<GameInput::InputLock>();
     int _locks = 0;

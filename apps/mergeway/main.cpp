@@ -24,6 +24,7 @@
 
 #include "BoardSession.h"
 #include "CommandLine.h"
+#include "FatalErrors.h"
 #include "GlDriverResidency.h"
 #include "Script.h"
 
@@ -113,14 +114,35 @@ int main(int argc, char** argv) {
     if (options.seed)
         Engine::Random::Global().SetState(*options.seed);
 
+    // Errors that stop the game (a detached task or frame step that failed) end the run non-zero.
+    App::FatalErrors fatal(std::cerr);
+    std::unique_ptr<Engine::SqliteStore> store;
+    try {
+        store = std::make_unique<Engine::SqliteStore>(*dataDir / "progress.db");
+    } catch (const Engine::StoreError& error) {
+        std::cerr << "mergeway: cannot open saved progress: " << error.what() << "\n";
+        return 1;
+    }
     try {
         session.clips = SynthesizeClips();
-        Engine::SqliteStore store(*dataDir / "progress.db");
         Engine::Input input;
         std::unique_ptr<Engine::IPlatform> platform = MakePlatform(options, input);
         if (!options.headless)
             App::KeepGlDriversLoaded();
-        App::BoardSession game(std::move(platform), input, store, std::move(session));
+        App::BoardSession game(std::move(platform), input, *store, std::move(session));
+        // Headless, the error line is all there is and the run ends at once; in a window the player
+        // sees the error and closes the window.
+        Engine::SubscriptionHandle stopped = fatal.Stopped.Subscribe([&](const std::string& message) {
+            if (game.Window() == nullptr)
+                game.Platform().RequestQuit();
+            else
+                game.ShowError(message);
+        });
+        struct Unsubscribe {
+            App::FatalErrors& fatal;
+            Engine::SubscriptionHandle handle;
+            ~Unsubscribe() { fatal.Stopped.Unsubscribe(handle); }
+        } unsubscribe{fatal, stopped};
         if (script)
             game.PlayScript(std::move(*script), std::cerr);
         if (options.screenshot)
@@ -156,9 +178,9 @@ int main(int argc, char** argv) {
                 status = 1;
             }
         }
-        return status;
+        return fatal.ExitStatus(status);
     } catch (const Engine::StoreError& error) {
-        std::cerr << "mergeway: cannot open saved progress: " << error.what() << "\n";
+        std::cerr << "mergeway: cannot save progress: " << error.what() << "\n";
         return 1;
     } catch (const Engine::GlfwPlatform::Error& error) {
         std::cerr << "mergeway: cannot open a window: " << error.what() << "\n"

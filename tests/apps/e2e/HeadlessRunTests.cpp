@@ -113,4 +113,31 @@ TEST_F(HeadlessRun, QuitEndsTheRunAndFramesBoundIt) {
     EXPECT_EQ(Stored("CurrentIndex", 0), 0);
 }
 
+// A save that cannot be written (another process holds the store's write lock past the retries)
+// stops the game with the error line and a failed status, never a silent exit 0; nothing is lost.
+TEST_F(HeadlessRun, AFailedSaveEndsTheRunWithAnErrorAndAFailedStatus) {
+    auto fresh = Play("wait 0.1\nquit\n");
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+
+    TestSupport::ProcessResult locked;
+    struct Release {};
+    Engine::SqliteStore holder(Data() / "progress.db");
+    EXPECT_THROW(holder.Atomically([&] {
+        holder.SetInt("Holder", 1);
+        locked = Play("wait 1.5\nswipe left\nwait 3\n");
+        throw Release();
+    }),
+                 Release);
+    EXPECT_EQ(locked.status, 1) << locked.err;
+    EXPECT_NE(locked.err.find("mergeway: error: "), std::string::npos) << locked.err;
+    EXPECT_NE(locked.err.find("database is locked"), std::string::npos) << locked.err;
+    EXPECT_EQ(Count(locked.err, "Started level"), 1u) << locked.err;
+
+    // The won level was not recorded, so it is played again.
+    EXPECT_EQ(Stored("CurrentIndex", 0), 0);
+    auto again = Play("wait 1.5\nswipe left\nwait 3\nquit\n");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Stored("CurrentIndex"), 1);
+}
+
 }  // namespace
