@@ -37,8 +37,8 @@ std::string Trim(const std::string& text) {
 }
 
 // A finite number >= 0, the whole word.
-std::optional<float> ParseAmount(const std::string& word) {
-    float value = 0;
+std::optional<double> ParseAmount(const std::string& word) {
+    double value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value < 0)
         return std::nullopt;
@@ -92,7 +92,7 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
         if (!x || !y)
             return "'" + words[x ? 2 : 1] + "' is not a pixel coordinate (0 or more)";
         command.kind = ScriptCommand::Kind::Tap;
-        command.position = {*x, *y};
+        command.position = {static_cast<float>(*x), static_cast<float>(*y)};
     } else if (verb == "key") {
         if (auto error = expectArguments(1, "a key name"))
             return *error;

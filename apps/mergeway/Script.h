@@ -25,7 +25,7 @@ struct ScriptCommand {
 
     Kind kind = Kind::Wait;
     int line = 0;                  // 1-based line number in the file
-    float seconds = 0;             // Wait
+    double seconds = 0;            // Wait
     Engine::Vector2Int direction;  // Swipe: up (0, 1), right (1, 0), down (0, -1), left (-1, 0)
     Engine::Vector2 position;      // Tap: pixels from the top left, y down
     Engine::Key key = Engine::Key::Space;

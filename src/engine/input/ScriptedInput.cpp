@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 
-void RequireSeconds(float seconds, const char* what) {
+void RequireSeconds(double seconds, const char* what) {
     if (!std::isfinite(seconds) || seconds < 0)
         throw std::invalid_argument(std::string(what) + ": seconds must be finite and not negative");
 }
@@ -28,7 +28,7 @@ void ScriptedInput::Drag(Vector2 from, Vector2 to, int frames) {
     _actions.push_back(action);
 }
 
-void ScriptedInput::DragFor(Vector2 from, Vector2 to, float seconds) {
+void ScriptedInput::DragFor(Vector2 from, Vector2 to, double seconds) {
     RequireSeconds(seconds, "ScriptedInput::DragFor");
     Action action;
     action.kind = Kind::Drag;
@@ -63,7 +63,7 @@ void ScriptedInput::Wait(int frames) {
     _actions.push_back(action);
 }
 
-void ScriptedInput::WaitFor(float seconds) {
+void ScriptedInput::WaitFor(double seconds) {
     RequireSeconds(seconds, "ScriptedInput::WaitFor");
     Action action;
     action.kind = Kind::Wait;
@@ -101,7 +101,7 @@ bool ScriptedInput::Play(const Action& action) {
             if (action.seconds < 0)
                 progress = static_cast<float>(_tick) / static_cast<float>(action.frames);
             else if (action.seconds > 0)
-                progress = _elapsed / action.seconds;
+                progress = static_cast<float>(_elapsed / action.seconds);
             _reachedEnd = progress >= 1;
             _input.FeedPointer(_reachedEnd ? action.to : Vector2::Lerp(action.from, action.to, progress),
                                true);

@@ -12,6 +12,7 @@
 //
 // Positions are in the Input's screen space (pixels, origin bottom left, y up).
 
+#include <cstdint>
 #include <deque>
 
 #include "engine/core/Vector.h"
@@ -32,7 +33,7 @@ public:
     void Drag(Vector2 from, Vector2 to, int frames);
     // As Drag, but the pointer reaches `to` once `seconds` of real time (unscaled) have passed since the
     // press; each frame in between it stands where the elapsed time puts it. seconds >= 0 and finite.
-    void DragFor(Vector2 from, Vector2 to, float seconds);
+    void DragFor(Vector2 from, Vector2 to, double seconds);
     // Pressed on one frame and released on the next, at the same position.
     void Tap(Vector2 position);
     // Down on one frame and up on the next.
@@ -40,7 +41,7 @@ public:
     // Feeds nothing for `frames` frames (>= 0).
     void Wait(int frames);
     // Feeds nothing until `seconds` of real time (>= 0, finite) have passed; at least one frame.
-    void WaitFor(float seconds);
+    void WaitFor(double seconds);
 
     // No action queued or playing.
     bool IsIdle() const { return _actions.empty(); }
@@ -52,10 +53,10 @@ private:
     enum class Kind { Drag, Tap, Key, Wait };
     struct Action {
         Kind kind = Kind::Wait;
-        Vector2 from;        // drags and taps
-        Vector2 to;          // drags only
-        int frames = 0;      // frame-counted drags and waits
-        float seconds = -1;  // time-based drags and waits; negative when counted in frames
+        Vector2 from;         // drags and taps
+        Vector2 to;           // drags only
+        int frames = 0;       // frame-counted drags and waits
+        double seconds = -1;  // time-based drags and waits; negative when counted in frames
         Key key = Key::Space;
     };
 
@@ -64,9 +65,11 @@ private:
 
     Input& _input;
     std::deque<Action> _actions;  // front = playing
-    int _tick = 0;                // frames the front action has played
+    int64_t _tick = 0;            // frames the front action has played
     bool _reachedEnd = false;     // the front drag stood at its end on the last frame
-    float _elapsed = 0;           // real seconds since the front action's first frame
+    // Real seconds since the front action's first frame. A double: a float stops growing near 2^19 s
+    // at 60 frames a second, and a long wait would never end.
+    double _elapsed = 0;
 };
 
 }  // namespace Engine

@@ -110,5 +110,25 @@ TEST_F(ScriptedInputTest, RejectsBadDurations) {
     EXPECT_TRUE(script.IsIdle());
 }
 
+// A float sum of 1/64 s steps stops growing at 2^18 s (the step is half its last digit there), so a
+// wait one second longer would never end. Frames are fed directly: the loop is the cost of this test.
+TEST(ScriptedInputLongWait, AWaitPastTwoToTheEighteenSecondsEnds) {
+    Input input;
+    ScriptedInput script(input);
+    constexpr double kSeconds = 262145;
+    constexpr float kStep = 1.0f / 64;
+    constexpr int64_t kFrames = static_cast<int64_t>(kSeconds * 64) + 1;
+    script.WaitFor(kSeconds);
+    FrameTime time;
+    time.unscaledDeltaTime = kStep;
+    int64_t frames = 0;
+    while (!script.IsIdle() && frames <= kFrames + 1) {
+        script.Update(time);
+        ++frames;
+    }
+    EXPECT_TRUE(script.IsIdle());
+    EXPECT_EQ(frames, kFrames);
+}
+
 }  // namespace
 }  // namespace Engine
