@@ -65,7 +65,7 @@
 #include "game/game_input/InputLock.h"
 #include "game/game_input/KeyboardShortcuts.h"
 #include "game/game_input/MobileInput.h"
-#include "game/services/QuietVibrate.h"
+#include "game/services/Haptics.h"
 #include "game/services/Settings.h"
 #include "game/sounds/SoundPlayer.h"
 #include "game/themes/ThemesConfig.h"
@@ -179,7 +179,7 @@ private:
     std::shared_ptr<Engine::ClipLibrary> _clips;
     std::shared_ptr<Engine::AudioMixer> _mixer;
     std::unique_ptr<Sounds::SoundPlayer> _soundPlayer;
-    Services::QuietVibrate _vibrator;
+    Services::Haptics _vibrator{_store};
     std::shared_ptr<Effects::Effects> _effectPool;
     std::unique_ptr<Effects::EffectManager> _effectManager;
 

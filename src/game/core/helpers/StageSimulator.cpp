@@ -9,6 +9,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/TweenRunner.h"
 
@@ -28,7 +29,7 @@
 #include "game/core/rules/CallbacksProvider.h"
 #include "game/core/rules/PaintCallbacks.h"
 #include "game/effects/QuietEffectManager.h"
-#include "game/services/QuietVibrate.h"
+#include "game/services/Haptics.h"
 #include "game/services/Settings.h"
 #include "game/sounds/QuietSoundPlayer.h"
 #include "game/themes/Theme.h"
@@ -128,7 +129,9 @@ struct StageSimulator::Board {
     Entities::EntitiesConfig config;
     std::shared_ptr<Themes::Theme> theme;
     Services::Settings settings{theme, Services::SettingsJson{}};
-    Services::QuietVibrate vibrator;
+    // No rumble device: the requests of a simulation go nowhere and are not kept.
+    Engine::MemoryStore hapticsSwitch;
+    Services::Haptics vibrator{hapticsSwitch};
     Sounds::QuietSoundPlayer sounds;
     Effects::QuietEffectManager effects;
     Configs::LevelsConfig levelsConfig;
