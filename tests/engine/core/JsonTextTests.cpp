@@ -32,6 +32,9 @@ TEST(JsonTextTest, BadTextsGiveOneLineNamingTheMember) {
         {"{\"size\":{\"x\":1" + std::string(10000, '0') + "e400}}", "at member 'size.x'"},
         {R"({"unknown":)" + Nested(100000) + "}", "nested deeper than 64 levels"},
         {R"({"a":[1,2,)", "at member 'a[2]'"},
+        // Member names come from the input: shown on one line and cut short.
+        {"{\"a\\nb\":[1,", "at member 'a\\x0ab[1]'"},
+        {"{\"" + std::string(5000, 'k') + "\":1e400}", "at member '" + std::string(40, 'k') + "...'"},
         {"", "unexpected end of input"},
         {"{\"a\":\"\xff\"}", "at member 'a'"},
         {"[1] 2", "not valid JSON"},

@@ -1,0 +1,405 @@
+// Every reader of outside data, fed thousands of seeded mutants of the shipped files (bytes flipped,
+// tokens and extreme numbers put in, ranges cut out or doubled, the text truncated): each ends in a
+// valid result or in the reader's own error, one line that names the file where there is one. An
+// exception of the JSON library, any other exception type or a crash is a failure, reported with the
+// reader, the seed and the mutant.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+#include "game/configs/ConfigFormatError.h"
+#include "game/configs/ContentLoader.h"
+#include "game/configs/LevelAnimationsConfig.h"
+#include "game/configs/LevelAnimationsJson.h"
+#include "game/configs/LevelsConfigJson.h"
+#include "game/configs/RemoteContentConfig.h"
+#include "game/configs/RewardedConfigJson.h"
+#include "game/core/board/EntitiesConfig.h"
+#include "game/core/map/LevelFile.h"
+#include "game/core/map/LevelFormatError.h"
+#include "game/effects/EffectLoadError.h"
+#include "game/effects/EffectLoader.h"
+#include "game/services/Settings.h"
+#include "game/services/SettingsJson.h"
+#include "game/themes/ThemeLoadError.h"
+#include "game/themes/ThemeLoader.h"
+
+#include "Script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = MERGEWAY_ASSETS_DIR;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> JsonFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Pieces that break readers: nesting, wrong kinds, numbers beyond every range a member may have.
+const std::vector<std::string> kTokens = {
+    "[",
+    "]",
+    "{",
+    "}",
+    ",",
+    ":",
+    "\"",
+    "null",
+    "true",
+    "\"x\"",
+    "[]",
+    "{}",
+    "-1",
+    "0",
+    "1.5",
+    "1e400",
+    "-1e400",
+    "2147483648",
+    "65",
+    "1e9",
+    "NaN",
+    "\\u0000",
+    "\xff",
+    "-2147483649",
+    "18446744073709551616",
+    "99999999999999999999999",
+};
+const std::vector<std::string> kNumbers = {"1e400",      "-1e400", "2147483648", "-2147483649",
+                                           "4294967296", "-1",     "0",          "65",
+                                           "100000",     "1.5",    "-0.5",       "1e-400",
+                                           "1e38",       "3e38",   "-3e38",      "\"7\"",
+                                           "null",       "[1]",    "true",       "9223372036854775808"};
+
+class Mutator {
+public:
+    explicit Mutator(uint32_t seed) : _random(seed) {}
+
+    std::string Mutate(std::string text) {
+        const int operations = 1 + Below(3);
+        for (int i = 0; i < operations; ++i)
+            text = Once(std::move(text));
+        return text;
+    }
+
+private:
+    size_t Below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(_random); }
+
+    std::string Once(std::string text) {
+        const size_t at = Below(text.size() + 1);
+        switch (Below(6)) {
+            case 0:  // truncated
+                return text.substr(0, at);
+            case 1:  // a byte changed
+                if (!text.empty())
+                    text[Below(text.size())] = static_cast<char>(Below(256));
+                return text;
+            case 2:  // a token put in
+                return text.insert(at, kTokens[Below(kTokens.size())]);
+            case 3:  // a range cut out
+                return text.erase(at, 1 + Below(24));
+            case 4: {  // a range doubled
+                const std::string range = text.substr(at, 1 + Below(64));
+                return text.insert(at, range);
+            }
+            default: {  // a number replaced by an extreme one or another kind
+                size_t digit = text.find_first_of("0123456789", at);
+                if (digit == std::string::npos)
+                    digit = text.find_first_of("0123456789");
+                if (digit == std::string::npos)
+                    return text;
+                size_t end = text.find_first_not_of("0123456789.-eE+", digit);
+                if (end == std::string::npos)
+                    end = text.size();
+                return text.replace(digit, end - digit, kNumbers[Below(kNumbers.size())]);
+            }
+        }
+    }
+
+    std::mt19937 _random;
+};
+
+// A reader under test: reads the mutant (as a file at `file`, or as a text) and returns the message
+// of its own error, or an empty text for a valid result. Anything it lets through is a failure.
+struct Reader {
+    std::string name;
+    std::vector<fs::path> seeds;
+    int mutantsPerSeed;
+    std::function<std::string(const std::string& text, const fs::path& file)> read;
+    bool namesFile = true;
+};
+
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (char c : text.substr(0, 300)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f)
+            shown += c;
+        else
+            shown += "\\x" + std::string(1, "0123456789abcdef"[byte >> 4]) + "0123456789abcdef"[byte & 15];
+    }
+    return shown;
+}
+
+class ReaderMutation : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::path(testing::TempDir()) / ("reader-mutation-" + std::to_string(getpid()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        // Validation and loaders report information through the log; a flood of it is no failure.
+        _logWas = Engine::Log::Enabled();
+        Engine::Log::SetEnabled(false);
+    }
+    void TearDown() override {
+        Engine::Log::SetEnabled(_logWas);
+        fs::remove_all(_dir);
+    }
+
+    void Run(const Reader& reader) {
+        int failures = 0;
+        int valid = 0;
+        int total = 0;
+        for (size_t s = 0; s < reader.seeds.size(); ++s) {
+            const std::string original = ReadText(reader.seeds[s]);
+            ASSERT_FALSE(original.empty()) << reader.seeds[s];
+            const fs::path file = _dir / reader.seeds[s].filename();
+            for (int m = 0; m < reader.mutantsPerSeed; ++m) {
+                const uint32_t seed = static_cast<uint32_t>(s * 100003 + static_cast<size_t>(m));
+                const std::string mutant = Mutator(seed).Mutate(original);
+                { std::ofstream(file, std::ios::binary | std::ios::trunc) << mutant; }
+                ++total;
+                std::string failure;
+                try {
+                    const std::string message = reader.read(mutant, file);
+                    if (message.empty())
+                        ++valid;
+                    else if (message.find('\n') != std::string::npos || message.size() > 1000)
+                        failure = "the error is not one short line: " + Printable(message);
+                    else if (reader.namesFile && message.find(file.string()) == std::string::npos)
+                        failure = "the error names no file: " + message;
+                } catch (const nlohmann::json::exception& error) {
+                    failure = std::string("JSON library error escaped: ") + error.what();
+                } catch (const std::exception& error) {
+                    failure = std::string("unexpected exception: ") + error.what();
+                } catch (...) {
+                    failure = "an exception that is no std::exception";
+                }
+                if (!failure.empty() && ++failures <= 5)
+                    ADD_FAILURE() << reader.name << ", seed file " << reader.seeds[s].filename()
+                                  << ", mutant " << seed << ": " << Printable(failure)
+                                  << "\n  input: " << Printable(mutant);
+            }
+        }
+        EXPECT_EQ(failures, 0) << reader.name << ": " << failures << " of " << total << " mutants";
+        // A mutator that breaks everything tests only the parser.
+        EXPECT_GT(valid, 0) << reader.name;
+    }
+
+    fs::path _dir;
+    bool _logWas = true;
+};
+
+template <typename Error, typename Body>
+std::string ErrorOf(Body&& body) {
+    try {
+        body();
+        return "";
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+TEST_F(ReaderMutation, LevelAndStageFiles) {
+    std::vector<fs::path> seeds = JsonFiles(kAssets / "levels");
+    for (const fs::path& pack : JsonFiles(kAssets / "packs" / "levels"))
+        seeds.push_back(pack);
+    Run({"level files", seeds, 40, [](const std::string&, const fs::path& file) {
+             return ErrorOf<CoreMechanic::Map::LevelFormatError>([&] {
+                 auto level = CoreMechanic::Map::LevelFile::Load(file);
+                 for (CoreMechanic::Map::LevelGrid stage : level->Grids()) {
+                     // Failing validation is a valid answer for a stage.
+                     try {
+                         stage.Validate();
+                     } catch (const std::out_of_range&) {
+                     }
+                 }
+             });
+         }});
+}
+
+TEST_F(ReaderMutation, ThemesEffectsAndConfigs) {
+    const Themes::ThemesConfig themes = Themes::ThemeLoader::LoadConfig(kAssets / "themes");
+    const Configs::ContentLoader::Content content = Configs::ContentLoader::Load(kAssets, themes);
+    const fs::path themeCopy = _dir / "themes";
+    fs::create_directories(themeCopy);
+    for (const fs::path& file : JsonFiles(kAssets / "themes"))
+        fs::copy_file(file, themeCopy / file.filename());
+
+    Run({"theme files",
+         {kAssets / "themes" / "sunrise.json", kAssets / "themes" / "nebula.json"},
+         300,
+         [](const std::string&, const fs::path& file) {
+             return ErrorOf<Themes::ThemeLoadError>([&] { Themes::ThemeLoader::LoadFile(file); });
+         }});
+    Run({"theme list",
+         {kAssets / "themes" / "themes.json"},
+         200,
+         [&](const std::string& text, const fs::path&) {
+             std::ofstream(themeCopy / "themes.json", std::ios::binary | std::ios::trunc) << text;
+             return ErrorOf<Themes::ThemeLoadError>([&] { Themes::ThemeLoader::LoadConfig(themeCopy); });
+         },
+         false});
+    std::vector<fs::path> effects = JsonFiles(kAssets / "effects");
+    Run({"effect files", effects, 60, [](const std::string&, const fs::path& file) {
+             return ErrorOf<Effects::EffectLoadError>(
+                 [&] { Effects::EffectLoader::LoadFile(file, Effects::EffectDescription::Kind::Effect); });
+         }});
+    Run({"trail files", JsonFiles(kAssets / "effects" / "trails"), 100,
+         [](const std::string&, const fs::path& file) {
+             return ErrorOf<Effects::EffectLoadError>(
+                 [&] { Effects::EffectLoader::LoadFile(file, Effects::EffectDescription::Kind::MoveTrail); });
+         }});
+    Run({"levels configuration",
+         {kAssets / "config" / "levels.json"},
+         300,
+         [&](const std::string&, const fs::path& file) {
+             return ErrorOf<Configs::ContentLoader::LoadError>(
+                 [&] { Configs::ContentLoader::LoadLevelsConfig(file, content.allContent); });
+         }});
+    Run({"offer list",
+         {kAssets / "config" / "rewarded.json"},
+         200,
+         [&](const std::string&, const fs::path& file) {
+             return ErrorOf<Configs::ContentLoader::LoadError>(
+                 [&] { Configs::ContentLoader::LoadRewardedConfig(file, themes, content.allContent); });
+         }});
+    Run({"level animations",
+         {kAssets / "config" / "level-animations.json"},
+         300,
+         [](const std::string&, const fs::path& file) {
+             return ErrorOf<Configs::LevelAnimationsConfig::LoadError>(
+                 [&] { Configs::LevelAnimationsConfig::Load(file); });
+         }});
+    Run({"entities configuration",
+         {kAssets / "entities.json"},
+         300,
+         [](const std::string&, const fs::path& file) {
+             return ErrorOf<std::invalid_argument>(
+                 [&] { CoreMechanic::Entities::EntitiesConfig::Load(file); });
+         }});
+    Run({"settings", {kAssets / "settings.json"}, 300, [&](const std::string&, const fs::path& file) {
+             return ErrorOf<std::runtime_error>([&] { Services::Settings::Load(file, themes); });
+         }});
+}
+
+// The remote texts are never fatal: a bad one is reported and ignored, or refused with the readers'
+// format error; nothing else may come out.
+TEST_F(ReaderMutation, RemoteTexts) {
+    const Themes::ThemesConfig themes = Themes::ThemeLoader::LoadConfig(kAssets / "themes");
+    const Configs::ContentLoader::Content content = Configs::ContentLoader::Load(kAssets, themes);
+    const fs::path settingsText = _dir / "remote-settings.json";
+    std::ofstream(settingsText)
+        << nlohmann::json::parse(ReadText(kAssets / "settings.json"))["defaults"].dump();
+    const fs::path rewardedText = _dir / "remote-rewarded.json";
+    std::ofstream(rewardedText)
+        << nlohmann::json{{"Json", ReadText(kAssets / "config" / "rewarded.json")}}.dump();
+
+    auto formatError = [](auto read) {
+        return [read](const std::string& text, const fs::path&) {
+            return ErrorOf<Configs::ConfigFormatError>([&] { read(text); });
+        };
+    };
+    // The levels text in its remote form: the group lists as JSON texts inside strings.
+    const fs::path levelsText = _dir / "remote-levels.json";
+    {
+        nlohmann::json remote = nlohmann::json::parse(ReadText(kAssets / "config" / "levels.json"));
+        for (const char* member : {"defaultLevels", "specialLevels"})
+            remote[member] = nlohmann::json{{"list", remote[member]}}.dump();
+        std::ofstream(levelsText) << remote.dump(1);
+    }
+    Run({"remote levels text",
+         {levelsText},
+         300,
+         [&](const std::string& text, const fs::path&) {
+             Configs::LevelsConfig levels = content.levelsConfig;
+             Configs::RemoteContentConfig::ApplyLevelsConfig(text, levels, content.allContent);
+             return ErrorOf<Configs::ConfigFormatError>([&] { Configs::LevelsConfigJson::FromText(text); });
+         },
+         false});
+    Run({"remote bonus-pack text",
+         {rewardedText},
+         300,
+         [&](const std::string& text, const fs::path&) {
+             Configs::RewardedConfig rewarded = content.rewardedConfig;
+             Configs::RemoteContentConfig::ApplyRewardedConfig(text, rewarded, themes, content.allContent);
+             return ErrorOf<Configs::ConfigFormatError>([&] { Configs::RewardedConfigJson::FromText(text); });
+         },
+         false});
+    Run({"remote level animations text",
+         {kAssets / "config" / "level-animations.json"},
+         300,
+         formatError([](const std::string& text) { Configs::LevelAnimationsJson::FromText(text); }),
+         false});
+    Run({"remote settings text",
+         {settingsText},
+         300,
+         [](const std::string& text, const fs::path&) {
+             std::string error;
+             if (!Services::SettingsJson::FromText(text, &error) && error.empty())
+                 return std::string("refused without a reason");
+             return error;
+         },
+         false});
+}
+
+TEST_F(ReaderMutation, ScriptsAndGeneratorStates) {
+    const fs::path script = _dir / "seed-script.txt";
+    std::ofstream(script) << "# a run\nwait 1.5\nswipe left\nswipe up\nkey r\ntap 360 640\nwait 0.25\n"
+                             "screenshot /tmp/none.png\nkey escape\nquit\n";
+    Run({"scripts",
+         {script},
+         600,
+         [](const std::string& text, const fs::path&) {
+             std::istringstream in(text);
+             auto parsed = App::Script::Parse(in);
+             if (auto* error = std::get_if<App::ScriptError>(&parsed))
+                 return error->message.empty() ? std::string("an error without a message") : error->message;
+             return std::string();
+         },
+         false});
+    const fs::path state = _dir / "state.json";
+    std::ofstream(state) << R"({"s0":-84652898,"s1":1108502381,"s2":626203079,"s3":1209481446})";
+    Run({"generator states",
+         {state},
+         400,
+         [](const std::string& text, const fs::path&) {
+             return Engine::RandomState::FromJson(text) ? std::string() : std::string("not a state");
+         },
+         false});
+}
+
+}  // namespace
