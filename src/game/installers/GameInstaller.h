@@ -60,8 +60,8 @@
 #include "game/game_input/MobileInput.h"
 #include "game/game_ui/IUIFactory.h"
 #include "game/game_ui/PanelContext.h"
+#include "game/services/Haptics.h"
 #include "game/services/IGameConfigSource.h"
-#include "game/services/QuietVibrate.h"
 #include "game/services/Settings.h"
 #include "game/sounds/SoundPlayer.h"
 #include "game/themes/IThemeAnimator.h"
@@ -149,7 +149,8 @@ private:
     std::shared_ptr<Engine::ClipLibrary> _clips;
     std::shared_ptr<Engine::AudioMixer> _mixer;
     std::unique_ptr<Sounds::SoundPlayer> _soundPlayer;
-    Services::QuietVibrate _vibrator;
+    // No rumble device on a desktop: the switch is kept, the requests go nowhere and are not recorded.
+    Services::Haptics _vibrator{*_context.store};
     std::shared_ptr<Effects::Effects> _effectPool;
     std::unique_ptr<Effects::EffectManager> _effectManager;
     std::unique_ptr<CoreMechanic::LevelProvider> _levelProvider;

@@ -1,12 +1,11 @@
 #include "game/services/RemoteConfigFile.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace Services {
@@ -51,9 +50,9 @@ BrevokGameConfig RemoteConfigFile::Parse(const std::string& text, const std::str
     BrevokGameConfig config;
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        Engine::Log::Warning(origin + ": not valid JSON, no remote configuration applied: " + error.what());
+        json = Engine::ParseJson(text);
+    } catch (const Engine::InputError& error) {
+        Engine::Log::Warning(origin + ": no remote configuration applied: " + error.what());
         return config;
     }
     if (!json.is_object()) {
@@ -78,12 +77,13 @@ RemoteConfigFile RemoteConfigFile::Load(const std::optional<std::filesystem::pat
             return RemoteConfigFile();
         path = *fallback;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return RemoteConfigFile(Parse(text.str(), path.string()));
+    std::string text;
+    try {
+        text = Engine::ReadInputFile(path);
+    } catch (const Engine::InputError& error) {
+        throw Error(path.string() + ": " + error.what());
+    }
+    return RemoteConfigFile(Parse(text, path.string()));
 }
 
 }  // namespace Services

@@ -32,6 +32,7 @@
 #include "game/core/map/LevelFormatError.h"
 #include "game/effects/EffectLoadError.h"
 #include "game/effects/EffectLoader.h"
+#include "game/services/RemoteConfigFile.h"
 #include "game/services/Settings.h"
 #include "game/services/SettingsJson.h"
 #include "game/themes/ThemeLoadError.h"
@@ -364,6 +365,21 @@ TEST_F(ReaderMutation, RemoteTexts) {
          300,
          formatError([](const std::string& text) { Configs::LevelAnimationsJson::FromText(text); }),
          false});
+    // The remote-configuration file holds the four texts, as texts or as objects.
+    const fs::path remoteFile = _dir / "remote-config.json";
+    {
+        nlohmann::json all;
+        all["settings"] = nlohmann::json::parse(ReadText(settingsText));
+        all["levelsConfig"] = ReadText(levelsText);
+        all["levelAnimationsConfig"] =
+            nlohmann::json::parse(ReadText(kAssets / "config" / "level-animations.json"));
+        all["rewardedConfig"] = nlohmann::json::parse(ReadText(rewardedText));
+        std::ofstream(remoteFile) << all.dump(1);
+    }
+    Run({"remote-configuration file", {remoteFile}, 300, [](const std::string&, const fs::path& file) {
+             return ErrorOf<Services::RemoteConfigFile::Error>(
+                 [&] { Services::RemoteConfigFile::Load(file); });
+         }});
     Run({"remote settings text",
          {settingsText},
          300,
