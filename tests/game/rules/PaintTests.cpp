@@ -57,7 +57,7 @@ const Color kRed(1, 0, 0), kGreen(0, 1, 0), kBlue(0, 0, 1);
 struct PaintCase {
     const char* name;
     const char* board;
-    char swipe;  // R or U
+    const char* swipes;  // one letter per swipe: U, R, L
     const char* expected;
     std::vector<int> painted;  // per cell, index y * width + x
     bool won;
@@ -73,7 +73,10 @@ TEST_P(PaintScenarios, PaintTheCellsTheBlocksStandOn) {
     const PaintCase& test = GetParam();
     PaintBoard board;
     board.Play(test.board);
-    board.SwipeTo(test.swipe == 'R' ? Vector2Int::Right() : Vector2Int::Up());
+    for (const char* letter = test.swipes; *letter; ++letter)
+        board.SwipeTo(*letter == 'R'   ? Vector2Int::Right()
+                      : *letter == 'L' ? Vector2Int::Left()
+                                       : Vector2Int::Up());
     EXPECT_EQ(board.Board(), test.expected);
     EXPECT_EQ(board.Rules().PaintedAreas(), test.painted);
     EXPECT_EQ(!board.Winner().empty(), test.won);
@@ -83,23 +86,30 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, PaintScenarios,
     testing::Values(
         // A 2 over four unpainted cells paints two of them, in the colour of its start value.
-        PaintCase{"PaintRunsOut", "2 . . . .", 'R', ". . . . 0", {2, 2, 2, U, U}, false},
+        PaintCase{"PaintRunsOut", "2 . . . .", "R", ". . . . 0", {2, 2, 2, U, U}, false},
         // Wall cells need no paint: the last unpainted cell wins the stage.
-        PaintCase{"LastCellWins", "2 . . #", 'R', ". . 0 #", {2, 2, 2, 0}, true},
+        PaintCase{"LastCellWins", "2 . . #", "R", ". . 0 #", {2, 2, 2, 0}, true},
+        // Painted cells take no paint: the 1 left after painting two cells keeps it on the way back.
+        PaintCase{"PaintedCellsTakeNoPaint",
+                  "3 . . # / . . . .",
+                  "RL",
+                  "1 . . # / . . . .",
+                  {U, U, U, U, 3, 3, 3, 0},
+                  false},
         // A block without paint leaves the cells as they are.
-        PaintCase{"NoPaintLeft", "0 . .", 'R', ". . 0", {0, U, U}, false},
+        PaintCase{"NoPaintLeft", "0 . .", "R", ". . 0", {0, U, U}, false},
         // Equal blocks merge: the survivor gains paint and keeps its colour.
-        PaintCase{"MergeAddsPaint", "2 2 # / . . .", 'R', ". 3 # / . . .", {U, U, U, 2, 2, 0}, false},
+        PaintCase{"MergeAddsPaint", "2 2 # / . . .", "R", ". 3 # / . . .", {U, U, U, 2, 2, 0}, false},
         // A gate adds its number to the paint: the 1 paints the gate's cell and the two behind it.
-        PaintCase{"GateAddsPaint", "1 +2 . .", 'R', ". . . 0", {1, 1, 1, 1}, true},
+        PaintCase{"GateAddsPaint", "1 +2 . .", "R", ". . . 0", {1, 1, 1, 1}, true},
         // A block that cannot move still paints nothing new (its start cell is painted).
-        PaintCase{"NothingMoves", "1 # / . .", 'U', "1 # / . .", {U, U, 1, 0}, false},
+        PaintCase{"NothingMoves", "1 # / . .", "U", "1 # / . .", {U, U, 1, 0}, false},
         // Each block paints with its own colour; a 1 on its way only reaches the first cell.
-        PaintCase{"TwoRollers", "1 . . / 2 . .", 'R', ". . 0 / . . 0", {2, 2, 2, 1, 1, U}, false},
+        PaintCase{"TwoRollers", "1 . . / 2 . .", "R", ". . 0 / . . 0", {2, 2, 2, 1, 1, U}, false},
         // The collision pass of a step runs before painting lowers the paint: the rear 2 is let
         // through towards the standing 2, paints on its way and arrives as a 1. It has to stop in
         // front of the 2 instead of sharing its cell.
-        PaintCase{"MoverWithLessPaintStopsInFront", "2 . 2 #", 'R', ". 1 2 #", {2, 2, 2, 0}, true}),
+        PaintCase{"MoverWithLessPaintStopsInFront", "2 . 2 #", "R", ". 1 2 #", {2, 2, 2, 0}, true}),
     [](const testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
 TEST(PaintRules, AMergedRollerKeepsItsColour) {
