@@ -176,9 +176,10 @@ void PaintCallbacks::PlayStepEffect(Block& block) {
 }
 
 bool PaintCallbacks::OnStepped(int32_t iterations) {
-    _iteration = iterations;
-    const bool repeatedStep = _repeatedStep;
+    // The engine asks again for the same step after the collision pass that painting asked for.
+    const bool repeatedStep = _repeatedStep && iterations == _iteration;
     _repeatedStep = false;
+    _iteration = iterations;
     if (iterations == 0 && (!SwipeMovingEntities || SwipeMovingEntities->empty()))
         return false;
     if (!_texture || !_initialValues)
