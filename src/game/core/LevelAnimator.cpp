@@ -134,7 +134,8 @@ Engine::Task<> LevelAnimator::Move(float distance, Engine::Vector3 moveDirection
         },
         0.0f, distance, time)};
     slide.tween.SetEase(ease);
-    co_await Engine::WaitUntil([tween = slide.tween] { return !tween.IsActive(); });
+    const Engine::Tween* sliding = &slide.tween;
+    co_await Engine::WaitUntil([sliding] { return !sliding->IsActive(); });
     // A curve that does not end at 1 would leave the board short of (or past) its place.
     if (*previous != distance)
         step(distance - *previous);
@@ -184,7 +185,8 @@ Engine::Task<int> LevelAnimator::AnimateDisappear(Entities::EntityList notAnimat
     });
     // The callback holds the tween's handle; dropping the callback at the end breaks that cycle.
     KillOnExit guard{*sweep};
-    co_await Engine::WaitUntil([sweep] { return !sweep->IsActive(); });
+    const Engine::Tween* sweeping = sweep.get();
+    co_await Engine::WaitUntil([sweeping] { return !sweeping->IsActive(); });
     sweep->OnUpdate({});
     co_return count;
 }

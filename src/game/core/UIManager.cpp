@@ -218,7 +218,8 @@ Engine::Task<bool> UIManager::PromptRewarded(std::shared_ptr<const Configs::Rewa
     auto watched = std::make_shared<std::optional<bool>>();
     const Engine::SubscriptionHandle subscription =
         prompt->RewardWatched().Subscribe([watched](bool value) { *watched = value; });
-    co_await Engine::WaitUntil([watched] { return watched->has_value(); });
+    const std::optional<bool>* answer = watched.get();
+    co_await Engine::WaitUntil([answer] { return answer->has_value(); });
     prompt->RewardWatched().Unsubscribe(subscription);
     prompt->Hide();
     co_return **watched;
@@ -242,7 +243,8 @@ Engine::Task<bool> UIManager::PromptSkip(Engine::CancellationToken ct) {
         skipButton->RewardWatched().Unsubscribe(*subscription);
         skipButton->Hide();
     }};
-    co_await Engine::WaitUntil([isWatched] { return isWatched->has_value(); }, ct);
+    const std::optional<bool>* answer = isWatched.get();
+    co_await Engine::WaitUntil([answer] { return answer->has_value(); }, ct);
     co_return true;
 }
 
