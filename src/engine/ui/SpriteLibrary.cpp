@@ -102,7 +102,11 @@ void SpriteLibrary::LoadFile(const std::filesystem::path& file) {
         if (!value.is_object() || value.size() != 1)
             throw UITemplateError(
                 name, key, R"(expected one of {"icon": ..}, {"shape": ..}, {"texture": ..}, {"sprite": ..})");
-        const auto& [kind, target] = *value.items().begin();
+        // The entry's key and value, read from an iterator of the object itself (the proxy that
+        // items() returns would be gone before its iterator is used).
+        const auto entry = value.begin();
+        const std::string kind = entry.key();
+        const auto& target = entry.value();
         const std::string member = key + "." + kind;
         if (!target.is_string())
             throw UITemplateError(name, member, "must be a name (a string)");
