@@ -233,6 +233,38 @@ TEST_F(RewardedLevelProviderTest, ARestartInAReplayPassOffersThePackAfterTheFini
     EXPECT_EQ(store.GetInt("RewardedCurrentIndex"), 0) << "five packs make the pass";
 }
 
+// The replay list a restart rebuilds is a fresh order; the pack that was being played still comes back,
+// at its stored level position, and the pass keeps its length.
+TEST_F(RewardedLevelProviderTest, ARestartInAReplayPassContinuesThePackThatWasBeingPlayed) {
+    std::vector<PackPtr> packs;
+    for (int32_t hash = 10; hash <= 60; hash += 10)
+        packs.push_back(MakePack(hash, MakeLevels({hash + 1, hash + 2}), neon));
+    config = Configs::RewardedConfig(packs);
+    CompleteEverything();
+    for (int restart = 0; restart < 4; ++restart) {
+        SCOPED_TRACE("restart " + std::to_string(restart));
+        int32_t interrupted = 0;
+        {
+            RewardedLevelProvider provider(config, themes);
+            if (restart == 0)
+                PlayPack(provider);
+            interrupted = provider.Current()->HashCode();
+            ASSERT_TRUE(provider.MoveNext());  // one of its two levels
+        }
+        const Counters before = Read(store);
+        RewardedLevelProvider restarted(config, themes);
+        EXPECT_EQ(Read(store), before);
+        EXPECT_EQ(restarted.Current()->HashCode(), interrupted);
+        EXPECT_EQ(restarted.Completed(), 1);
+        EXPECT_EQ(PlayPack(restarted).size(), 1u);
+    }
+    // Five packs finished in this pass; one remains.
+    EXPECT_EQ(store.GetInt("RewardedCurrentIndex"), 5);
+    RewardedLevelProvider provider(config, themes);
+    PlayPack(provider);
+    EXPECT_EQ(store.GetInt("RewardedCurrentIndex"), 0) << "six packs make the pass";
+}
+
 // A replayed pack's theme is drawn among the packs' themes that can show its values: with
 // allowMaxValueOverride a capped theme whose cap is at least the pack's largest value, otherwise only
 // themes without a cap. Stages of values 1 to 9 shift up, if at all, so the largest value is 9 or 10.
@@ -356,9 +388,9 @@ TEST_F(RewardedLevelProviderTest, DamagedStoredPositionsReadAsTheStartOfThePass)
 TEST_F(RewardedLevelProviderTest, AKillAtAnyCommitLeavesTheStateOfTheLevelsBefore) {
     ConfigureThreePacks();
     const std::vector<std::string> keys{
-        "RewardedCurrentIndex", "RewardedCurrentLevelIndex", "Rewarded_LevelIndex",
-        "RewardedPlayed",       "RewardedLevelsPlayed",      "CompletedRewards",
-        "CompletedLevels",      "RewardedShuffleState",      "RewardedMutatorState"};
+        "RewardedCurrentIndex", "RewardedCurrentLevelIndex", "Rewarded_LevelIndex", "RewardedPlayed",
+        "RewardedLevelsPlayed", "CompletedRewards",          "CompletedLevels",     "RewardedShuffleState",
+        "RewardedMutatorState", "RewardedCurrentPack"};
     auto snapshot = [&](Engine::IKeyValueStore& s) {
         std::map<std::string, std::string> values;
         for (const std::string& key : keys) {

@@ -40,16 +40,37 @@ RewardedLevelProvider::RewardedLevelProvider(const Configs::RewardedConfig& conf
         // that many places on; one fewer would offer a finished pack again. The pack's level source
         // is built once, for the pack the provider ends up on.
         const int32_t finished = CurrentIndex();
-        for (int32_t i = 0; i < finished; ++i) {
+        int32_t position = 0;
+        for (; position < finished; ++position) {
             if (AdvanceEnumerator())
                 continue;
             ModifyLevels(_rewards, true);
             ProviderBase::ResetEnumerator();
             SetCurrentIndex(0);
+            position = 0;
             break;
         }
+        ReturnToStoredPack(position);
         ResetLevelsEnumerator();
     });
+}
+
+// A replay list rebuilt at start-up is a fresh order, drawn from a shuffle state that the packs' level
+// sources have advanced since the pass began: the pack at the stored position is then most likely
+// another one, which would inherit the interrupted pack's level position. The pack that was current
+// trades places with it instead, so it continues and the pass keeps its length.
+void RewardedLevelProvider::ReturnToStoredPack(int32_t position) {
+    Engine::IKeyValueStore& store = Stats::Store();
+    const size_t at = static_cast<size_t>(position);
+    if (!store.HasKey(CurrentPackKey) || at >= _rewards.size())
+        return;
+    const int32_t hash = StoredValues::ReadInt32(store, CurrentPackKey, 0);
+    for (size_t j = 0; j < _rewards.size(); ++j) {
+        if (_rewards[j] != nullptr && _rewards[j]->HashCode() == hash) {
+            std::swap(_rewards[at], _rewards[j]);
+            return;
+        }
+    }
 }
 
 std::shared_ptr<Map::Level> RewardedLevelProvider::CurrentLevel() const {
@@ -240,6 +261,10 @@ void RewardedLevelProvider::ResetLevelsEnumerator() {
     const Pack pack = Current();
     std::vector<std::shared_ptr<Map::Level>> levels =
         pack != nullptr ? pack->Levels() : std::vector<std::shared_ptr<Map::Level>>{};
+    if (pack != nullptr)
+        Stats::Store().SetInt(CurrentPackKey, pack->HashCode());
+    else
+        Stats::Store().DeleteKey(CurrentPackKey);
     CoreMechanic::LevelSource source(std::move(levels), PackLevelKeys());
     if (_levelSource == nullptr)
         _levelSource = std::make_unique<CoreMechanic::LevelSource>(std::move(source));

@@ -28,6 +28,9 @@ public:
     static constexpr std::string_view CurrentLevelIndexKey = "RewardedCurrentLevelIndex";
     static constexpr std::string_view CurrentIndexKey = "RewardedCurrentIndex";
     static constexpr std::string_view LevelIndexKey = "Rewarded_LevelIndex";
+    // Hash code of the pack the provider is on, so that a replay list rebuilt at start-up (a fresh
+    // order) still continues with the pack that was current.
+    static constexpr std::string_view CurrentPackKey = "RewardedCurrentPack";
 
     // Reads config's packs once (after its remote override) and moves to the stored pack and level,
     // in one store commit.
@@ -68,7 +71,7 @@ public:
     // The first pack of the working list, and a level source over its levels.
     void ResetEnumerator() override;
     // A new level source over the current pack's levels (the same object, rebuilt in place, so a
-    // reference to LevelSource() stays valid).
+    // reference to LevelSource() stays valid); stores which pack is current.
     void ResetLevelsEnumerator();
     const std::vector<std::shared_ptr<Configs::Rewarded>>& Items() const override { return _rewards; }
 
@@ -78,6 +81,7 @@ public:
 
 private:
     void EndPack();
+    void ReturnToStoredPack(int32_t position);
 
     std::vector<std::shared_ptr<Configs::Rewarded>> _rewards;
     const Themes::ThemesConfig& _themesConfig;
