@@ -19,7 +19,7 @@ std::optional<int64_t> ParseCount(const std::string& text) {
 std::string GameUsage() {
     return "Usage: mergeway [options]\n"
            "\n"
-           "Plays the shipped levels in order, stage after stage; progress is saved as you go.\n"
+           "Plays the endless level sequence, stage after stage; progress is saved as you go.\n"
            "Swipe with the mouse (or a finger), or use the arrow keys or W A S D; R restarts the stage,\n"
            "Escape quits.\n"
            "\n"
@@ -39,6 +39,13 @@ std::string GameUsage() {
            "  --bench-frames FILE write frame measurements as JSON to FILE at exit: time to the first\n"
            "                      frame, peak memory, and per-frame update and render times; frames\n"
            "                      then run unpaced, without vsync\n"
+           "  --remote-config FILE  the remote game configuration: {\"settings\":\"<json text>\",\n"
+           "                      \"levelsConfig\":..,\"levelAnimationsConfig\":..,\"rewardedConfig\":..}\n"
+           "                      (default: $XDG_CONFIG_HOME/mergeway/remote-config.json when present)\n"
+           "  --autoplay N        play N levels by themselves through the whole game, each stage with\n"
+           "                      its solution as real swipes, then quit (with or without a window)\n"
+           "  --autoplay-answer accept|decline\n"
+           "                      how --autoplay answers the game's offers (default: decline)\n"
            "\n"
            "Script commands (blank lines and lines starting with # are ignored):\n"
            "  wait SECONDS        let SECONDS of real time pass\n"
@@ -96,6 +103,22 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
                 return CommandLineError{
                     "--seed: '" + *text +
                     "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..}"};
+        } else if (arg == "--autoplay") {
+            auto text = value();
+            if (!text)
+                return CommandLineError{"--autoplay needs a number of levels"};
+            auto count = ParseCount(*text);
+            if (!count || *count == 0)
+                return CommandLineError{"--autoplay: '" + *text + "' is not a positive whole number"};
+            options.autoplay = *count;
+        } else if (arg == "--autoplay-answer") {
+            auto text = value();
+            if (!text || (*text != "accept" && *text != "decline"))
+                return CommandLineError{"--autoplay-answer needs accept or decline"};
+            options.autoplayAccepts = *text == "accept";
+        } else if (arg == "--remote-config") {
+            target = &options.remoteConfig;
+            what = "a configuration file";
         } else if (arg == "--data-dir") {
             target = &options.dataDir;
             what = "a directory";
@@ -125,9 +148,14 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
         return options;
     if (options.headless && options.screenshot)
         return CommandLineError{"--screenshot needs a window; it cannot be used with --headless"};
-    if (options.headless && !options.frames && !options.script)
+    if (options.headless && !options.frames && !options.script && !options.autoplay)
         return CommandLineError{
-            "--headless needs --frames N or --script FILE (there is nothing else to end the run)"};
+            "--headless needs --frames N, --script FILE or --autoplay N (there is nothing "
+            "else to end the run)"};
+    if (options.autoplay && options.script)
+        return CommandLineError{"--autoplay plays by itself; it cannot be used with --script"};
+    if (options.autoplay && options.level)
+        return CommandLineError{"--autoplay plays the level sequence; it cannot be used with --level"};
     return options;
 }
 

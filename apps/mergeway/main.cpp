@@ -15,16 +15,18 @@
 #include "engine/input/Input.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
 
 #include "game/core/map/LevelFile.h"
 #include "game/services/DataDirectory.h"
+#include "game/services/RemoteConfigFile.h"
 #include "game/sounds/SoundAssets.h"
 
-#include "BoardSession.h"
 #include "CommandLine.h"
 #include "FatalErrors.h"
+#include "Game.h"
 #include "GlDriverResidency.h"
 #include "Script.h"
 
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
         }
         script = std::get<App::Script>(std::move(loaded));
     }
-    App::BoardSession::Options session;
+    App::Game::Options session;
     session.assetsDirectory = MERGEWAY_ASSETS_DIR;
     session.unpaced = options.benchFrames.has_value();
     if (options.level) {
@@ -113,6 +115,11 @@ int main(int argc, char** argv) {
     }
     if (options.seed)
         Engine::Random::Global().SetState(*options.seed);
+    try {
+        session.remoteConfig = Services::RemoteConfigFile::Load(options.remoteConfig);
+    } catch (const Services::RemoteConfigFile::Error& error) {
+        return UsageError(std::string("--remote-config ") + error.what());
+    }
 
     // Errors that stop the game (a detached task or frame step that failed) end the run non-zero.
     App::FatalErrors fatal(std::cerr);
@@ -129,7 +136,11 @@ int main(int argc, char** argv) {
         std::unique_ptr<Engine::IPlatform> platform = MakePlatform(options, input);
         if (!options.headless)
             App::KeepGlDriversLoaded();
-        App::BoardSession game(std::move(platform), input, *store, std::move(session));
+        // A practice run neither reads nor saves progress.
+        Engine::MemoryStore practiceStore;
+        Engine::IKeyValueStore& gameStore =
+            session.level ? static_cast<Engine::IKeyValueStore&>(practiceStore) : *store;
+        App::Game game(std::move(platform), input, gameStore, std::move(session));
         // Headless, the error line is all there is and the run ends at once; in a window the player
         // sees the error and closes the window.
         Engine::SubscriptionHandle stopped = fatal.Stopped.Subscribe([&](const std::string& message) {

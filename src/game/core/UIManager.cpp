@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tasks/Awaitables.h"
+#include "engine/ui/UIParticles.h"
 
 #include "game/core/board/EntityTypes.h"
 #include "game/core/helpers/LevelProvider.h"
@@ -292,8 +294,10 @@ void UIManager::BossFeedback(int feedback) {
 }
 
 void UIManager::PlayWinParticles() {
-    // The engine's UI particles come with the UI system.
-    (void)_winParticles;
+    if (_winParticles == nullptr)
+        return;
+    if (Engine::ParticleSystem* system = _winParticles->System())
+        system->Play();
 }
 
 void UIManager::HideStageBar() {

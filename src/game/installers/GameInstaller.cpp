@@ -203,18 +203,11 @@ Themes::IThemeAnimator& GameInstaller::ThemeAnimatorOf(const Themes::Theme& them
 
 void GameInstaller::Initialize() {
     _uiFactory->SpawnRoot();
-    _gameLoop = _gameplay->GameLoop(_destroyCts.Token());
+    _gameplay->GameLoop(_destroyCts.Token()).Forget();
 }
 
 void GameInstaller::Shutdown() {
     _destroyCts.Cancel();
-    // The loop has ended with the token; its frame goes while everything it touched is still here.
-    if (_gameLoop.IsCompleted())
-        _gameLoop = {};
-}
-
-std::exception_ptr GameInstaller::LoopError() const {
-    return _gameLoop.IsFaulted() ? _gameLoop.Exception() : nullptr;
 }
 
 }  // namespace Installers

@@ -9,13 +9,13 @@
 //                  the rule-set provider, the level manager
 //   flow           the theme animators, the game modes and their provider, the game loop
 // Members are declared in that order, so they are destroyed in the reverse one. Initialize() then
-// builds the UI root and starts the game loop; Shutdown() fires the game's token (the loop ends and
+// builds the UI root and starts the game loop, detached: an error that ends it goes to the tasks'
+// unobserved-error handler. Shutdown() fires the game's token (the loop ends and
 // Gameplay::OnApplicationQuit is raised).
 //
 // The engine side (frame loop, scene, templates, tweens, render assets, store) belongs to the caller
 // and must outlive the installer. The play statistics are bound to the store for the installer's life.
 
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -107,8 +107,6 @@ public:
     void Initialize();
     // Fires the game's token: the game loop and every wait on the token end.
     void Shutdown();
-    // The game loop ended with an error (not a cancellation); null otherwise.
-    std::exception_ptr LoopError() const;
 
     CoreMechanic::LevelManager& LevelManager() const { return *_levelManager; }
     CoreMechanic::EntitiesManager& EntitiesManager() const { return *_entitiesManager; }
@@ -169,7 +167,6 @@ private:
     std::unique_ptr<CoreMechanic::GameModes::GameModeProvider> _gameModeProvider;
     std::unique_ptr<CoreMechanic::Gameplay> _gameplay;
     std::shared_ptr<TimeScaler> _timeScaler;
-    Engine::Task<> _gameLoop;
 
     Engine::SubscriptionHandle _restartSubscription;
     Engine::SubscriptionHandle _quitSubscription;

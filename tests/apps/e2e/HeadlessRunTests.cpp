@@ -69,12 +69,15 @@ TEST_F(HeadlessRun, WonLevelsAreSavedAndTheNextRunResumes) {
     EXPECT_FALSE(fs::exists(shot));
     EXPECT_EQ(Stored("CurrentIndex"), 1);
     EXPECT_EQ(Stored("CurrentStage"), 0);
+    EXPECT_EQ(Stored("LevelsPlayed"), 2) << "the number of the level now being played";
 
     // Swiping up wins the second level, not the first: only a resumed run gets further.
     auto second = Play("wait 1.5\nswipe up\nwait 3\nquit\n");
     EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err.find("Started level Level_001"), std::string::npos) << second.err;
     EXPECT_NE(second.err.find("Started level Level_002"), std::string::npos) << second.err;
-    EXPECT_EQ(Stored("CurrentIndex"), 2);
+    EXPECT_NE(second.err.find("Started level Level_003"), std::string::npos) << second.err;
+    EXPECT_EQ(Stored("LevelsPlayed"), 3);
 }
 
 // fixtures/dead_end.json: two blocks of 1 either side of a gap between two walls. Swiping left merges

@@ -1,0 +1,150 @@
+#include "Game.h"
+
+#include <utility>
+
+#include "CaptionPanels.h"
+
+namespace App {
+
+namespace {
+
+// The screen behind the board: the theme's UI surface colour, a little towards its primary colour
+// (a step deeper, so the floor stands out) and its button colour (a touch of the theme's hue). The
+// primary colour, which the caption uses, keeps its contrast against it in either theme.
+Engine::Color BackgroundColor(const Themes::Theme& theme) {
+    const Engine::Color deeper = Engine::Color::Lerp(theme.ui.uiMazeColor, theme.ui.uiPrimaryColor, 0.12f);
+    return Engine::Color::Lerp(deeper, theme.ui.uiButtonsColor, 0.15f).WithAlpha(1);
+}
+
+constexpr int kFrameRate = 60;
+
+}  // namespace
+
+Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, Engine::IKeyValueStore& store,
+           Options options)
+    : _input(input),
+      _store(store),
+      _options(std::move(options)),
+      _window(dynamic_cast<Engine::GlfwPlatform*>(platform.get())),
+      _themes(Themes::ThemesConfig::Load(_options.assetsDirectory / "themes")),
+      _projectInstaller(_options.assetsDirectory, _themes, _options.remoteConfig),
+      _platform(std::move(platform)) {
+    Engine::FrameLoop& loop = _platform->Loop();
+    _updateStep = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
+        _tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
+        _scene.Update(time.deltaTime);
+    });
+    loop.SetInputHook([this](const Engine::FrameTime& time) { OnInput(time); });
+    loop.SetTargetFrameRate(_options.unpaced ? -1 : kFrameRate);
+    if (_window != nullptr) {
+        _renderer = std::make_unique<Engine::Renderer>(_renderAssets);
+        _renderer->Attach(*_platform, _scene);
+    }
+    // The first frame shows the start theme's background.
+    Services::Settings& settings = _projectInstaller.Settings();
+    _themeSubscription = settings.ThemeChanged.Subscribe(
+        [this](std::shared_ptr<Themes::Theme> theme) { OnThemeChanged(theme); });
+    OnThemeChanged(settings.Theme());
+}
+
+void Game::Compose() {
+    Installers::GameInstaller::Context context;
+    context.assetsDirectory = _options.assetsDirectory;
+    context.platform = _platform.get();
+    context.input = &_input;
+    context.store = &_store;
+    context.scene = &_scene;
+    context.templates = &_templates;
+    context.tweens = &_tweens;
+    context.textures = &_renderAssets.Textures();
+    context.settings = &_projectInstaller.Settings();
+    context.themes = &_themes;
+    context.gameConfig = &_options.remoteConfig;
+    context.clips = std::move(_options.clips);
+    context.practiceLevel = _options.level;
+    if (_options.unpaced)
+        context.setTargetFrameRate = [](int) {};
+    context.uiFactory = [this](const GameUI::PanelContext& panels) -> std::unique_ptr<GameUI::IUIFactory> {
+        return std::make_unique<CaptionPanels>(_scene, panels);
+    };
+    _installer = std::make_unique<Installers::GameInstaller>(std::move(context));
+    _installer->Initialize();
+}
+
+Game::~Game() {
+    // Waiting tasks end here, with everything they touch still in place.
+    if (_installer)
+        _installer->Shutdown();
+    _stats.reset();
+    _script.reset();
+    _renderer.reset();
+    _platform.reset();
+    _errorNotice.reset();
+    _installer.reset();
+    _projectInstaller.Settings().ThemeChanged.Unsubscribe(_themeSubscription);
+}
+
+void Game::PlayScript(Script script, std::ostream& errors) {
+    _script = std::make_unique<ScriptPlayer>(std::move(script), _input, *_platform, _window, errors);
+    if (_window != nullptr && _keepFrames)
+        _script->SetKeepFrames(true);
+}
+
+void Game::MeasureFrames() {
+    _stats = std::make_unique<FrameStats>(_platform->Loop());
+}
+
+void Game::KeepFrames() {
+    if (_window == nullptr)
+        return;
+    _window->SetKeepLastFrame(true);
+    _keepFrames = true;
+    if (_script)
+        _script->SetKeepFrames(true);
+}
+
+int64_t Game::Run(std::optional<int64_t> frames) {
+    int64_t count = 0;
+    while (!frames || count < *frames) {
+        if (!_platform->StepFrame())
+            break;
+        ++count;
+        if (_stats)
+            _stats->MarkFramePresented(count);
+        if (!_installer)
+            Compose();
+        if (_window == nullptr && _script && _script->Finished())
+            break;
+    }
+    return count;
+}
+
+void Game::ShowError(const std::string& message) {
+    if (_errorNotice)
+        return;
+    _errorNotice = std::make_unique<ErrorNotice>(_scene, message);
+    if (_installer) {
+        _errorLock = std::make_shared<GameInput::InputLock>();
+        _installer->Input().AddRestriction(_errorLock);
+    }
+}
+
+void Game::OnInput(const Engine::FrameTime& time) {
+    if (_window != nullptr)
+        _window->FeedPendingInput();
+    else
+        _input.BeginFrame();
+    if (_script)
+        _script->Update(time);
+    if (_stats)
+        _stats->MarkInputEnd();
+}
+
+void Game::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {
+    if (!theme)
+        return;
+    if (_renderer)
+        _renderer->SetClearColor(BackgroundColor(*theme));
+}
+
+}  // namespace App

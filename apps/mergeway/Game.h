@@ -1,0 +1,130 @@
+#pragma once
+// The running game: the engine side (platform and frame loop, renderer, tweens, scene, templates,
+// render assets) and the composition root on top of it. The application-wide installer (settings) is
+// made at construction, so the first frame shows the start theme's background at once; the game
+// scene's installer is made after that first frame, and its game loop plays from then on. A script,
+// frame measurements and a kept last frame are the app's own additions.
+//
+// An error that stops the game (in the game loop or any detached task) goes to the tasks' unobserved-
+// error handler, which main turns into an error line and a non-zero exit (FatalErrors); ShowError puts
+// it over the board in a window.
+//
+// Ownership: the game owns the platform. Shutting down fires the game's token first (the loop ends),
+// then the renderer and the platform go (its frame loop frees the frames of tasks still waiting while
+// everything they touch still exists), then the installers.
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Color.h"
+#include "engine/input/Input.h"
+#include "engine/platform/GlfwPlatform.h"
+#include "engine/platform/IPlatform.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "engine/store/IKeyValueStore.h"
+#include "engine/tween/TweenRunner.h"
+
+#include "game/core/map/Level.h"
+#include "game/game_input/InputLock.h"
+#include "game/installers/GameInstaller.h"
+#include "game/installers/ProjectInstaller.h"
+#include "game/services/RemoteConfigFile.h"
+#include "game/themes/ThemesConfig.h"
+
+#include "ErrorNotice.h"
+#include "FrameStats.h"
+#include "Script.h"
+#include "ScriptPlayer.h"
+
+namespace App {
+
+class Game {
+public:
+    struct Options {
+        std::filesystem::path assetsDirectory;
+        // Practice: play this level over and over instead of the sequence.
+        std::shared_ptr<CoreMechanic::Map::Level> level;
+        // Frames run as fast as they can (no frame-rate request): for measurements.
+        bool unpaced = false;
+        // The game's clips when they are being made elsewhere; made when the game is composed otherwise.
+        std::future<std::shared_ptr<Engine::ClipLibrary>> clips;
+        // The remote game configuration (the local SDK layer's file).
+        Services::RemoteConfigFile remoteConfig;
+    };
+
+    // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;
+    // it and the store must outlive the game. Throws what the loaders throw.
+    Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, Engine::IKeyValueStore& store,
+         Options options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Engine::IPlatform& Platform() const { return *_platform; }
+    // The windowed platform, or null in a headless run.
+    Engine::GlfwPlatform* Window() const { return _window; }
+
+    // Plays the script from the next frame on; error lines go to `errors`.
+    void PlayScript(Script script, std::ostream& errors);
+    // Measures every frame from now on (FrameStats).
+    void MeasureFrames();
+    const FrameStats* Stats() const { return _stats.get(); }
+    // Null in a headless run.
+    const Engine::Renderer* Renderer() const { return _renderer.get(); }
+    // Keeps every presented frame, for a screenshot at exit (window only).
+    void KeepFrames();
+
+    // Runs frames until quit is requested, the window is closed, `frames` frames have run, or
+    // (headless) the script has ended; the game is composed after the first frame (throwing what the
+    // loaders throw). Returns the number of frames run.
+    int64_t Run(std::optional<int64_t> frames);
+
+    // The game has stopped on an error: shows it over the board and takes no more swipes.
+    void ShowError(const std::string& message);
+
+    bool IsComposed() const { return _installer != nullptr; }
+    // Null before the game is composed.
+    Installers::GameInstaller* Installer() const { return _installer.get(); }
+
+private:
+    void Compose();
+    void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
+    void OnInput(const Engine::FrameTime& time);
+
+    Engine::Input& _input;
+    Engine::IKeyValueStore& _store;
+    Options _options;
+    Engine::GlfwPlatform* _window;
+
+    Themes::ThemesConfig _themes;
+    Installers::ProjectInstaller _projectInstaller;
+
+    Engine::TweenRunner _tweens;
+    Engine::TweenRunner::ScopedCurrent _currentTweens{_tweens};
+    Engine::RenderAssets _renderAssets;
+    Engine::Scene _scene;
+    Engine::TemplateRegistry _templates{_scene};
+    std::unique_ptr<Installers::GameInstaller> _installer;
+    std::unique_ptr<ErrorNotice> _errorNotice;
+    std::shared_ptr<GameInput::InputLock> _errorLock;
+
+    Engine::SubscriptionHandle _themeSubscription;
+    Engine::SubscriptionHandle _updateStep;
+    bool _keepFrames = false;
+
+    // Destroyed first, in this order, while everything their frames and hooks touch still exists.
+    std::unique_ptr<Engine::IPlatform> _platform;
+    std::unique_ptr<Engine::Renderer> _renderer;
+    std::unique_ptr<ScriptPlayer> _script;
+    std::unique_ptr<FrameStats> _stats;
+};
+
+}  // namespace App
