@@ -131,12 +131,14 @@ TEST_F(HeadlessRun, AFailedSaveEndsTheRunWithAnErrorAndAFailedStatus) {
         throw Release();
     }),
                  Release);
+    // The level sequence records where it resumes as the game starts, so the held lock stops the game
+    // before its first level.
     EXPECT_EQ(locked.status, 1) << locked.err;
-    EXPECT_NE(locked.err.find("mergeway: error: "), std::string::npos) << locked.err;
+    EXPECT_NE(locked.err.find("mergeway: cannot save progress: "), std::string::npos) << locked.err;
     EXPECT_NE(locked.err.find("database is locked"), std::string::npos) << locked.err;
-    EXPECT_EQ(Count(locked.err, "Started level"), 1u) << locked.err;
+    EXPECT_EQ(Count(locked.err, "Started level"), 0u) << locked.err;
 
-    // The won level was not recorded, so it is played again.
+    // Nothing was recorded, so the first level is played.
     EXPECT_EQ(Stored("CurrentIndex", 0), 0);
     auto again = Play("wait 1.5\nswipe left\nwait 3\nquit\n");
     EXPECT_EQ(again.status, 0) << again.err;
