@@ -2,12 +2,13 @@
 
 namespace Tool {
 
-int RunValidate(const std::vector<std::string>& args);  // ValidateCommand.cpp
-int RunMutate(const std::vector<std::string>& args);    // MutateCommand.cpp
-int RunSimulate(const std::vector<std::string>& args);  // SimulateCommand.cpp
-int RunSolve(const std::vector<std::string>& args);     // SolveCommand.cpp
-int RunCheck(const std::vector<std::string>& args);     // SolveCommand.cpp
-int RunGenerate(const std::vector<std::string>& args);  // GenerateCommand.cpp
+int RunValidate(const std::vector<std::string>& args);   // ValidateCommand.cpp
+int RunMutate(const std::vector<std::string>& args);     // MutateCommand.cpp
+int RunSimulate(const std::vector<std::string>& args);   // SimulateCommand.cpp
+int RunSolve(const std::vector<std::string>& args);      // SolveCommand.cpp
+int RunCheck(const std::vector<std::string>& args);      // SolveCommand.cpp
+int RunGenerate(const std::vector<std::string>& args);   // GenerateCommand.cpp
+int RunAnalytics(const std::vector<std::string>& args);  // AnalyticsCommand.cpp
 
 // Each command lives in its own file; add its entry here.
 const std::vector<ToolCommand>& AllCommands() {
@@ -19,6 +20,8 @@ const std::vector<ToolCommand>& AllCommands() {
         {"check", "solve every stage under a folder: minimum, stored solution longer or failing", RunCheck},
         {"generate", "write random stages the solver proves, in a range of fewest swipes, as level files",
          RunGenerate},
+        {"analytics", "print the local SDK's analytics rows of a data directory as JSON lines, or --summary",
+         RunAnalytics},
     };
     return commands;
 }

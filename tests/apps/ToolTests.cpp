@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "game/core/map/Level.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelJson.h"
+#include "game/services/AnalyticsStore.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -461,4 +463,49 @@ TEST_F(ToolTest, GenerateRefusesBadOptions) {
         EXPECT_EQ(run.status, 2) << c.error;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     }
+}
+
+TEST_F(ToolTest, AnalyticsPrintsRowsAndTheirSummary) {
+    const fs::path data = _dir / "data";
+    {
+        Services::AnalyticsStore store(data / Services::AnalyticsStore::FileName,
+                                       Services::AnalyticsStore::Mode::ReadWrite);
+        store.Append({"2026-01-01T00:00:00.000Z", "levelStarted", "DefaultLevel", 12, std::nullopt, 0,
+                      "Lock Level_Lock", ""});
+        store.Append({"2026-01-01T00:00:01.000Z", "adShown", "DefaultLevel", 12, std::nullopt, std::nullopt,
+                      "interstitial", "ad_interstitial_afterWin"});
+        store.Append({"2026-01-01T00:00:02.000Z", "levelCompleted", "DefaultLevel", 12, std::nullopt, 0,
+                      "Lock Level_Lock", ""});
+    }
+    RunResult rows = Run({"analytics", "--data-dir", data.string()});
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    const std::vector<std::string> lines = Lines(rows.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0],
+              R"({"time":"2026-01-01T00:00:00.000Z","event":"levelStarted","tag":"DefaultLevel","level":12,)"
+              R"("stage":null,"score":0,"info":"Lock Level_Lock","place":null})");
+    EXPECT_EQ(Json::parse(lines[1])["place"], "ad_interstitial_afterWin");
+
+    RunResult summary = Run({"analytics", "--summary", "--data-dir", data.string()});
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    const std::vector<std::string> table = Lines(summary.out);
+    ASSERT_EQ(table.size(), 2u) << summary.out;
+    std::istringstream words(table[1]);
+    EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(words), {}),
+              (std::vector<std::string>{"DefaultLevel", "12", "1", "1", "0", "0", "1"}));
+}
+
+TEST_F(ToolTest, AnalyticsRefusesMissingFilesAndBadArguments) {
+    RunResult missing = Run({"analytics", "--data-dir", (_dir / "empty").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("analytics.db: no such file"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(_dir / "empty"));
+
+    RunResult bad = Run({"analytics", "--rows"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("unknown argument '--rows'"), std::string::npos) << bad.err;
+
+    RunResult help = Run({"analytics", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--summary"), std::string::npos);
 }
