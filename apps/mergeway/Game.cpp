@@ -2,7 +2,9 @@
 
 #include <utility>
 
-#include "CaptionPanels.h"
+#include "game/core/Tutorial.h"
+#include "game/game_ui/UIAssets.h"
+#include "game/game_ui/UIFactory.h"
 
 namespace App {
 
@@ -40,6 +42,11 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
         _renderer = std::make_unique<Engine::Renderer>(_renderAssets);
         _renderer->Attach(*_platform, _scene);
     }
+    // The UI lays out after the tweens and components have moved it, and takes presses on its panels.
+    _ui = std::make_unique<Engine::UI::UISystem>(_renderAssets);
+    _ui->Attach(*_platform, _input);
+    if (_renderer)
+        _renderer->AddScreenLayer(*_ui);
     // The first frame shows the start theme's background.
     Services::Settings& settings = _projectInstaller.Settings();
     _themeSubscription = settings.ThemeChanged.Subscribe(
@@ -64,10 +71,22 @@ void Game::Compose() {
     context.practiceLevel = _options.level;
     if (_options.unpaced)
         context.setTargetFrameRate = [](int) {};
-    context.uiFactory = [this](const GameUI::PanelContext& panels) -> std::unique_ptr<GameUI::IUIFactory> {
-        return std::make_unique<CaptionPanels>(_scene, panels);
+    GameUI::UITemplatesConfig uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates);
+    GameUI::UIFactory* uiFactory = nullptr;
+    context.uiFactory = [this, &uiTemplates, &uiFactory](const GameUI::PanelContext& panels)
+        -> std::unique_ptr<GameUI::IUIFactory> {
+        auto factory = std::make_unique<GameUI::UIFactory>(*_ui, _templates, uiTemplates, panels);
+        uiFactory = factory.get();
+        return factory;
     };
     _installer = std::make_unique<Installers::GameInstaller>(std::move(context));
+    Installers::GameInstaller& installer = *_installer;
+    _installer->UIManager().SetTutorialFactory(
+        [&installer, uiFactory](std::vector<Engine::Vector2Int> swipes)
+            -> std::unique_ptr<CoreMechanic::UIManager::ITutorial> {
+            return std::make_unique<CoreMechanic::Tutorial>(installer.Input(), std::move(swipes),
+                                                            installer.EntitiesManager(), *uiFactory);
+        });
     _installer->Initialize();
 }
 
@@ -77,6 +96,9 @@ Game::~Game() {
         _installer->Shutdown();
     _stats.reset();
     _script.reset();
+    if (_renderer)
+        _renderer->RemoveScreenLayer(*_ui);
+    _ui->Detach();
     _renderer.reset();
     _platform.reset();
     _errorNotice.reset();

@@ -29,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "engine/ui/UISystem.h"
 #include "engine/store/IKeyValueStore.h"
 #include "engine/tween/TweenRunner.h"
 
@@ -93,6 +94,8 @@ public:
     bool IsComposed() const { return _installer != nullptr; }
     // Null before the game is composed.
     Installers::GameInstaller* Installer() const { return _installer.get(); }
+    // The engine UI the panels live in.
+    Engine::UI::UISystem& UI() const { return *_ui; }
 
 private:
     void Compose();
@@ -112,6 +115,7 @@ private:
     Engine::RenderAssets _renderAssets;
     Engine::Scene _scene;
     Engine::TemplateRegistry _templates{_scene};
+    std::unique_ptr<Engine::UI::UISystem> _ui;
     std::unique_ptr<Installers::GameInstaller> _installer;
     std::unique_ptr<ErrorNotice> _errorNotice;
     std::shared_ptr<GameInput::InputLock> _errorLock;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/FontLibrary.h"
+#include "engine/render/Utf8.h"
 
 namespace Engine::UI {
 
@@ -42,11 +43,31 @@ void Text::Relayout(FontAtlas& atlas, float width) {
     _laidOutAtlasHeight = atlas.AtlasHeight();
 }
 
+FontAtlas& Text::Resolve(FontLibrary& fonts) {
+    if (_resolvedAtlas != nullptr && _resolvedText == _text && _resolvedFont == _font &&
+        _resolvedFallback == _fallbackFont)
+        return *_resolvedAtlas;
+    _resolvedText = _text;
+    _resolvedFont = _font;
+    _resolvedFallback = _fallbackFont;
+    FontAtlas& own = fonts.Get(_font);
+    _resolvedAtlas = &own;
+    if (!_fallbackFont.empty() && fonts.Contains(_fallbackFont)) {
+        for (char32_t codepoint : Utf8::Decode(_text)) {
+            if (codepoint > U' ' && !own.HasGlyph(codepoint)) {
+                _resolvedAtlas = &fonts.Get(_fallbackFont);
+                break;
+            }
+        }
+    }
+    return *_resolvedAtlas;
+}
+
 void Text::PopulateMesh(VertexHelper& mesh, const GraphicContext& context) {
     _drawnSize = 0;
     if (_text.empty() || !(_fontSize > 0))
         return;
-    FontAtlas& atlas = context.fonts.Get(_font);
+    FontAtlas& atlas = Resolve(context.fonts);
     const Rect& r = context.rect;
     // Wrapping measures at size 1, so the width is in units of the font size.
     const float wrapWidth = _wrap ? r.width / _fontSize : 0.0f;

@@ -3,13 +3,18 @@
 // height of one line from descender to ascender, in local units), a colour and an alignment inside the
 // element's rectangle. With wrapping, lines break between words to fit the rectangle's width; text
 // that still does not fit (a long word, too many lines, no wrapping) shrinks until it does, unless
-// shrinking is switched off. The layout is kept until the text, font, size or width change, so a steady
-// label builds without allocating.
+// shrinking is switched off. Text the font has no glyphs for (a caption in CJK in a Latin font) is
+// drawn in the fallback font, the CJK font by default, which has Latin glyphs too. The layout is kept until
+// the text, font, size or width change, so a steady label builds without allocating.
 
 #include <string>
 
 #include "engine/render/FontAtlas.h"
 #include "engine/ui/Graphic.h"
+
+namespace Engine {
+class FontLibrary;
+}
 
 namespace Engine::UI {
 
@@ -34,6 +39,9 @@ public:
     void SetText(std::string text) { _text = std::move(text); }
     const std::string& Font() const { return _font; }
     void SetFont(std::string font) { _font = std::move(font); }
+    // Empty: no fallback.
+    const std::string& FallbackFont() const { return _fallbackFont; }
+    void SetFallbackFont(std::string font) { _fallbackFont = std::move(font); }
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
     Alignment GetAlignment() const { return _alignment; }
@@ -50,9 +58,12 @@ public:
 
 private:
     void Relayout(FontAtlas& atlas, float width);
+    // The font that draws the text: the own one, or the fallback when the own one lacks glyphs.
+    FontAtlas& Resolve(FontLibrary& fonts);
 
     std::string _text;
     std::string _font;
+    std::string _fallbackFont{"WenQuanYiMicroHei"};
     float _fontSize = 40;
     Alignment _alignment = Alignment::MiddleCenter;
     bool _wrap = false;
@@ -63,6 +74,8 @@ private:
     FontAtlas::TextLayout _layout;
     std::string _wrapped;
     std::string _laidOutText;
+    std::string _resolvedText, _resolvedFont, _resolvedFallback;
+    FontAtlas* _resolvedAtlas = nullptr;
     const FontAtlas* _laidOutAtlas = nullptr;
     int _laidOutAtlasHeight = 0;
     float _laidOutWidth = -1;

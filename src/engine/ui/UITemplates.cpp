@@ -257,8 +257,13 @@ std::vector<std::string> ComponentFields::ReferenceList(std::string_view name,
         return paths;
     if (!value->is_array())
         Fail(name, "expected a list of element paths");
-    for (std::size_t i = 0; i < value->size(); ++i)
-        paths.push_back(CheckReference((*value)[i], Element(Member(name), i), types));
+    // "" stands for no element at that place of the list.
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const json& entry = (*value)[i];
+        paths.push_back(entry.is_string() && entry.get<std::string>().empty()
+                            ? std::string()
+                            : CheckReference(entry, Element(Member(name), i), types));
+    }
     return paths;
 }
 

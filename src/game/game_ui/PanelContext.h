@@ -7,6 +7,9 @@
 
 #include <functional>
 
+namespace Engine {
+class TemplateRegistry;
+}
 namespace CoreMechanic::Map {
 class LevelBuilder;
 }
@@ -26,7 +29,8 @@ namespace GameUI {
 class IUIFactory;
 
 struct PanelContext {
-    IUIFactory* uiFactory = nullptr;  // set by the factory itself
+    IUIFactory* uiFactory = nullptr;                // set by the factory itself
+    Engine::TemplateRegistry* templates = nullptr;  // set by the factory: the one it builds panels from
     Services::Settings* settings = nullptr;
     CoreMechanic::Map::LevelBuilder* levelBuilder = nullptr;
     GameInput::IInput* input = nullptr;
@@ -34,6 +38,8 @@ struct PanelContext {
     Services::IVibrate* vibrator = nullptr;
     // The number the level caption shows (the levels played); the play statistics answer it.
     std::function<int()> levelsPlayed;
+    // The SDK layer's start-up progress 0..1, for the loading screen; empty reads as 1.
+    std::function<float()> sdkProgress;
 };
 
 // Implemented by panel components (and components inside panels) that need collaborators.

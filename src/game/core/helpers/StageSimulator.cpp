@@ -224,6 +224,10 @@ int64_t StageSimulator::FrameCount() const {
 const EntitiesManager& StageSimulator::Manager() const {
     return *_board->manager;
 }
+
+EntitiesManager& StageSimulator::Manager() {
+    return *_board->manager;
+}
 const EntitiesManager::Callbacks& StageSimulator::Rules() const {
     return _board->rules->Rules();
 }

@@ -64,6 +64,8 @@ public:
     // Frames run so far (a swipe of n steps takes about n + 1 frames).
     int64_t FrameCount() const;
     const EntitiesManager& Manager() const;
+    // For listeners of the swipe engine's events (a tutorial following the board).
+    EntitiesManager& Manager();
     // The rule set the stage is played under (the provider's, for its level type).
     const EntitiesManager::Callbacks& Rules() const;
 

@@ -1,0 +1,139 @@
+#include "game/game_ui/PanelComponents.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITemplates.h"
+
+#include "game/game_ui/SafeArea.h"
+#include "game/game_ui/UIFlippable.h"
+#include "game/game_ui/panels/LevelUI.h"
+#include "game/game_ui/panels/LoadingScreen.h"
+#include "game/game_ui/panels/StageBar.h"
+#include "game/game_ui/panels/StageBarNode.h"
+#include "game/game_ui/panels/TutorialUI.h"
+
+namespace GameUI {
+
+using Engine::UI::ComponentFields;
+using Engine::UI::UIReferences;
+using Engine::UI::UITemplates;
+
+void RegisterPanelComponents(UITemplates& templates) {
+    templates.RegisterComponent("LevelUI", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string text = fields.Reference("levelText", {"Text"});
+        const std::string settings = fields.Reference("settingsButton", {"Button"});
+        const std::string restart = fields.Reference("restartButton", {"Button"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::LevelUI* panel = object.AddComponent<Panels::LevelUI>().get();
+            references.Defer([=, &references] {
+                panel->levelText = references.Get<Engine::UI::Text>(text);
+                panel->settingsButton = references.Get<Engine::UI::Button>(settings);
+                panel->restartButton = references.Get<Engine::UI::Button>(restart);
+            });
+        };
+    });
+
+    templates.RegisterComponent("TutorialUI", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string holder = fields.Reference("tutorialHolder");
+        const std::string finger = fields.Reference("finger", {"Image"});
+        const std::string trail = fields.Reference("trail", {"Image"});
+        const float duration = fields.Float("duration", 1.2f);
+        if (!(duration > 0))
+            fields.Fail("duration", "must be positive");
+        const std::string horizontal = fields.Reference("horizontalPosition");
+        const std::string vertical = fields.Reference("verticalPosition");
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::TutorialUI* panel = object.AddComponent<Panels::TutorialUI>().get();
+            panel->duration = duration;
+            references.Defer([=, &references] {
+                panel->tutorialHolder = references.Get<Engine::UI::RectTransform>(holder);
+                panel->finger = references.Get<Engine::UI::Image>(finger);
+                panel->trail = references.Get<Engine::UI::Image>(trail);
+                panel->horizontalPosition = references.Get<Engine::UI::RectTransform>(horizontal);
+                panel->verticalPosition = references.Get<Engine::UI::RectTransform>(vertical);
+            });
+        };
+    });
+
+    templates.RegisterComponent("StageBar", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string node = fields.TemplateName("nodeTemplate");
+        const float ppu = fields.Float("ppu", 180);
+        if (!(ppu > 0))
+            fields.Fail("ppu", "must be positive");
+        const std::string player = fields.Reference("player", {"Image"});
+        const std::string area = fields.Reference("mazeArea");
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::StageBar* bar = object.AddComponent<Panels::StageBar>().get();
+            bar->nodeTemplate = node;
+            bar->ppu = ppu;
+            references.Defer([=, &references] {
+                bar->player = references.Get<Engine::UI::Image>(player);
+                bar->mazeArea = references.Get<Engine::UI::RectTransform>(area);
+            });
+        };
+    });
+
+    templates.RegisterComponent("StageBarNode", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string image = fields.Reference("image", {"Image"});
+        const std::string dot = fields.Reference("dot", {"Image"}, false);
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::StageBarNode* node = object.AddComponent<Panels::StageBarNode>().get();
+            references.Defer([=, &references] {
+                node->image = references.Get<Engine::UI::Image>(image);
+                node->dot = references.GetOptional<Engine::UI::Image>(dot);
+            });
+        };
+    });
+
+    templates.RegisterComponent("LoadingScreen", [](ComponentFields& fields) -> UITemplates::Build {
+        const float minLoadingTime = fields.Float("minLoadingTime", 1.5f);
+        const std::string player = fields.Reference("player", {"Image"});
+        const std::vector<std::string> points = fields.ReferenceList("waypoints");
+        const std::vector<std::string> blobs = fields.ReferenceList("blobs", {"Image"});
+        const std::vector<std::string> fillers = fields.ReferenceList("fillers", {"Image"});
+        if (points.size() < 2)
+            fields.Fail("waypoints", "a path needs at least two waypoints");
+        if (fillers.size() + 1 != points.size())
+            fields.Fail("fillers", "expected one filler per segment (one less than the waypoints)");
+        // "blobs" pairs with "waypoints" by position; "" marks a waypoint without one.
+        if (!blobs.empty() && blobs.size() != points.size())
+            fields.Fail("blobs", "expected one entry per waypoint");
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::LoadingScreen* screen = object.AddComponent<Panels::LoadingScreen>().get();
+            screen->minLoadingTime = minLoadingTime;
+            references.Defer([=, &references] {
+                screen->player = references.Get<Engine::UI::Image>(player);
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    Panels::LoadingScreen::Waypoint waypoint;
+                    waypoint.point = references.Get<Engine::UI::RectTransform>(points[i]);
+                    if (!blobs.empty())
+                        waypoint.blob = references.GetOptional<Engine::UI::Image>(blobs[i]);
+                    screen->waypoints.push_back(waypoint);
+                }
+                for (const std::string& filler : fillers)
+                    screen->fillers.push_back(references.Get<Engine::UI::Image>(filler));
+            });
+        };
+    });
+
+    templates.RegisterComponent("SafeArea", [](ComponentFields&) -> UITemplates::Build {
+        return [](Engine::GameObject& object, UIReferences&) { object.AddComponent<SafeArea>(); };
+    });
+
+    templates.RegisterComponent("UIFlippable", [](ComponentFields& fields) -> UITemplates::Build {
+        const bool horizontal = fields.Bool("horizontal", false);
+        const bool vertical = fields.Bool("vertical", false);
+        return [=](Engine::GameObject& object, UIReferences&) {
+            auto flippable = object.AddComponent<UIFlippable>();
+            flippable->horizontal = horizontal;
+            flippable->vertical = vertical;
+        };
+    });
+}
+
+}  // namespace GameUI

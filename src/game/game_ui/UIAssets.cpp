@@ -1,0 +1,44 @@
+#include "game/game_ui/UIAssets.h"
+
+#include "engine/scene/TemplateRegistry.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITemplates.h"
+
+#include "game/game_ui/PanelComponents.h"
+#include "game/game_ui/UILoadError.h"
+
+namespace GameUI {
+
+UITemplatesConfig LoadUIAssets(const std::filesystem::path& assetsDirectory, Engine::UI::UISystem& ui,
+                               Engine::TemplateRegistry& templates) {
+    const std::filesystem::path folder = assetsDirectory / "ui";
+    ui.Sprites().LoadFile(folder / "sprites.json");
+    Engine::UI::UITemplates reader(ui);
+    RegisterPanelComponents(reader);
+    reader.LoadDirectory(folder / "panels", templates);
+    const std::filesystem::path configFile = folder / "templates.json";
+    UITemplatesConfig config = UITemplatesConfig::Load(configFile);
+    const std::pair<const char*, const std::string*> slots[] = {
+        {"root", &config.root},
+        {"tutorialUI", &config.tutorialUI},
+        {"levelUI", &config.levelUI},
+        {"bossUI", &config.bossUI},
+        {"skipButton", &config.skipButton},
+        {"rewardedPrompt", &config.rewardedPrompt},
+        {"networkPrompt", &config.networkPrompt},
+        {"gameSettingsUI", &config.gameSettingsUI},
+        {"debugGameSettingsUI", &config.debugGameSettingsUI},
+        {"rateUs", &config.rateUs},
+        {"stageBar", &config.stageBar},
+        {"progressBar", &config.progressBar},
+        {"bossProgressBar", &config.bossProgressBar},
+        {"debugWindow", &config.debugWindow},
+    };
+    for (const auto& [slot, name] : slots) {
+        if (!name->empty() && !templates.Contains(*name))
+            throw UILoadError(configFile.string(), slot, "no UI template named \"" + *name + "\"");
+    }
+    return config;
+}
+
+}  // namespace GameUI

@@ -1,0 +1,77 @@
+#pragma once
+// The always-present level panel: the caption "关卡 " with the number of levels played, a settings
+// button that opens the settings window and a restart button, styled by the current theme (font and
+// colour of the caption, icons and colour of the buttons). Both buttons spin when pressed.
+//
+// The settings button opens the window through the UI factory; while it is open a second press is
+// ignored. When the game has no settings window yet, the press says so in the log and opens nothing.
+
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+
+#include "game/game_ui/IGameSettingsUI.h"
+#include "game/game_ui/ILevelUI.h"
+#include "game/game_ui/PanelContext.h"
+
+namespace Engine::UI {
+class Button;
+class Text;
+}  // namespace Engine::UI
+namespace Themes {
+class Theme;
+}
+
+namespace GameUI::Panels {
+
+class LevelUI : public Engine::Component, public ILevelUI, public IPanelConstruct {
+public:
+    static constexpr const char* kCaption = "关卡 ";
+    // One spin step of the settings button and the restart button's spin, seconds.
+    static constexpr float kSettingsSpinStep = 0.075f;
+    static constexpr int kSettingsSpinSteps = 4;
+    static constexpr float kRestartSpin = 1.0f;
+
+    Engine::Event<>& Closed() override { return _closed; }
+    Engine::Event<>& RestartClicked() override { return _restartClicked; }
+    void UpdateText() override;
+    void HideText() override;
+    void SetRestartInteractable(bool value) override;
+    void Hide() override;
+
+    void Construct(const PanelContext& context) override;
+    // The injected construction: keeps the factory, follows the theme.
+    void Construct(IUIFactory& uiFactory, Services::Settings& settings, std::function<int()> levelsPlayed);
+
+    void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
+
+    // Set by the template.
+    Engine::UI::Text* levelText = nullptr;
+    Engine::UI::Button* settingsButton = nullptr;
+    Engine::UI::Button* restartButton = nullptr;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnPauseClicked();
+    void HidePause();
+    void OnRestartClicked();
+    // Spins the button's object by `degrees` per step about the screen axis, `steps` times, with the
+    // button off while it turns.
+    void Spin(Engine::UI::Button& button, float degrees, float stepSeconds, int steps, bool disable);
+
+    Engine::Event<> _closed;
+    IUIFactory* _uiFactory = nullptr;
+    Services::Settings* _settings = nullptr;
+    std::function<int()> _levelsPlayed;
+    std::shared_ptr<IGameSettingsUI> _settingsUI;
+    Engine::Event<> _restartClicked;
+    Engine::SubscriptionHandle _themeSubscription;
+    Engine::SubscriptionHandle _settingsClosed;
+    bool _hidden = false;
+};
+
+}  // namespace GameUI::Panels
