@@ -46,6 +46,8 @@ std::string GameUsage() {
            "                      its solution as real swipes, then quit (with or without a window)\n"
            "  --autoplay-answer accept|decline\n"
            "                      how --autoplay answers the game's offers (default: decline)\n"
+           "  --no-ads            no advertisement is available: interstitials never show, rewarded\n"
+           "                      offers (skip, bonus packs) answer \"not watched\"\n"
            "\n"
            "Script commands (blank lines and lines starting with # are ignored):\n"
            "  wait SECONDS        let SECONDS of real time pass\n"
@@ -116,6 +118,8 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             if (!text || (*text != "accept" && *text != "decline"))
                 return CommandLineError{"--autoplay-answer needs accept or decline"};
             options.autoplayAccepts = *text == "accept";
+        } else if (arg == "--no-ads") {
+            options.noAds = true;
         } else if (arg == "--remote-config") {
             target = &options.remoteConfig;
             what = "a configuration file";

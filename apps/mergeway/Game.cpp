@@ -5,6 +5,7 @@
 #include "game/core/Tutorial.h"
 #include "game/game_ui/UIAssets.h"
 #include "game/game_ui/UIFactory.h"
+#include "game/services/BrevokApp.h"
 
 namespace App {
 
@@ -20,6 +21,22 @@ Engine::Color BackgroundColor(const Themes::Theme& theme) {
 
 constexpr int kFrameRate = 60;
 
+std::unique_ptr<Services::LocalBrevokSdk> MakeSdk(const Game::Options& options, Engine::IKeyValueStore& store,
+                                                  const std::unique_ptr<Engine::IPlatform>& platform) {
+    Services::LocalSdkSettings settings =
+        Services::LocalSdkSettings::Load(options.assetsDirectory / "settings.json");
+    settings.noAds = options.noAds;
+    Services::LocalBrevokSdk::Clock clock;
+    // Advertisements count real time, whatever the time scale.
+    clock.seconds = [&platform] { return platform->Loop().Time().realtimeSinceStartup; };
+    auto sdk = std::make_unique<Services::LocalBrevokSdk>(
+        settings, options.remoteConfig.GameConfig(),
+        options.dataDirectory / Services::AnalyticsStore::FileName, store, std::move(clock));
+    if (!options.level)
+        Services::BrevokApp::Init(*sdk, settings);
+    return sdk;
+}
+
 }  // namespace
 
 Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, Engine::IKeyValueStore& store,
@@ -29,7 +46,8 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
       _options(std::move(options)),
       _window(dynamic_cast<Engine::GlfwPlatform*>(platform.get())),
       _themes(Themes::ThemesConfig::Load(_options.assetsDirectory / "themes")),
-      _projectInstaller(_options.assetsDirectory, _themes, _options.remoteConfig),
+      _sdk(MakeSdk(_options, store, _platform)),
+      _projectInstaller(_options.assetsDirectory, _themes, *_sdk),
       _platform(std::move(platform)) {
     Engine::FrameLoop& loop = _platform->Loop();
     _updateStep = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
@@ -66,7 +84,8 @@ void Game::Compose() {
     context.textures = &_renderAssets.Textures();
     context.settings = &_projectInstaller.Settings();
     context.themes = &_themes;
-    context.gameConfig = &_options.remoteConfig;
+    context.gameConfig = _sdk.get();
+    context.sdk = _sdk.get();
     context.clips = std::move(_options.clips);
     context.practiceLevel = _options.level;
     if (_options.unpaced)

@@ -37,6 +37,7 @@
 #include "game/game_input/InputLock.h"
 #include "game/installers/GameInstaller.h"
 #include "game/installers/ProjectInstaller.h"
+#include "game/services/LocalBrevokSdk.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -59,6 +60,10 @@ public:
         std::future<std::shared_ptr<Engine::ClipLibrary>> clips;
         // The remote game configuration (the local SDK layer's file).
         Services::RemoteConfigFile remoteConfig;
+        // Where the local SDK keeps analytics.db.
+        std::filesystem::path dataDirectory;
+        // No advertisement is available.
+        bool noAds = false;
     };
 
     // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;
@@ -96,6 +101,7 @@ public:
     Installers::GameInstaller* Installer() const { return _installer.get(); }
     // The engine UI the panels live in.
     Engine::UI::UISystem& UI() const { return *_ui; }
+    Services::LocalBrevokSdk& Sdk() const { return *_sdk; }
 
 private:
     void Compose();
@@ -108,6 +114,9 @@ private:
     Engine::GlfwPlatform* _window;
 
     Themes::ThemesConfig _themes;
+    // Started at once (not in a practice run, which keeps no analytics); it hands out the remote
+    // configuration the installers apply.
+    std::unique_ptr<Services::LocalBrevokSdk> _sdk;
     Installers::ProjectInstaller _projectInstaller;
 
     Engine::TweenRunner _tweens;

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
         Engine::Random::Global().SetState(*options.seed);
     try {
         session.remoteConfig = Services::RemoteConfigFile::Load(options.remoteConfig);
+        session.dataDirectory = *dataDir;
+        session.noAds = options.noAds;
     } catch (const Services::RemoteConfigFile::Error& error) {
         return UsageError(std::string("--remote-config ") + error.what());
     }

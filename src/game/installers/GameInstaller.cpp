@@ -125,6 +125,8 @@ void GameInstaller::BindServices() {
     _soundPlayer = std::make_unique<Sounds::SoundPlayer>(settings, store, *_audioDevice, _mixer, _clips,
                                                          *_context.tweens, Engine::Random::Global());
     _levelProvider = std::make_unique<CoreMechanic::LevelProvider>(_content.levelsConfig, settings);
+    _rewardedProvider =
+        std::make_unique<CoreMechanic::RewardedLevelProvider>(_content.rewardedConfig, *_context.themes);
     _entitiesManager = std::make_unique<CoreMechanic::EntitiesManager>(
         _entitiesConfig, settings, _mobileInput.get(), _vibrator, *_soundPlayer);
     _levelBuilder = std::make_unique<CoreMechanic::Map::LevelBuilder>(
@@ -159,6 +161,14 @@ void GameInstaller::BindServices() {
         },
         _content.levelsConfig, settings, store,
         [this](const Themes::Theme& theme) -> Themes::IThemeAnimator& { return ThemeAnimatorOf(theme); });
+
+    if (_context.sdk != nullptr) {
+        Engine::FrameLoop& loop = _context.platform->Loop();
+        const double loadedAt = loop.Time().time;
+        _brevokHelper = std::make_unique<Services::BrevokHelper>(
+            *_levelManager, *_levelProvider, *_rewardedProvider, *_uiFactory, *_context.sdk,
+            [&loop, loadedAt] { return loop.Time().time - loadedAt; });
+    }
 }
 
 void GameInstaller::BindFlow() {

@@ -5,8 +5,10 @@
 //                  bonus-pack texts applied in that order, the board's root object
 //   tools          the camera, the game's cancellation token, the block and wall pools
 //   services       touch input (and the keyboard), sound, haptics, effects, the level provider, the
-//                  swipe engine, the level builder, the level animator, the UI factory and UI manager,
-//                  the rule-set provider, the level manager
+//                  bonus-pack provider, the swipe engine, the level builder, the level animator, the UI
+//                  factory and UI manager, the rule-set provider, the level manager, and the advertising
+//                  and analytics wrapper (which so hears the level manager's events before the game
+//                  loop does)
 //   flow           the theme animators, the game modes and their provider, the game loop
 // Members are declared in that order, so they are destroyed in the reverse one. Initialize() then
 // builds the UI root and starts the game loop, detached: an error that ends it goes to the tasks'
@@ -50,6 +52,7 @@
 #include "game/core/game_modes/GameMode.h"
 #include "game/core/game_modes/GameModeProvider.h"
 #include "game/core/helpers/LevelProvider.h"
+#include "game/core/helpers/RewardedLevelProvider.h"
 #include "game/core/helpers/Stats.h"
 #include "game/core/map/LevelBuilder.h"
 #include "game/core/map/LevelObject.h"
@@ -60,7 +63,9 @@
 #include "game/game_input/MobileInput.h"
 #include "game/game_ui/IUIFactory.h"
 #include "game/game_ui/PanelContext.h"
+#include "game/services/BrevokHelper.h"
 #include "game/services/Haptics.h"
+#include "game/services/IBrevokSdk.h"
 #include "game/services/IGameConfigSource.h"
 #include "game/services/Settings.h"
 #include "game/sounds/SoundPlayer.h"
@@ -88,6 +93,9 @@ public:
         Services::Settings* settings = nullptr;
         const Themes::ThemesConfig* themes = nullptr;
         const Services::IGameConfigSource* gameConfig = nullptr;
+        // The advertising and analytics SDK (started by the caller); null: no advertisements and no
+        // analytics.
+        Services::IBrevokSdk* sdk = nullptr;
         // The game's clips when they are being made elsewhere; made here otherwise.
         std::future<std::shared_ptr<Engine::ClipLibrary>> clips;
         // Practice: this level over and over instead of the sequence.
@@ -112,6 +120,9 @@ public:
     CoreMechanic::EntitiesManager& EntitiesManager() const { return *_entitiesManager; }
     CoreMechanic::UIManager& UIManager() const { return *_uiManager; }
     CoreMechanic::LevelProvider& LevelProvider() const { return *_levelProvider; }
+    CoreMechanic::RewardedLevelProvider& RewardedProvider() const { return *_rewardedProvider; }
+    // Null without an SDK.
+    Services::BrevokHelper* BrevokHelper() const { return _brevokHelper.get(); }
     CoreMechanic::Map::LevelBuilder& LevelBuilder() const { return *_levelBuilder; }
     GameInput::IInput& Input() const { return *_mobileInput; }
     const Configs::ContentLoader::Content& Content() const { return _content; }
@@ -152,6 +163,7 @@ private:
     std::shared_ptr<Effects::Effects> _effectPool;
     std::unique_ptr<Effects::EffectManager> _effectManager;
     std::unique_ptr<CoreMechanic::LevelProvider> _levelProvider;
+    std::unique_ptr<CoreMechanic::RewardedLevelProvider> _rewardedProvider;
     std::unique_ptr<CoreMechanic::EntitiesManager> _entitiesManager;
     std::unique_ptr<CoreMechanic::Map::LevelBuilder> _levelBuilder;
     std::unique_ptr<CoreMechanic::LevelAnimator> _levelAnimator;
@@ -159,6 +171,7 @@ private:
     std::unique_ptr<CoreMechanic::UIManager> _uiManager;
     std::unique_ptr<CoreMechanic::CallbacksProvider> _callbacksProvider;
     std::unique_ptr<CoreMechanic::LevelManager> _levelManager;
+    std::unique_ptr<Services::BrevokHelper> _brevokHelper;
 
     // Flow.
     std::map<const Themes::Theme*, std::unique_ptr<Themes::IThemeAnimator>> _themeAnimators;

@@ -1,0 +1,77 @@
+// The real game's analytics end to end: a headless run writes its reports into analytics.db of the
+// data directory, which mergeway-tool analytics reads back; a practice run records nothing.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "support/RunProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AnalyticsRun : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::path(testing::TempDir()) /
+               ("mergeway-analytics-" + std::to_string(getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    TestSupport::ProcessResult Play(const std::string& script, std::vector<std::string> extra = {}) {
+        const fs::path file = _dir / "script.txt";
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {MERGEWAY_GAME_PATH, "--headless", "--script",
+                                         file.string(),      "--data-dir", Data().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return TestSupport::RunProcess(args, {"ALSOFT_DRIVERS=null"});
+    }
+    // "event level" of every row the tool prints.
+    std::vector<std::string> Rows() {
+        const TestSupport::ProcessResult run =
+            TestSupport::RunProcess({MERGEWAY_TOOL_PATH, "analytics", "--data-dir", Data().string()}, {});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> rows;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json row = nlohmann::json::parse(line);
+            rows.push_back(row["event"].get<std::string>() + " " + row["tag"].get<std::string>() + " " +
+                           std::to_string(row["level"].get<int>()));
+        }
+        return rows;
+    }
+    fs::path Data() const { return _dir / "data"; }
+
+    fs::path _dir;
+};
+
+// The first two shipped levels are won by one swipe each (left, then up); the third (a staged level)
+// is restarted in its first stage.
+TEST_F(AnalyticsRun, ReportsEveryLevelOfARunAndItsRestart) {
+    auto run = Play("wait 1.5\nswipe left\nwait 3\nswipe up\nwait 3\nkey r\nwait 2\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"levelStarted DefaultLevel 1", "levelCompleted DefaultLevel 1",
+                                        "levelStarted DefaultLevel 2", "levelCompleted DefaultLevel 2",
+                                        "levelStarted DefaultLevel 3", "stageStarted DefaultLevel 3",
+                                        "levelRestarted DefaultLevel 3"}));
+    EXPECT_EQ(run.err.find("mergway"), std::string::npos) << "the application key is never logged";
+}
+
+TEST_F(AnalyticsRun, APracticeRunRecordsNothing) {
+    const std::string level = std::string(MERGEWAY_TEST_DATA_DIR) + "/fixtures/dead_end.json";
+    auto run = Play("wait 1.5\nswipe left\nwait 2\nquit\n", {"--level", level});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(Data() / "analytics.db"));
+}
+
+}  // namespace
