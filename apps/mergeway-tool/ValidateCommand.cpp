@@ -137,7 +137,8 @@ int ValidateFile(const std::string& file, bool write) {
         return 2;
     }
 
-    const Json original = json;
+    // Only a write compares with what was read; a copy of a large file would double the memory.
+    const Json original = write ? json : Json();
     int status = 0;
     for (size_t i = 0; i < content.stages.size(); ++i) {
         LevelGrid& stage = content.stages[i];
