@@ -57,11 +57,18 @@ std::string GameUsage() {
            "                      enter\n"
            "  screenshot PATH     write the frame on screen as a PNG (window only; headless runs print\n"
            "                      an error line and go on)\n"
+           "  tap-ui ELEMENT      press and release at the centre of the visible UI element ELEMENT, named\n"
+           "                      from its panel down: levelUI/restartButton (exit status 3 if none)\n"
+           "  wait-ui ELEMENT [SECONDS]\n"
+           "                      wait until ELEMENT is visible (default 5 s; exit status 3 on time-out)\n"
+           "  ui-tree PATH        write the visible UI elements as JSON: path, rectangle in window\n"
+           "                      pixels [x, y, width, height] from the top left, interactable\n"
            "  quit                end the run\n"
            "A headless run ends after the script's last command; a window stays open.\n"
            "\n"
            "Exit status: 0 success; 1 the game could not start (no display, unusable data directory,\n"
-           "broken assets); 2 bad usage or a bad script line.\n";
+           "broken assets); 2 bad usage or a bad script line; 3 a script's tap-ui or wait-ui found no\n"
+           "such visible UI element.\n";
 }
 
 std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {

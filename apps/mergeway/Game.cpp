@@ -92,20 +92,19 @@ void Game::Compose() {
         context.setTargetFrameRate = [](int) {};
     GameUI::UITemplatesConfig uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates);
     GameUI::UIFactory* uiFactory = nullptr;
-    context.uiFactory = [this, &uiTemplates, &uiFactory](const GameUI::PanelContext& panels)
-        -> std::unique_ptr<GameUI::IUIFactory> {
+    context.uiFactory = [this, &uiTemplates, &uiFactory](
+                            const GameUI::PanelContext& panels) -> std::unique_ptr<GameUI::IUIFactory> {
         auto factory = std::make_unique<GameUI::UIFactory>(*_ui, _templates, uiTemplates, panels);
         uiFactory = factory.get();
         return factory;
     };
     _installer = std::make_unique<Installers::GameInstaller>(std::move(context));
     Installers::GameInstaller& installer = *_installer;
-    _installer->UIManager().SetTutorialFactory(
-        [&installer, uiFactory](std::vector<Engine::Vector2Int> swipes)
-            -> std::unique_ptr<CoreMechanic::UIManager::ITutorial> {
-            return std::make_unique<CoreMechanic::Tutorial>(installer.Input(), std::move(swipes),
-                                                            installer.EntitiesManager(), *uiFactory);
-        });
+    _installer->UIManager().SetTutorialFactory([&installer, uiFactory](std::vector<Engine::Vector2Int> swipes)
+                                                   -> std::unique_ptr<CoreMechanic::UIManager::ITutorial> {
+        return std::make_unique<CoreMechanic::Tutorial>(installer.Input(), std::move(swipes),
+                                                        installer.EntitiesManager(), *uiFactory);
+    });
     _installer->Initialize();
 }
 
@@ -127,6 +126,7 @@ Game::~Game() {
 
 void Game::PlayScript(Script script, std::ostream& errors) {
     _script = std::make_unique<ScriptPlayer>(std::move(script), _input, *_platform, _window, errors);
+    _script->SetUI(_ui.get());
     if (_window != nullptr && _keepFrames)
         _script->SetKeepFrames(true);
 }

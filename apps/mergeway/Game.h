@@ -29,9 +29,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateRegistry.h"
-#include "engine/ui/UISystem.h"
 #include "engine/store/IKeyValueStore.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/UISystem.h"
 
 #include "game/core/map/Level.h"
 #include "game/game_input/InputLock.h"
@@ -83,6 +83,8 @@ public:
     // Measures every frame from now on (FrameStats).
     void MeasureFrames();
     const FrameStats* Stats() const { return _stats.get(); }
+    // A UI command of the script failed (tap-ui on nothing, wait-ui out of time).
+    bool ScriptFailed() const { return _script && _script->Failed(); }
     // Null in a headless run.
     const Engine::Renderer* Renderer() const { return _renderer.get(); }
     // Keeps every presented frame, for a screenshot at exit (window only).

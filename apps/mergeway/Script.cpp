@@ -113,12 +113,36 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
             return std::string("'screenshot' needs a file to write");
         command.kind = ScriptCommand::Kind::Screenshot;
         command.path = path;
+    } else if (verb == "tap-ui") {
+        if (auto error = expectArguments(1, "a UI element (tap-ui levelUI/restartButton)"))
+            return *error;
+        command.kind = ScriptCommand::Kind::TapUI;
+        command.path = words[1];
+    } else if (verb == "wait-ui") {
+        if (words.size() != 2 && words.size() != 3)
+            return std::string("'wait-ui' takes a UI element and optionally seconds (wait-ui levelUI 5)");
+        command.kind = ScriptCommand::Kind::WaitUI;
+        command.path = words[1];
+        command.seconds = ScriptCommand::kDefaultUIWait;
+        if (words.size() == 3) {
+            auto seconds = ParseAmount(words[2]);
+            if (!seconds)
+                return "'" + words[2] + "' is not a number of seconds (0 or more)";
+            command.seconds = *seconds;
+        }
+    } else if (verb == "ui-tree") {
+        const std::string path = Trim(Trim(line).substr(verb.size()));
+        if (path.empty())
+            return std::string("'ui-tree' needs a file to write");
+        command.kind = ScriptCommand::Kind::UITree;
+        command.path = path;
     } else if (verb == "quit") {
         if (auto error = expectArguments(0, "nothing"))
             return *error;
         command.kind = ScriptCommand::Kind::Quit;
     } else {
-        return "unknown command '" + verb + "' (use wait, swipe, tap, key, screenshot or quit)";
+        return "unknown command '" + verb +
+               "' (use wait, swipe, tap, key, screenshot, tap-ui, wait-ui, ui-tree or quit)";
     }
     return command;
 }

@@ -4,9 +4,11 @@
 //
 //   wait SECONDS       swipe up|right|down|left      tap X Y       key NAME
 //   screenshot PATH    quit                          # a comment   (blank lines are skipped)
+//   tap-ui ELEMENT     wait-ui ELEMENT [SECONDS]     ui-tree PATH
 //
 // Keywords and names are lower case; SECONDS, X and Y are non-negative numbers (X and Y in pixels
-// from the window's top left); PATH is the rest of the line.
+// from the window's top left); PATH is the rest of the line. ELEMENT names a UI element by the object
+// names from its panel down, '/'-separated ("levelUI/restartButton"); wait-ui waits 5 s by default.
 
 #include <filesystem>
 #include <istream>
@@ -21,7 +23,8 @@
 namespace App {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Swipe, Tap, Key, Screenshot, Quit };
+    enum class Kind { Wait, Swipe, Tap, Key, Screenshot, Quit, TapUI, WaitUI, UITree };
+    static constexpr double kDefaultUIWait = 5.0;
 
     Kind kind = Kind::Wait;
     int line = 0;                  // 1-based line number in the file
@@ -29,7 +32,7 @@ struct ScriptCommand {
     Engine::Vector2Int direction;  // Swipe: up (0, 1), right (1, 0), down (0, -1), left (-1, 0)
     Engine::Vector2 position;      // Tap: pixels from the top left, y down
     Engine::Key key = Engine::Key::Space;
-    std::string path;  // Screenshot
+    std::string path;  // Screenshot, UITree: the file; TapUI, WaitUI: the element
 };
 
 struct ScriptError {

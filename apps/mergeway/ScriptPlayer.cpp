@@ -1,7 +1,13 @@
 #include "ScriptPlayer.h"
 
 #include <exception>
+#include <fstream>
 #include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace App {
 
@@ -10,13 +16,52 @@ ScriptPlayer::ScriptPlayer(Script script, Engine::Input& input, Engine::IPlatfor
     : _script(std::move(script)), _scripted(input), _platform(platform), _window(window), _errors(errors) {}
 
 bool ScriptPlayer::Finished() const {
-    return _next >= _script.Commands().size() && !_pendingShot && _scripted.IsIdle();
+    return _next >= _script.Commands().size() && !_pendingShot && !_waitUI && _scripted.IsIdle();
+}
+
+std::string ScriptPlayer::UITreeJson(const Engine::UI::UISystem& ui) {
+    nlohmann::json elements = nlohmann::json::array();
+    for (const Engine::UI::UISystem::Element& element : ui.VisibleElements()) {
+        elements.push_back(
+            {{"path", element.path},
+             {"rect", {element.window.x, element.window.y, element.window.width, element.window.height}},
+             {"interactable", element.interactable}});
+    }
+    nlohmann::json tree = {{"screen", {ui.ScreenSize().x, ui.ScreenSize().y}}, {"elements", elements}};
+    return tree.dump(2) + "\n";
+}
+
+void ScriptPlayer::Fail(const ScriptCommand& command, const std::string& message) {
+    _errors << "mergeway: script line " << command.line << ": " << message << "\n";
+    _failed = true;
+    _next = _script.Commands().size();
+    _waitUI.reset();
+    _platform.RequestQuit();
+}
+
+bool ScriptPlayer::UpdateWaitUI(const Engine::FrameTime& time) {
+    const ScriptCommand& command = *_waitUI;
+    if (_ui != nullptr && _ui->FindVisible(command.path)) {
+        _waitUI.reset();
+        return true;
+    }
+    _waitedSeconds += time.unscaledDeltaTime;
+    if (_waitedSeconds > command.seconds) {
+        Fail(command, "wait-ui " + command.path + ": no visible UI element there after " +
+                          std::to_string(command.seconds) + " s");
+        return true;
+    }
+    return false;
 }
 
 void ScriptPlayer::Update(const Engine::FrameTime& time) {
     if (_pendingShot)
         WriteScreenshot();
-    while (_scripted.IsIdle() && !_pendingShot && _next < _script.Commands().size()) {
+    if (_waitUI && !UpdateWaitUI(time)) {
+        _scripted.Update(time);
+        return;
+    }
+    while (_scripted.IsIdle() && !_pendingShot && !_waitUI && !_failed && _next < _script.Commands().size()) {
         if (!Start(_script.Commands()[_next++]))
             break;
     }
@@ -53,6 +98,30 @@ bool ScriptPlayer::Start(const ScriptCommand& command) {
             _window->SetKeepLastFrame(true);
             _pendingShot = command;
             return false;
+        case ScriptCommand::Kind::TapUI: {
+            std::shared_ptr<Engine::GameObject> element =
+                _ui != nullptr ? _ui->FindVisible(command.path) : nullptr;
+            if (!element) {
+                Fail(command, "tap-ui " + command.path + ": no visible UI element there");
+                return false;
+            }
+            _scripted.Tap(element->FindComponent<Engine::UI::RectTransform>()->ScreenBounds().Center());
+            return true;
+        }
+        case ScriptCommand::Kind::WaitUI:
+            _waitUI = command;
+            _waitedSeconds = 0;
+            // Already visible: go straight on.
+            return UpdateWaitUI(Engine::FrameTime{});
+        case ScriptCommand::Kind::UITree: {
+            std::ofstream out(command.path);
+            if (_ui != nullptr)
+                out << UITreeJson(*_ui);
+            if (!out || _ui == nullptr)
+                _errors << "mergeway: script line " << command.line << ": ui-tree " << command.path
+                        << ": cannot be written\n";
+            return true;
+        }
         case ScriptCommand::Kind::Quit:
             _platform.RequestQuit();
             _next = _script.Commands().size();

@@ -5,6 +5,11 @@
 // when the previous one has ended. A screenshot keeps the frame presented after the commands before
 // it and writes it on the following frame; without a window it prints an error line and the script
 // goes on. `quit` asks the platform to quit.
+//
+// UI commands read the UI system's last layout: tap-ui presses and releases at the centre of the
+// visible element, wait-ui waits (in real time) until it is visible, ui-tree writes every visible
+// element as JSON. A tap-ui on an element that is not there, or a wait-ui that runs out of time, ends
+// the script: an error line is written, the run quits and Failed() is true (exit status 3).
 
 #include <cstddef>
 #include <optional>
@@ -16,6 +21,7 @@
 #include "engine/platform/FrameTime.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/ui/UISystem.h"
 
 #include "Script.h"
 
@@ -43,11 +49,24 @@ public:
     void Update(const Engine::FrameTime& time);
     // Every command has been played to its end.
     bool Finished() const;
+    // The UI the UI commands look at; without one they fail.
+    void SetUI(Engine::UI::UISystem* ui) { _ui = ui; }
+    // A UI command failed and ended the script.
+    bool Failed() const { return _failed; }
+    static constexpr int kFailedStatus = 3;
+
+    // The visible UI as JSON: {"screen": [w, h], "elements": [{"path", "rect": [x, y, w, h] (window
+    // pixels from the top left), "interactable"}]}.
+    static std::string UITreeJson(const Engine::UI::UISystem& ui);
 
 private:
     // Starts the next command; false when it has to wait for a later frame.
     bool Start(const ScriptCommand& command);
     void WriteScreenshot();
+    // Writes the error line, quits and marks the run failed.
+    void Fail(const ScriptCommand& command, const std::string& message);
+    // Advances a running wait-ui; true once it has ended (seen or failed).
+    bool UpdateWaitUI(const Engine::FrameTime& time);
 
     Script _script;
     Engine::ScriptedInput _scripted;
@@ -57,6 +76,10 @@ private:
     std::size_t _next = 0;
     std::optional<ScriptCommand> _pendingShot;  // waiting for its frame to be presented
     bool _keepFrames = false;
+    Engine::UI::UISystem* _ui = nullptr;
+    std::optional<ScriptCommand> _waitUI;
+    double _waitedSeconds = 0;
+    bool _failed = false;
 };
 
 }  // namespace App

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
             game.MeasureFrames();
         game.Run(options.frames);
 
-        int status = 0;
+        int status = game.ScriptFailed() ? App::ScriptPlayer::kFailedStatus : 0;
         if (options.screenshot) {
             try {
                 game.Window()->SavePng(options.screenshot->string());

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "engine/store/SqliteStore.h"
@@ -94,6 +96,8 @@ TEST_F(HeadlessRun, RestartPutsTheStageBackAsItBegan) {
         {"restart", "wait 1.5\nswipe up\nwait 1\nkey r\nwait 1.5\nswipe left\nwait 3\n", 2},
         {"no restart", "wait 1.5\nswipe up\nwait 1\nwait 1.5\nswipe left\nwait 3\n", 1},
         {"keys as swipes", "wait 1.5\nkey a\nwait 3\n", 2},
+        {"restart button",
+         "wait 1.5\nswipe up\nwait 1\ntap-ui levelUI/restartButton\nwait 1.5\nswipe left\nwait 3\n", 2},
     };
     for (const Case& c : cases) {
         auto run = Play(c.script, {"--level", level});
@@ -102,6 +106,48 @@ TEST_F(HeadlessRun, RestartPutsTheStageBackAsItBegan) {
     }
     // Practice saves nothing.
     EXPECT_EQ(Stored("CurrentIndex"), -1);
+}
+
+// The UI commands see the panels as laid out for the (headless) screen, and fail the run clearly when
+// an element is not there.
+TEST_F(HeadlessRun, UICommandsFindVisiblePanelsAndFailWithStatusThree) {
+    const fs::path tree = _dir / "tree.json";
+    auto seen = Play("wait-ui levelUI/restartButton 10\nwait 1.5\nui-tree " + tree.string() +
+                     "\ntap-ui levelUI/settingsButton\nwait 0.2\n");
+    EXPECT_EQ(seen.status, 0) << seen.err;
+    std::ifstream in(tree);
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << "ui-tree wrote no JSON";
+    const int width = json["screen"][0], height = json["screen"][1];
+    std::map<std::string, nlohmann::json> elements;
+    for (const nlohmann::json& element : json["elements"])
+        elements[element["path"]] = element;
+    for (const char* path : {"levelUI/levelText", "levelUI/settingsButton", "levelUI/restartButton",
+                             "tutorialUI/tutorialHolder/finger"}) {
+        ASSERT_TRUE(elements.contains(path)) << path << " in " << json.dump();
+        const nlohmann::json& rect = elements[path]["rect"];
+        EXPECT_GE(rect[0].get<double>(), 0) << path;
+        EXPECT_GE(rect[1].get<double>(), 0) << path;
+        EXPECT_LE(rect[0].get<double>() + rect[2].get<double>(), width) << path;
+        EXPECT_LE(rect[1].get<double>() + rect[3].get<double>(), height) << path;
+    }
+    // The buttons sit in the top band, the restart button usable once the stage is in.
+    EXPECT_LT(elements["levelUI/restartButton"]["rect"][1].get<double>(), height * 0.2);
+    EXPECT_TRUE(elements["levelUI/restartButton"]["interactable"].get<bool>());
+
+    auto missing = Play("wait 1\ntap-ui levelUI/nothing\nswipe left\nwait 3\n");
+    EXPECT_EQ(missing.status, 3) << missing.err;
+    EXPECT_NE(
+        missing.err.find("mergeway: script line 2: tap-ui levelUI/nothing: no visible UI element there"),
+        std::string::npos)
+        << missing.err;
+    EXPECT_EQ(Stored("CurrentIndex", 0), 0) << "the script stopped at the failed command";
+
+    // The first level has one stage: no stage bar comes.
+    auto timedOut = Play("wait-ui stageBar 0.5\n");
+    EXPECT_EQ(timedOut.status, 3) << timedOut.err;
+    EXPECT_NE(timedOut.err.find("wait-ui stageBar: no visible UI element there after"), std::string::npos)
+        << timedOut.err;
 }
 
 TEST_F(HeadlessRun, QuitEndsTheRunAndFramesBoundIt) {

@@ -143,4 +143,35 @@ TEST(WindowRun, ScriptedSwipeChangesTheBoardUnderAStableCaption) {
     fs::remove_all(dir);
 }
 
+// The restart button of the level panel, pressed through the real pointer path on a moved board,
+// puts the stage back as it began.
+TEST(WindowRun, TheRestartButtonRestoresAMovedBoard) {
+    const std::string xvfbRun = TestSupport::FindProgram("xvfb-run");
+    if (xvfbRun.empty())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/test installs it)";
+    const fs::path dir = fs::path(testing::TempDir()) / ("mergeway-e2e-restart-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path start = dir / "start.png", moved = dir / "moved.png", restored = dir / "restored.png";
+    std::ofstream(dir / "script.txt")
+        << "wait-ui levelUI/restartButton\nwait 1.5\nscreenshot " << start.string()
+        << "\nswipe up\nwait 1\nscreenshot " << moved.string()
+        << "\ntap-ui levelUI/restartButton\nwait 2\nscreenshot " << restored.string() << "\nquit\n";
+    const std::string display = std::to_string(700 + getpid() % 500);
+    const TestSupport::ProcessResult run = TestSupport::RunProcess(
+        {xvfbRun, "-a", "-n", display, "-s", "-screen 0 800x1400x24", MERGEWAY_GAME_PATH, "--script",
+         (dir / "script.txt").string(), "--data-dir", (dir / "data").string()},
+        {"ALSOFT_DRIVERS=null"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture first = Load(start), second = Load(moved), third = Load(restored);
+    ASSERT_FALSE(first.rgba.empty() || second.rgba.empty() || third.rgba.empty()) << run.err;
+    // The board (the middle of the screen) moved, and is back as it began after the restart.
+    EXPECT_GT(ChangedShare(first, second, 0.15, 0.3, 0.85, 0.7), 0.03);
+    EXPECT_LT(ChangedShare(first, third, 0.15, 0.3, 0.85, 0.7), 0.005);
+    // The panel's buttons are drawn in the top corners.
+    EXPECT_GT(ForegroundShare(first, 0.0, 0.0, 0.2, 0.15), 0.02);
+    EXPECT_GT(ForegroundShare(first, 0.8, 0.0, 1.0, 0.15), 0.02);
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(GameCliTest, HelpNamesEveryOptionAndScriptCommand) {
     auto help = Game({"--help"});
     for (const char* word :
          {"--script FILE", "--screenshot PATH", "--seed STATE", "--level FILE", "--bench-frames FILE",
-          "wait SECONDS", "swipe DIRECTION", "tap X Y", "key NAME", "screenshot PATH", "quit"})
+          "wait SECONDS", "swipe DIRECTION", "tap X Y", "key NAME", "screenshot PATH", "quit",
+          "tap-ui ELEMENT", "wait-ui ELEMENT [SECONDS]", "ui-tree PATH"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
@@ -91,6 +92,11 @@ TEST_F(GameCliTest, BadScriptLinesAreNamedBeforeTheGameStarts) {
         {"screenshot   \n", 1, "needs a file"},
         {"quit now\n", 1, "'quit' takes"},
         {"Swipe up\n", 1, "unknown command 'Swipe'"},
+        {"tap-ui\n", 1, "'tap-ui' takes"},
+        {"tap-ui a b\n", 1, "'tap-ui' takes"},
+        {"wait-ui levelUI soon\n", 1, "'soon' is not a number"},
+        {"wait-ui\n", 1, "'wait-ui' takes"},
+        {"ui-tree\n", 1, "needs a file"},
     };
     for (const Case& c : cases) {
         const fs::path script = _dir / "bad.txt";
