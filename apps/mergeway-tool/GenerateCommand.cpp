@@ -56,7 +56,8 @@ give the same levels.
   --max-states N   a board whose search meets more than N boards is dropped (default 200000)
   --seed S         32-bit seed (default 1)
   --prefix NAME    file names NAME_0001.json, ... (default Generated)
-  --avoid FOLDER   no stage with the content of a stage in the level files under FOLDER
+  --avoid FOLDER   no stage with the content of a stage in the level files under FOLDER (may be
+                   given more than once)
 
 Each level file gets the level's members (hashCode = its first stage's hash code, levelType,
 useInRandom true, difficulty from the fewest swipes: up to 4 Easy, up to 8 Medium, else Hard) and
@@ -104,7 +105,7 @@ struct Options {
     int32_t stages = 1;
     std::string out;
     std::string prefix = "Generated";
-    std::string avoid;
+    std::vector<std::string> avoid;
     bool sizeGiven = false;
 };
 
@@ -183,7 +184,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
                 return Usage("--prefix must be a plain file-name part");
             options.prefix = value;
         } else if (arg == "--avoid") {
-            options.avoid = value;
+            options.avoid.push_back(value);
         } else {
             return Usage("unknown option '" + arg + "' (try 'mergeway-tool generate --help')");
         }
@@ -247,15 +248,15 @@ Json LevelJsonOf(const std::vector<GeneratedStage>& stages) {
 int Generate(Options& options) {
     const auto started = std::chrono::steady_clock::now();
     CoreMechanic::Solver::Generator generator(options.generate);
-    if (!options.avoid.empty()) {
+    for (const std::string& folder : options.avoid) {
         try {
-            for (const fs::path& file : CoreMechanic::Solver::ContentCheck::LevelFilesUnder(options.avoid)) {
+            for (const fs::path& file : CoreMechanic::Solver::ContentCheck::LevelFilesUnder(folder)) {
                 const auto level = CoreMechanic::Map::LevelFile::Load(file);
                 for (const auto& stage : level->Grids())
                     generator.Avoid(stage);
             }
         } catch (const std::exception& error) {
-            return Usage("--avoid " + options.avoid + ": " + error.what());
+            return Usage("--avoid " + folder + ": " + error.what());
         }
     }
     std::error_code error;

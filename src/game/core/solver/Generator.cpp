@@ -122,7 +122,7 @@ LevelGrid Generator::RandomStage() {
     if (paint) {
         const int32_t count = _random.Range(1, 4);
         for (int32_t i = 0; i < count; ++i)
-            blocks.push_back({EntityTypes::Block, take(), _random.Range(1, 5)});
+            blocks.push_back({EntityTypes::Block, take(), 1});
         others.push_back({EntityTypes::BossPaint, {-1, -1}, 0});
     } else {
         const int32_t count = _random.Range(_options.minBlocks, _options.maxBlocks + 1);
@@ -133,6 +133,13 @@ LevelGrid Generator::RandomStage() {
         const int32_t walls = _random.Range(0, std::max(1, cellCount / 4) + 1);
         for (int32_t i = 0; i < walls && used + 2 < cells.size(); ++i)
             others.push_back({EntityTypes::Wall, take(), 0});
+    }
+    if (paint) {
+        // About as much paint as there are cells to paint, shared among the rollers.
+        int32_t paintLeft = static_cast<int32_t>(cells.size() - used) + _random.Range(0, 3) -
+                            static_cast<int32_t>(blocks.size());
+        while (paintLeft-- > 0)
+            blocks[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(blocks.size())))].extraValue += 1;
     }
     const auto some = [&](EntityTypes type, int32_t most) {
         const int32_t count = _random.Range(1, most + 1);
