@@ -17,6 +17,7 @@
 #include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
+#include "game/core/rules/PaintCallbacks.h"
 #include "game/core/solver/BoardKernel.h"
 
 namespace {
@@ -40,6 +41,28 @@ std::string KernelBoard(const KernelState& state) {
              << ")=" << piece.value << " ";
     }
     return text.str();
+}
+
+// The cells still to paint, as the paint rule set and as the kernel see them ("" off paint stages).
+std::string Unpainted(const BoardKernel& kernel, const KernelState& state) {
+    std::string cells;
+    if (kernel.Rules() != KernelRules::Paint)
+        return cells;
+    for (int32_t y = 0; y < kernel.Height(); ++y) {
+        for (int32_t x = 0; x < kernel.Width(); ++x)
+            cells += kernel.IsUnpainted(state, x, y) ? '.' : '#';
+    }
+    return cells;
+}
+
+std::string Unpainted(const CoreMechanic::StageSimulator& simulator) {
+    std::string cells;
+    const auto* paint = dynamic_cast<const CoreMechanic::PaintCallbacks*>(&simulator.Rules());
+    if (!paint)
+        return cells;
+    for (int32_t area : paint->PaintedAreas())
+        cells += area == CoreMechanic::PaintCallbacks::kUnpainted ? '.' : '#';
+    return cells;
 }
 
 std::string EngineBoard(const CoreMechanic::StageSimulator& simulator) {
@@ -115,7 +138,7 @@ LevelGrid RandomStage(std::mt19937& random, EntityTypes boss) {
 }
 
 // Ordinary and special boards under the default rule set, paint and sticky bosses under theirs, in
-// turn. Painting shows in the values of the blocks and in when the stage is won.
+// turn; on paint stages the cells still to paint are compared too.
 TEST(BoardKernel, EndsEverySwipeOnTheBoardOfTheSwipeEngine) {
     Engine::Log::SetEnabled(false);
     std::mt19937 random(20261224);
@@ -139,6 +162,7 @@ TEST(BoardKernel, EndsEverySwipeOnTheBoardOfTheSwipeEngine) {
             const auto actual = kernel.Swipe(state, direction);
             ++swipes;
             ASSERT_EQ(KernelBoard(state), EngineBoard(simulator));
+            ASSERT_EQ(Unpainted(kernel, state), Unpainted(simulator));
             ASSERT_EQ(actual.moved, expected.moved);
             ASSERT_EQ(actual.steps, expected.steps);
             ASSERT_EQ(actual.merges, expected.merges);
