@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+
 #include "game/configs/ContentLoader.h"
 #include "game/core/board/Block.h"
 #include "game/core/helpers/StageSimulator.h"
@@ -26,6 +28,7 @@
 #include "game/core/rules/MergeTargetCallbacks.h"
 #include "game/core/rules/PaintCallbacks.h"
 #include "game/core/rules/StickyCallbacks.h"
+#include "game/core/solver/ContentCheck.h"
 #include "game/themes/ThemesConfig.h"
 
 namespace fs = std::filesystem;
@@ -229,9 +232,17 @@ TEST(ShippedContent, StoredDerivedValuesAreCurrent) {
     }
 }
 
-TEST(ShippedContent, EveryStageIsWonByItsReferenceSolution) {
+// In shards that run side by side: several hundred stages through the real engine take a while under
+// the sanitizers.
+constexpr int kPlayShards = 8;
+
+class ShippedPlayShard : public testing::TestWithParam<int> {};
+
+TEST_P(ShippedPlayShard, EveryStageIsWonByItsReferenceSolution) {
     int stages = 0;
-    for (const auto& [file, level] : AllLevelFiles()) {
+    const auto files = AllLevelFiles();
+    for (size_t index = static_cast<size_t>(GetParam()); index < files.size(); index += kPlayShards) {
+        const auto& [file, level] = files[index];
         const Json json = CoreMechanic::Map::LevelFile::ReadJson(file);
         const Json& stageObjects = json["stages"];
         for (size_t i = 0; i < stageObjects.size(); ++i) {
@@ -259,6 +270,8 @@ TEST(ShippedContent, EveryStageIsWonByItsReferenceSolution) {
     }
     EXPECT_GT(stages, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedContent, ShippedPlayShard, testing::Range(0, kPlayShards));
 
 TEST(ShippedContent, BossStagesAreWonTheWayTheirRulesSay) {
     // The reference solutions of the boss stages, played under the boss rules (merge-target stages from
@@ -319,4 +332,87 @@ TEST(ShippedContent, SolutionSearchFindsAWinOrReportsNone) {
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":2,"y":1},"extraValue":2}]})");
     EXPECT_FALSE(SearchSolution(unsolvable));
+}
+
+// The solver over every shipped file, in shards that run side by side: each stage it covers is
+// winnable, and its reference solution (which the real engine plays above) wins on the solver's board
+// and is a shortest one. Merge-target stages are the only ones it leaves out.
+constexpr int kSolverShards = 8;
+
+class ShippedSolverShard : public testing::TestWithParam<int> {};
+
+TEST_P(ShippedSolverShard, WinsEveryStageWithTheShortestReferenceSolution) {
+    Engine::Log::SetEnabled(false);
+    const auto files = CoreMechanic::Solver::ContentCheck::LevelFilesUnder(kAssets);
+    ASSERT_FALSE(files.empty());
+    for (size_t i = static_cast<size_t>(GetParam()); i < files.size(); i += kSolverShards) {
+        for (const auto& check : CoreMechanic::Solver::ContentCheck::CheckFile(files[i], {})) {
+            SCOPED_TRACE(files[i].string() + " stage " + std::to_string(check.stage));
+            if (check.skipped) {
+                EXPECT_NE(check.skipped->find("merge-target"), std::string::npos) << *check.skipped;
+                continue;
+            }
+            ASSERT_TRUE(check.result.solvable);
+            ASSERT_TRUE(check.stored);
+            EXPECT_TRUE(check.storedWins);
+            EXPECT_EQ(check.stored->size(), check.result.swipes.size()) << "a shorter solution exists";
+        }
+    }
+    Engine::Log::SetEnabled(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedContent, ShippedSolverShard, testing::Range(0, kSolverShards));
+
+// The fewest swipes of a level: its hardest stage's reference solution, which the solver shards above
+// hold to the minimum.
+size_t LevelMinimum(const Level& level) {
+    const Json json = CoreMechanic::Map::LevelFile::ReadJson(kAssets / ContentLoader::LevelsFolder /
+                                                             (level.Name() + ".json"));
+    size_t minimum = 0;
+    for (const Json& stage : json["stages"])
+        minimum = std::max(minimum, stage["solution"].size());
+    return minimum;
+}
+
+// What the sequence promises a player: hundreds of levels in ten or more groups whose fewest swipes
+// climb from group to group, with easier levels between the hard ones of a long group; every obstacle kind
+// introduced; at least three paint and three sticky bosses; bonus packs of eight levels or more.
+TEST(ShippedContent, OffersALongSequenceThatGetsHarder) {
+    const auto& content = Content().content;
+    EXPECT_GE(content.allContent.AllLevels().size(), 300u);
+    const auto& groups = content.levelsConfig.DefaultLevels();
+    ASSERT_GE(groups.size(), 10u);
+    std::vector<double> averages;
+    for (const Configs::LevelGroup& group : groups) {
+        std::vector<size_t> minima;
+        for (const auto& level : group.Levels())
+            minima.push_back(LevelMinimum(*level));
+        double total = 0;
+        for (size_t minimum : minima)
+            total += static_cast<double>(minimum);
+        averages.push_back(total / static_cast<double>(minima.size()));
+        // A breather: a long group has levels well below its hardest.
+        if (minima.size() >= 20) {
+            EXPECT_LE(*std::min_element(minima.begin(), minima.end()) + 3,
+                      *std::max_element(minima.begin(), minima.end()));
+        }
+    }
+    for (size_t i = 1; i < averages.size(); ++i)
+        EXPECT_GE(averages[i] + 0.5, averages[i - 1]) << "group " << i << " is easier than the one before";
+    EXPECT_GE(averages.back(), averages.front() + 5);
+
+    std::map<LevelType, int> specials;
+    for (const Configs::LevelGroup& group : content.levelsConfig.SpecialLevels()) {
+        for (const auto& level : group.Levels()) {
+            if (level)
+                ++specials[level->LevelType()];
+        }
+    }
+    for (LevelType kind : {LevelType::Magnet, LevelType::MovingWall, LevelType::Lock, LevelType::MathGate,
+                           LevelType::Super, LevelType::BossMergeTarget})
+        EXPECT_GE(specials[kind], 1) << static_cast<int>(kind);
+    EXPECT_GE(specials[LevelType::BossPaint], 3);
+    EXPECT_GE(specials[LevelType::BossSticky], 3);
+    for (const auto& pack : content.allContent.AllRewards())
+        EXPECT_GE(pack->Levels().size(), 8u) << pack->Name();
 }
