@@ -79,15 +79,19 @@ void TutorialUI::Activate(Engine::Tween fingerTween) {
                                                 [image](Engine::Color c) { image->SetColor(c); },
                                                 Engine::Color{1, 1, 1, 0}, duration * 0.25f))
             .InsertCallback(duration, [image, white] { image->SetColor(white); });
-    Engine::Transform* moved = &hand;
+    // Children are destroyed before their parent: by the time a destroyed panel kills its sequence the
+    // finger may be gone.
+    std::weak_ptr<Engine::GameObject> fingerObject = finger->Owner().weak_from_this();
     _tutorialSequence = tweens.NewSequence()
                             .Append(fingerTween)
                             .Join(press)
                             .SetLoops(-1)
                             .SetEase(Engine::Ease::InOutQuad)
                             .SetLink(Owner())
-                            .OnKill([moved] {
-                                moved->SetLocalPosition({0, 0, 0});
+                            .OnKill([fingerObject] {
+                                const std::shared_ptr<Engine::GameObject> object = fingerObject.lock();
+                                if (object && !object->IsDestroyed())
+                                    object->Transform().SetLocalPosition({0, 0, 0});
                             });
 }
 
