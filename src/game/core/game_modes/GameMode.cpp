@@ -27,6 +27,22 @@ Engine::Task<> GameMode::PlayLevel(std::shared_ptr<const Map::Level> level, bool
     co_await LevelManager.PlayLevel(std::move(level), isPremium, LevelCts->Token(), std::move(onLevelEnd));
 }
 
+Engine::Task<> GameMode::PlayLevelsFromSource(ProviderBase<Map::Level>& source, bool isPremium,
+                                              std::function<bool()> iterator, Engine::CancellationToken ct) {
+    while (true) {
+        _currentLevel = source.Current();
+        bool more = false;
+        // Named, not a temporary of the co_await expression.
+        std::function<void()> onLevelEnd = [&more, &iterator] { more = iterator(); };
+        co_await PlayLevel(_currentLevel, isPremium, ct, std::move(onLevelEnd));
+        if (ct.IsCancellationRequested())
+            co_return;
+        co_await UIManager.OnLevelEnded(_currentLevel, true);
+        if (!more)
+            co_return;
+    }
+}
+
 void GameMode::SetTheme(const std::shared_ptr<Themes::Theme>& theme, bool force, bool animate) {
     if (!force && _settings.Theme() == theme)
         return;

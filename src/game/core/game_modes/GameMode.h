@@ -12,6 +12,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/game_modes/IGameMode.h"
+#include "game/core/helpers/ProviderBase.h"
 #include "game/services/Settings.h"
 #include "game/themes/IThemeAnimator.h"
 
@@ -35,6 +36,12 @@ public:
     // the store transaction of the level's end.
     Engine::Task<> PlayLevel(std::shared_ptr<const Map::Level> level, bool isPremium,
                              Engine::CancellationToken ct, std::function<void()> onLevelEnd = {});
+    // Plays the source's levels one after another: each level through PlayLevel, `iterator` (the
+    // source's move to its next level; false when it has none) in the store commit of the level's
+    // end, then the UI's end of that level. Ends when the iterator answers false, or with the
+    // cancellation of `ct`.
+    Engine::Task<> PlayLevelsFromSource(ProviderBase<Map::Level>& source, bool isPremium,
+                                        std::function<bool()> iterator, Engine::CancellationToken ct);
     // With force, or when the theme differs from the current one: the current theme's animation out,
     // the switch (every theme listener hears it), the new theme's animation in.
     void SetTheme(const std::shared_ptr<Themes::Theme>& theme, bool force, bool animate);
