@@ -14,12 +14,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
+#include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
 #include "game/core/solver/ContentCheck.h"
+#include "game/core/solver/SeededSolver.h"
 #include "game/core/solver/Solver.h"
 
 namespace Tool {
@@ -33,14 +36,16 @@ using CoreMechanic::Solver::SolveResult;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kHelp =
-    R"(Usage: mergeway-tool solve STAGE.json [--stage K] [--max-swipes N] [--max-states N]
+    R"(Usage: mergeway-tool solve STAGE.json [--stage K] [--max-swipes N] [--max-states N] [--seed STATE]
        mergeway-tool solve --all FOLDER [--max-swipes N] [--max-states N]
        mergeway-tool check FOLDER        (the same as solve --all FOLDER)
 
 Finds the fewest swipes that win a stage, breadth-first over the game's swipe rules, under the rule
 set of the stage's kind (worked out from its content, as validate does): ordinary and special
 stages are won when one block is left, paint bosses when every cell is painted, sticky bosses hold
-their neighbours. Merge-target stages drop blocks at random and are not solved.
+their neighbours. Merge-target stages drop blocks at random: they are solved under one generator
+state (--seed, default a fresh game's), through the game's own swipe engine, which replays every
+sequence from the start and is much slower (at most 20000 boards unless --max-states says more).
 
 Input: a stage file or a level file (see mergeway-tool validate --help); --stage K picks stage K of
 a level file (default 0).
@@ -55,7 +60,8 @@ board; merges those made by the solution. limitReached is true when the search s
 --all FOLDER walks every level file (a JSON object with "stages") under FOLDER at any depth and
 prints one line per stage:
   {"file":F,"stage":i,"solvable":true,"minSwipes":k,"stored":s,"storedWins":true,"states":n,"ms":t}
-stored is the length of the stage's reference solution ("solution"), absent when it has none.
+stored is the length of the stage's reference solution ("solution"), absent when it has none;
+merge-target stages add "seeded":true.
 A stage that is not solved says why: {"file":F,"stage":i,"skipped":"..."}. Stages whose stored
 solution is longer than the minimum, or does not win, also get a line on stderr. A last line
 {"stages":n,"solved":n,"skipped":n,"longer":n,"failed":n,"ms":t} sums up.
@@ -63,10 +69,14 @@ solution is longer than the minimum, or does not win, also get a line on stderr.
 Options:
   --max-swipes N   longest solution looked for (default 30)
   --max-states N   give up after N distinct boards (default 4000000)
+  --seed STATE     merge-target stages: the engine's generator state before the first swipe, as
+                   the JSON object {"s0":..,"s1":..,"s2":..,"s3":..} (default: a fresh game's, as
+                   mergeway-tool simulate uses); --all always uses a fresh game's
 
 Exit status: 0 solved (with --all: every stage solved or skipped, and every stored solution wins);
 1 no solution within the limits (with --all: a stage without one, or a stored solution that does
-not win); 2 bad usage, an unreadable or malformed file, or a stage the solver does not cover.
+not win); 2 bad usage, an unreadable or malformed file, a bad --seed, or a board the solver does not
+hold.
 )";
 
 int Usage(const std::string& message) {
@@ -79,6 +89,8 @@ struct Options {
     bool all = false;
     size_t stage = 0;
     SolveOptions solve;
+    bool maxStatesGiven = false;
+    std::optional<Engine::RandomState> seed;
 };
 
 std::optional<int64_t> ParseCount(const std::string& text, int64_t low, int64_t high) {
@@ -98,6 +110,13 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         }
         if (arg == "--all") {
             options.all = true;
+        } else if (arg == "--seed") {
+            if (i + 1 >= args.size())
+                return Usage("--seed needs a generator state (try 'mergeway-tool solve --help')");
+            options.seed = Engine::RandomState::FromJson(args[++i]);
+            if (!options.seed)
+                return Usage("--seed '" + args[i] +
+                             "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..}");
         } else if (arg == "--stage" || arg == "--max-swipes" || arg == "--max-states") {
             if (i + 1 >= args.size())
                 return Usage(arg + " needs a number (try 'mergeway-tool solve --help')");
@@ -111,8 +130,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
                 options.stage = static_cast<size_t>(*value);
             else if (arg == "--max-swipes")
                 options.solve.maxSwipes = static_cast<int32_t>(*value);
-            else
+            else {
                 options.solve.maxStates = *value;
+                options.maxStatesGiven = true;
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage("unknown option '" + arg + "' (try 'mergeway-tool solve --help')");
         } else if (!options.target.empty()) {
@@ -168,11 +189,24 @@ int SolveOne(const Options& options) {
 
     const auto started = std::chrono::steady_clock::now();
     SolveResult result;
+    const bool seeded = !CoreMechanic::Solver::RulesFor(stage.LevelType());
     try {
-        const CoreMechanic::Solver::BoardKernel kernel(stage);
-        result = CoreMechanic::Solver::Solver::Solve(kernel, options.solve);
+        if (seeded) {
+            SolveOptions solve = options.solve;
+            if (!options.maxStatesGiven)
+                solve.maxStates = ContentCheck::kSeededStates;
+            result = CoreMechanic::Solver::SeededSolver::Solve(
+                stage, options.seed.value_or(CoreMechanic::StageSimulator::DefaultRandomState()), solve);
+        } else {
+            const CoreMechanic::Solver::BoardKernel kernel(stage);
+            result = CoreMechanic::Solver::Solver::Solve(kernel, options.solve);
+        }
     } catch (const std::invalid_argument& error) {
         return Usage(options.target + ": " + error.what());
+    } catch (const std::exception& error) {
+        std::cerr << "mergeway-tool solve: " << options.target << ": the search failed: " << error.what()
+                  << "\n";
+        return 1;
     }
     Json output;
     output["solvable"] = result.solvable;
@@ -190,6 +224,8 @@ int SolveOne(const Options& options) {
     } else {
         output["limitReached"] = result.limitReached;
     }
+    if (seeded)
+        output["seeded"] = true;
     std::cout << output.dump() << "\n";
     return result.solvable ? 0 : 1;
 }
@@ -247,6 +283,8 @@ int SolveAll(const Options& options) {
                 }
             }
             line["states"] = check.result.states;
+            if (check.seeded)
+                line["seeded"] = true;
             line["ms"] = Rounded(check.milliseconds);
             std::cout << line.dump() << "\n";
         }

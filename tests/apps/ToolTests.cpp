@@ -258,7 +258,7 @@ TEST_F(ToolTest, SolveFindsTheFewestSwipesOrSaysThereAreNone) {
     EXPECT_EQ(Json::parse(tooShort.out)["maxSwipes"], 1);
 }
 
-TEST_F(ToolTest, SolvePicksALevelsStageAndRefusesWhatItCannotSolve) {
+TEST_F(ToolTest, SolvePicksALevelsStageSolvesMergeTargetsUnderASeedAndRefusesBadInput) {
     const fs::path level = _dir / "level.json";
     WriteText(level, std::string(R"({"hashCode":5,"stages":[)") + kTwoSwipeStage +
                          R"(,{"size":{"x":2,"y":1},"entities":[
@@ -268,16 +268,23 @@ TEST_F(ToolTest, SolvePicksALevelsStageAndRefusesWhatItCannotSolve) {
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(Json::parse(second.out)["minSwipes"], 1);
 
+    // A merge-target stage is solved under a generator state, the fresh game's unless --seed gives one.
     const fs::path mergeTarget = _dir / "target.json";
     WriteText(mergeTarget, R"({"size":{"x":3,"y":3},"entities":[
-        {"type":"BossMergeTarget","position":{"x":-1,"y":-1},"extraValue":4},
-        {"type":"Block","position":{"x":0,"y":0},"extraValue":1}]})");
+        {"type":"BossMergeTarget","position":{"x":-1,"y":-1},"extraValue":2},
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":2,"y":2},"extraValue":1}]})");
+    RunResult seeded = Run({"solve", mergeTarget.string(), "--seed", R"({"s0":1,"s1":2,"s2":3,"s3":4})"});
+    ASSERT_EQ(seeded.status, 0) << seeded.err;
+    EXPECT_EQ(Json::parse(seeded.out)["seeded"], true);
+    EXPECT_EQ(Json::parse(seeded.out)["minSwipes"], 2);
+
     const struct {
         std::vector<std::string> args;
         const char* error;
     } refused[] = {
         {{"solve", level.string(), "--stage", "2"}, "no stage 2"},
-        {{"solve", mergeTarget.string()}, "merge-target"},
+        {{"solve", mergeTarget.string(), "--seed", "{\"s0\":1}"}, "not a generator state"},
         {{"solve", level.string(), "--max-swipes", "zero"}, "not a valid number"},
         {{"solve", (_dir / "missing.json").string()}, "missing.json"},
         {{"solve"}, "no stage file"},

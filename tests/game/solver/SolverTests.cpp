@@ -12,6 +12,7 @@
 #include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
+#include "game/core/solver/SeededSolver.h"
 #include "game/core/solver/Solver.h"
 
 namespace {
@@ -78,6 +79,28 @@ TEST(Solver, SolvesUnderTheStagesRuleSet) {
         {"type":"BossPaint","position":{"x":-1,"y":-1}}]})")));
     ASSERT_TRUE(paint.solvable);
     EXPECT_EQ(paint.swipes, std::vector<int>{1});
+}
+
+TEST(SeededSolver, SolvesAMergeTargetUnderTheGivenGeneratorState) {
+    // Two 1s make a 2; the target 3 needs a second 2, which only the drops can bring.
+    const LevelGrid stage = Stage(R"({"size":{"x":3,"y":3},"entities":[
+        {"type":"BossMergeTarget","position":{"x":-1,"y":-1},"extraValue":3},
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":2,"y":2},"extraValue":1}]})");
+    Engine::Log::SetEnabled(false);
+    for (const Engine::RandomState seed :
+         {CoreMechanic::StageSimulator::DefaultRandomState(), Engine::RandomState{1, 2, 3, 4}}) {
+        SolveOptions options;
+        options.maxSwipes = 8;
+        const auto result = CoreMechanic::Solver::SeededSolver::Solve(stage, seed, options);
+        ASSERT_TRUE(result.solvable);
+        EXPECT_GE(result.swipes.size(), 3u);
+        // A fresh engine under the same state wins with it; one swipe fewer does not.
+        EXPECT_TRUE(CoreMechanic::Solver::SeededSolver::Wins(stage, seed, result.swipes));
+        std::vector<int> shorter(result.swipes.begin(), result.swipes.end() - 1);
+        EXPECT_FALSE(CoreMechanic::Solver::SeededSolver::Wins(stage, seed, shorter));
+    }
+    Engine::Log::SetEnabled(true);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
+#include "game/core/solver/SeededSolver.h"
 
 namespace CoreMechanic::Solver {
 
@@ -71,10 +73,21 @@ std::vector<StageCheck> ContentCheck::CheckFile(const fs::path& file, const Solv
         const auto started = std::chrono::steady_clock::now();
         try {
             stage.Validate();
-            const BoardKernel kernel(stage);
-            check.result = Solver::Solve(kernel, options);
-            if (check.stored)
-                check.storedWins = Solver::Play(kernel, *check.stored).won;
+            if (RulesFor(stage.LevelType())) {
+                const BoardKernel kernel(stage);
+                check.result = Solver::Solve(kernel, options);
+                if (check.stored)
+                    check.storedWins = Solver::Play(kernel, *check.stored).won;
+            } else {
+                // Random drops: solved under a fresh game's generator state, through the real engine.
+                const Engine::RandomState seed = StageSimulator::DefaultRandomState();
+                SolveOptions seeded = options;
+                seeded.maxStates = std::min<int64_t>(options.maxStates, kSeededStates);
+                check.result = SeededSolver::Solve(stage, seed, seeded);
+                check.seeded = true;
+                if (check.stored)
+                    check.storedWins = SeededSolver::Wins(stage, seed, *check.stored);
+            }
         } catch (const std::exception& error) {
             check.skipped = error.what();
         }

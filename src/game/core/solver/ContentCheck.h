@@ -2,8 +2,10 @@
 // Solves every stage of the level files under a folder: the designers' `mergeway-tool solve --all`,
 // the content test and the content benchmark. Each stage gets its minimum, and its stored reference
 // solution ("solution" in the file) is replayed to see whether it wins and whether it is longer than
-// needed. Merge-target stages are skipped (their blocks drop at random).
+// needed. Merge-target stages, whose blocks drop at random, are solved under a fresh game's generator
+// state through the real engine (SeededSolver), with at most kSeededStates boards.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +18,10 @@ namespace CoreMechanic::Solver {
 struct StageCheck {
     std::filesystem::path file;
     size_t stage = 0;
-    // Why the stage was not solved (a merge-target stage, a board the kernel does not hold).
+    // Why the stage was not solved (a board the kernel does not hold).
     std::optional<std::string> skipped;
+    // Solved through the real engine under a fresh game's generator state (merge-target stages).
+    bool seeded = false;
     SolveResult result;
     // The stored solution, when the stage has one, and whether it wins under the stage's rule set.
     std::optional<std::vector<int>> stored;
@@ -27,6 +31,8 @@ struct StageCheck {
 
 class ContentCheck {
 public:
+    static constexpr int64_t kSeededStates = 20'000;
+
     // The level files (JSON objects with "stages") under the folder, at any depth, in path order.
     // Other JSON files (packs, configuration, themes) are passed over. Throws LevelFormatError for a
     // file that is not JSON.

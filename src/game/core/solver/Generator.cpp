@@ -139,7 +139,8 @@ LevelGrid Generator::RandomStage() {
         int32_t paintLeft = static_cast<int32_t>(cells.size() - used) + _random.Range(0, 3) -
                             static_cast<int32_t>(blocks.size());
         while (paintLeft-- > 0)
-            blocks[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(blocks.size())))].extraValue += 1;
+            blocks[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(blocks.size())))].extraValue +=
+                1;
     }
     const auto some = [&](EntityTypes type, int32_t most) {
         const int32_t count = _random.Range(1, most + 1);
