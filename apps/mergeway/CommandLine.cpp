@@ -36,6 +36,7 @@ std::string GameUsage() {
            "                      {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..} of four 32-bit integers\n"
            "  --level FILE        play this level or stage file over and over instead of the shipped\n"
            "                      levels; progress is neither read nor saved\n"
+           "  --theme NAME        start in the shipped theme NAME (Sunrise, Nebula, Gold, Paper, Meadow)\n"
            "  --bench-frames FILE write frame measurements as JSON to FILE at exit: time to the first\n"
            "                      frame, peak memory, and per-frame update and render times; frames\n"
            "                      then run unpaced, without vsync\n"
@@ -130,6 +131,11 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
         } else if (arg == "--remote-config") {
             target = &options.remoteConfig;
             what = "a configuration file";
+        } else if (arg == "--theme") {
+            auto text = value();
+            if (!text || text->empty())
+                return CommandLineError{"--theme needs a theme name"};
+            options.theme = *text;
         } else if (arg == "--data-dir") {
             target = &options.dataDir;
             what = "a directory";

@@ -27,6 +27,7 @@ struct GameOptions {
     std::optional<int64_t> autoplay;                    // play this many levels by themselves, then quit
     bool autoplayAccepts = false;                       // offers answered yes (default: no)
     bool noAds = false;                                 // no advertisement is available
+    std::optional<std::string> theme;                   // start in the shipped theme of this name
 };
 
 struct CommandLineError {

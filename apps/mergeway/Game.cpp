@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "game/core/Tutorial.h"
@@ -67,6 +69,17 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
         _renderer->AddScreenLayer(*_ui);
     // The first frame shows the start theme's background.
     Services::Settings& settings = _projectInstaller.Settings();
+    if (!_options.theme.empty()) {
+        std::shared_ptr<Themes::Theme> theme = _themes.Find(_options.theme);
+        if (!theme) {
+            std::string names;
+            for (const auto& shipped : _themes.themes)
+                names += (names.empty() ? "" : ", ") + shipped->Name();
+            throw std::invalid_argument("--theme: no theme is named '" + _options.theme + "' (" + names +
+                                        ")");
+        }
+        settings.SetTheme(theme);
+    }
     _themeSubscription = settings.ThemeChanged.Subscribe(
         [this](std::shared_ptr<Themes::Theme> theme) { OnThemeChanged(theme); });
     OnThemeChanged(settings.Theme());
@@ -82,6 +95,7 @@ void Game::Compose() {
     context.templates = &_templates;
     context.tweens = &_tweens;
     context.textures = &_renderAssets.Textures();
+    context.rendererData = &_renderAssets.Pipeline();
     context.settings = &_projectInstaller.Settings();
     context.themes = &_themes;
     context.gameConfig = _sdk.get();

@@ -19,6 +19,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Color.h"
@@ -52,6 +53,8 @@ class Game {
 public:
     struct Options {
         std::filesystem::path assetsDirectory;
+        // The shipped theme to start in (the settings' theme when empty).
+        std::string theme;
         // Practice: play this level over and over instead of the sequence.
         std::shared_ptr<CoreMechanic::Map::Level> level;
         // Frames run as fast as they can (no frame-rate request): for measurements.

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     App::Game::Options session;
     session.assetsDirectory = MERGEWAY_ASSETS_DIR;
     session.unpaced = options.benchFrames.has_value();
+    session.theme = options.theme.value_or("");
     if (options.level) {
         try {
             session.level = CoreMechanic::Map::LevelFile::Load(*options.level);

@@ -21,6 +21,7 @@ uniform mat4 u_Bones[4];
 uniform float u_BoneHeights[4];
 uniform float u_BoneBands[4];
 uniform int u_BoneCount;
+uniform float u_OutlineWidth;
 
 out vec3 v_WorldPosition;
 out vec3 v_Normal;
@@ -39,7 +40,8 @@ mat4 Skin(float height) {
 }
 
 void main() {
-    vec3 position = a_Position;
+    // The outline pass pushes the back faces out along the normals.
+    vec3 position = a_Position + a_Normal * u_OutlineWidth;
     vec3 normal = a_Normal;
     if (u_BoneCount > 0) {
         // Bones bend by rotations, so their upper 3x3 carries normals well enough.
@@ -81,10 +83,15 @@ uniform vec3 u_LightDirection;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
 uniform float u_Rim;
+uniform vec4 u_OutlineColor;
 
 out vec4 o_Color;
 
 void main() {
+    if (u_OutlineColor.a > 0.0) {
+        o_Color = vec4(u_OutlineColor.rgb, 1.0);
+        return;
+    }
     vec4 surface = _Color * _Tint;
     vec3 pattern = vec3(1.0);
     if (_TileOpacity > 0.0) {
@@ -135,6 +142,12 @@ void LitShader::Begin(RenderState& state, const Matrix4x4& viewProjection, Vecto
     _program.Set("_MainTex", 0);
     _program.Set("_AddTex", 1);
     _program.Set("_MaskTex", 2);
+    SetOutline(Color::Clear(), 0);
+}
+
+void LitShader::SetOutline(Color color, float width) {
+    _program.Set("u_OutlineColor", color);
+    _program.Set("u_OutlineWidth", width);
 }
 
 void LitShader::SetObject(const Matrix4x4& model, std::span<const Matrix4x4> bones,

@@ -5,7 +5,8 @@
 // (xy added to the offset) and _TileOpacity (how much of the texture shows over the colour), an
 // additive detail texture _AddTex with its own tiling, a paint mask _MaskTex over _UnpaintedColor
 // (transparent texels show the unpainted colour), and _ShineCoord (a bright band across the world
-// at x + z = coordinate; far off by default). It bends meshes by up to four bones (MeshRenderer).
+// at x + z = coordinate; far off by default). It bends meshes by up to four bones (MeshRenderer), and
+// draws the outline pass (SetOutline).
 
 #include <span>
 
@@ -44,6 +45,9 @@ public:
     // most four.
     void SetObject(const Matrix4x4& model, std::span<const Matrix4x4> bones, std::span<const float> heights,
                    std::span<const float> bands);
+    // Draws what follows as the outline pass (a flat colour, the mesh pushed out by width along its
+    // normals) until it is called again with a clear colour; Begin ends it.
+    void SetOutline(Color color, float width);
     // `white` is bound where the material has no texture.
     void SetMaterial(RenderState& state, const Material& material, const Textures& textures,
                      unsigned int white);

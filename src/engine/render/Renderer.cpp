@@ -620,6 +620,25 @@ void Renderer::AddScreenLayers(Vector2Int size) {
 
 // ---- drawing ---------------------------------------------------------------------------------------
 
+void Renderer::DrawOutlines(const View& view) {
+    const RendererData& pipeline = _assets.Pipeline();
+    LitShader& lit = Made(_lit);
+    lit.Begin(_state, view.viewProjection, view.position, _light);
+    lit.SetOutline(pipeline.outlineColor.WithAlpha(1), pipeline.outlineWidth);
+    for (const Item& item : _opaque) {
+        if (item.program != ShaderCatalog::Program::Lit || item.mesh == nullptr)
+            continue;
+        lit.SetObject(item.model, std::span(_boneMatrices).subspan(item.firstBone, item.boneCount),
+                      std::span(_boneHeights).subspan(item.firstBone, item.boneCount),
+                      std::span(_boneBands).subspan(item.firstBone, item.boneCount));
+        // The back faces only, so the pushed-out hull shows as a rim around the front.
+        _state.SetCulling(true, Determinant3(item.model) < 0);
+        item.mesh->Draw(_state);
+        ++_stats.drawCalls;
+    }
+    lit.SetOutline(Color::Clear(), 0);
+}
+
 void Renderer::SortItems() {
     // Opaque: nearest first, so hidden surfaces fail the depth test before they are shaded.
     std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
@@ -741,6 +760,11 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
         _state.SetDepth(true, true);
         for (const Item& item : _opaque)
             drawMesh(item);
+        if (_assets.Pipeline().IsActive(RendererData::kOutlineFeature)) {
+            DrawOutlines(*view);
+            bound = Bound::None;
+            material = nullptr;
+        }
 
         // See-through items test depth but do not write it.
         _state.SetDepth(true, false);

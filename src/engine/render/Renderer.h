@@ -118,6 +118,8 @@ private:
     // Puts each list in drawing order and the streamed geometry in the same order.
     void SortItems();
     void DrawItems(const View* view, Vector2Int size);
+    // The outline pass over the opaque meshes (RendererData's DepthNormalsFeature).
+    void DrawOutlines(const View& view);
 
     const MeshEntry* MeshFor(const MeshRenderer& renderer);
     unsigned int TextureFor(const std::string& name);

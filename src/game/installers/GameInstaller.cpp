@@ -16,8 +16,8 @@
 #include "game/installers/PassBonusSlotMode.h"
 #include "game/installers/RemoteConfigApplier.h"
 #include "game/installers/TimeScaler.h"
-#include "game/installers/WinBurstAnimator.h"
 #include "game/sounds/SoundAssets.h"
+#include "game/themes/ThemeAnimator.h"
 
 namespace Installers {
 
@@ -174,7 +174,7 @@ void GameInstaller::BindServices() {
 void GameInstaller::BindFlow() {
     Services::Settings& settings = *_context.settings;
     for (const std::shared_ptr<Themes::Theme>& theme : _context.themes->themes)
-        _themeAnimators.emplace(theme.get(), std::make_unique<WinBurstAnimator>(*theme, *_effectManager));
+        ThemeAnimatorOf(*theme);
     auto animators = [this](const Themes::Theme& theme) -> Themes::IThemeAnimator& {
         return ThemeAnimatorOf(theme);
     };
@@ -205,9 +205,24 @@ void GameInstaller::BindFlow() {
 
 Themes::IThemeAnimator& GameInstaller::ThemeAnimatorOf(const Themes::Theme& theme) {
     auto found = _themeAnimators.find(&theme);
-    if (found == _themeAnimators.end())
-        found =
-            _themeAnimators.emplace(&theme, std::make_unique<WinBurstAnimator>(theme, *_effectManager)).first;
+    if (found == _themeAnimators.end()) {
+        // Every theme's animations receive the services once, before the game loop starts.
+        Themes::ThemeAnimationServices services;
+        services.settings = _context.settings;
+        services.effectManager = _effectManager.get();
+        services.levelsConfig = &_content.levelsConfig;
+        services.levelBuilder = _levelBuilder.get();
+        services.levelAnimator = _levelAnimator.get();
+        services.soundPlayer = _soundPlayer.get();
+        services.rendererData = _context.rendererData;
+        services.uiFactory = _uiFactory.get();
+        services.tweens = _context.tweens;
+        services.ct = _destroyCts.Token();
+        services.applicationQuit = &CoreMechanic::Gameplay::OnApplicationQuit();
+        auto animator = std::make_unique<Themes::ThemeAnimator>(theme);
+        animator->Inject(services);
+        found = _themeAnimators.emplace(&theme, std::move(animator)).first;
+    }
     return *found->second;
 }
 

@@ -30,6 +30,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/render/RendererData.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -90,6 +91,8 @@ public:
         Engine::TemplateRegistry* templates = nullptr;
         Engine::TweenRunner* tweens = nullptr;
         Engine::TextureLibrary* textures = nullptr;
+        // The render pipeline's switchable passes (the outline pass); none without a renderer.
+        Engine::RendererData* rendererData = nullptr;
         Services::Settings* settings = nullptr;
         const Themes::ThemesConfig* themes = nullptr;
         const Services::IGameConfigSource* gameConfig = nullptr;

@@ -12,7 +12,7 @@ std::optional<std::string> Theme::WallMesh() const {
     return RandomPick(wallMeshes);
 }
 
-void Theme::ResetMaterials() {
+void Theme::ResetMaterials() const {
     if (isPlatformMaterialTiled) {
         platformMaterial->SetVector(TilingOffsetProperty, {0, 0, 0, 0});
         platformMaterial->SetFloat(TileOpacityProperty, 1.0f);

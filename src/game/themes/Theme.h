@@ -80,7 +80,7 @@ public:
     // Undoes what the game writes into the shared materials while it runs: the platform's tiling offset
     // and opacity (tiled platforms only), the floors' main texture scale, and the floors' "_AddTex"
     // scale (when that texture is tiled). Run when the theme is loaded, unloaded and when the game quits.
-    void ResetMaterials();
+    void ResetMaterials() const;
 };
 
 }  // namespace Themes

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/themes/ThemeAnimator.h"
 #include "game/themes/ThemeLoadError.h"
 #include "game/tools/MemberPath.h"
 
@@ -366,6 +367,9 @@ std::shared_ptr<Theme> ThemeLoader::FromJson(const json& root, const std::string
     theme->sounds = ReadSounds(reader, reader.Require(root, top, "sounds"), "sounds");
     theme->animator = ReadAnimator(reader, reader.Require(root, top, "animator"), "animator");
     theme->effects = ReadEffects(reader, reader.Require(root, top, "effects"), "effects");
+    // The animations are made here once, so a bad one fails the load with the file's name; the game
+    // makes its own animators from the record later.
+    { const ThemeAnimator check(*theme, source); }
 
     theme->ResetMaterials();
     return theme;

@@ -1,0 +1,95 @@
+#include "game/themes/animations/GoldThemeShineEffect.h"
+
+#include <memory>
+
+#include "engine/render/Material.h"
+#include "engine/tasks/Awaitables.h"
+
+#include "game/core/map/LevelBuilder.h"
+#include "game/sounds/ISoundPlayer.h"
+#include "game/themes/RandomPick.h"
+#include "game/themes/Theme.h"
+
+namespace Themes {
+
+GoldThemeShineEffect::~GoldThemeShineEffect() {
+    Stop();
+    if (_quit != nullptr)
+        _quit->Unsubscribe(_quitSubscription);
+}
+
+void GoldThemeShineEffect::Construct(const ThemeAnimationServices& services) {
+    _levelBuilder = services.levelBuilder;
+    _soundPlayer = services.soundPlayer;
+    _tweens = services.tweens;
+    _random = services.random;
+    _quit = services.applicationQuit;
+    if (_quit != nullptr)
+        _quitSubscription = _quit->Subscribe([this] { SetShineCoord(DefaultCoord); });
+}
+
+void GoldThemeShineEffect::SetShineCoord(float coord) {
+    _coord = coord;
+    for (const std::shared_ptr<Engine::Material>& material : _theme.blockMaterials)
+        material->SetFloat(ShineCoordProperty, coord);
+}
+
+void GoldThemeShineEffect::Stop() {
+    if (_loop) {
+        _loop->Cancel();
+        _loop.reset();
+    }
+}
+
+void GoldThemeShineEffect::OnLevelEnded() {
+    SetShineCoord(DefaultCoord);
+    _playEffects = false;
+}
+
+Engine::Task<> GoldThemeShineEffect::Activate(bool animate) {
+    (void)animate;
+    SetShineCoord(DefaultCoord);
+    Stop();
+    if (_levelBuilder != nullptr) {
+        _loop.emplace();
+        Loop(_loop->Token()).Forget();
+    }
+    return Completed();
+}
+
+Engine::Task<> GoldThemeShineEffect::Deactivate(bool animate) {
+    (void)animate;
+    Stop();
+    return Completed();
+}
+
+Engine::Task<> GoldThemeShineEffect::Loop(Engine::CancellationToken ct) {
+    Engine::Random& random = _random != nullptr ? *_random : Engine::Random::Global();
+    _playEffects = true;
+    bool wait = true;
+    while (!ct.IsCancellationRequested()) {
+        SetShineCoord(DefaultCoord);
+        if (wait)
+            co_await Engine::Delay(random.Range(_parameters.delay.x, _parameters.delay.y), ct);
+        if (!_playEffects) {
+            wait = false;
+            co_await Engine::NextFrame(ct);
+            continue;
+        }
+        wait = true;
+        const Engine::Vector2Int size = _levelBuilder->LevelSize();
+        const Engine::Vector2 board{static_cast<float>(size.x), static_cast<float>(size.y)};
+        const float radius = (board * 0.5f).Length();
+        const float edge = radius + board.x * 0.5f;
+        if (_soundPlayer != nullptr)
+            _soundPlayer->Play(RandomPick(_parameters.sounds));
+        Engine::TweenRunner& tweens = _tweens != nullptr ? *_tweens : Engine::TweenRunner::Current();
+        Engine::Tween sweep = tweens
+                                  .FromTo([this](float coord) { SetShineCoord(coord); }, -edge, edge,
+                                          board.Length() * _parameters.perUnitTime)
+                                  .SetEase(_parameters.curve);
+        co_await sweep.ToTask(ct);
+    }
+}
+
+}  // namespace Themes

@@ -1,0 +1,58 @@
+#pragma once
+// What a theme's animations may be handed when the composition root injects them (Construct): the game's
+// long-lived services, each optional. An animation that needs one it was not given does nothing (a
+// theme effect whose service a headless test leaves out stays idle), so the same theme plays in the
+// game, in the stage runner and in tests. Everything given must outlive the animations.
+
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/tasks/Cancellation.h"
+#include "engine/tween/TweenRunner.h"
+
+namespace Configs {
+class LevelsConfig;
+}
+namespace CoreMechanic {
+class LevelAnimator;
+}
+namespace CoreMechanic::Map {
+class LevelBuilder;
+}
+namespace Effects {
+class IEffectManager;
+}
+namespace Engine {
+class RendererData;
+}
+namespace GameUI {
+class IUIFactory;
+}
+namespace Services {
+class Settings;
+}
+namespace Sounds {
+class ISoundPlayer;
+}
+
+namespace Themes {
+
+struct ThemeAnimationServices {
+    Services::Settings* settings = nullptr;
+    Effects::IEffectManager* effectManager = nullptr;
+    // The levels configuration, whose board root (LevelObject) win effects play under.
+    const Configs::LevelsConfig* levelsConfig = nullptr;
+    CoreMechanic::Map::LevelBuilder* levelBuilder = nullptr;
+    CoreMechanic::LevelAnimator* levelAnimator = nullptr;
+    Sounds::ISoundPlayer* soundPlayer = nullptr;
+    // The render pipeline's settings, whose features an effect may switch on and off.
+    Engine::RendererData* rendererData = nullptr;
+    GameUI::IUIFactory* uiFactory = nullptr;
+    Engine::TweenRunner* tweens = nullptr;
+    Engine::Random* random = &Engine::Random::Global();
+    // The game's token: cancels the waits of win effects.
+    Engine::CancellationToken ct;
+    // Raised once when the game quits (Gameplay::OnApplicationQuit): shared materials are restored.
+    Engine::Event<>* applicationQuit = nullptr;
+};
+
+}  // namespace Themes

@@ -1,0 +1,19 @@
+#pragma once
+// A continuous effect that runs while its theme is current: started when the theme comes in, stopped
+// when it is replaced. Each effect replaces its own running work when activated again, so a quick
+// switch back and forth never doubles it.
+
+#include "engine/tasks/Task.h"
+
+#include "game/themes/animations/ThemeAnimation.h"
+
+namespace Themes {
+
+class ThemeEffect : public ThemeAnimation {
+public:
+    // The returned task ends when the effect is on screen (most at once); nobody needs to await it.
+    virtual Engine::Task<> Activate(bool animate) = 0;
+    virtual Engine::Task<> Deactivate(bool animate) = 0;
+};
+
+}  // namespace Themes

@@ -1,0 +1,417 @@
+// The theme animator and its animations on a real board, headless: what each game event does (theme
+// in and out, stage started and ended, a win), theme effects that pause between stages and stop when
+// their theme goes, the outline pass's delayed switch-off, the floor's scroll, and the shared materials
+// put back when the game quits.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/render/RendererData.h"
+#include "engine/scene/Transform.h"
+
+#include "game/board/BoardHarness.h"
+#include "game/configs/LevelAnimationsConfig.h"
+#include "game/core/LevelAnimator.h"
+#include "game/core/board/Block.h"
+#include "game/core/board/Wall.h"
+#include "game/core/map/LevelObject.h"
+#include "game/effects/EffectLibrary.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/Effects.h"
+#include "game/effects/ParticlePlayer.h"
+#include "game/themes/Theme.h"
+#include "game/themes/ThemeAnimator.h"
+#include "game/themes/ThemeLoadError.h"
+#include "game/themes/animations/DefaultWinEffect.h"
+#include "game/themes/animations/FadeTextureAnimation.h"
+#include "game/themes/animations/GalaxyThemeBlinkEffect.h"
+#include "game/themes/animations/GoldThemeShineEffect.h"
+#include "game/themes/animations/GrassWinEffect.h"
+#include "game/themes/animations/PaperOutlinesEffect.h"
+#include "game/themes/animations/ScrollTiledTexture.h"
+
+namespace {
+
+using nlohmann::json;
+using Themes::ThemeAnimator;
+
+constexpr std::string_view kTint = Themes::GalaxyThemeBlinkEffect::TintProperty;
+constexpr std::string_view kShine = Themes::GoldThemeShineEffect::ShineCoordProperty;
+
+// The board harness with a theme animator for its theme, built from the given animator record.
+class AnimatorTest : public ::testing::Test {
+protected:
+    void Make(const json& animator) {
+        h.theme->animator.themeEffects.clear();
+        h.theme->animator.themeChangeAnimation.reset();
+        h.theme->animator.winEffect = Asset(animator.at("winEffect"));
+        if (animator.contains("themeChangeAnimation"))
+            h.theme->animator.themeChangeAnimation = Asset(animator.at("themeChangeAnimation"));
+        for (const json& effect : animator.value("themeEffects", json::array()))
+            h.theme->animator.themeEffects.push_back(Asset(effect));
+        h.levelsConfig.SetLevelObject(h.levelObject.get());
+        levelAnimator = std::make_unique<CoreMechanic::LevelAnimator>(
+            *h.builder, h.levelsConfig, animations, h.settings, h.sounds, *h.camera, lifetime.Token());
+        themeAnimator = std::make_unique<ThemeAnimator>(*h.theme);
+        Themes::ThemeAnimationServices services;
+        services.settings = &h.settings;
+        services.effectManager = &h.effects;
+        services.levelsConfig = &h.levelsConfig;
+        services.levelBuilder = h.builder.get();
+        services.levelAnimator = levelAnimator.get();
+        services.soundPlayer = &h.sounds;
+        services.rendererData = &pipeline;
+        services.tweens = &h.tweens;
+        services.ct = lifetime.Token();
+        services.applicationQuit = &quit;
+        themeAnimator->Inject(services);
+    }
+
+    static Themes::ThemeAnimatorAssets::Asset Asset(const json& value) {
+        Themes::ThemeAnimatorAssets::Asset asset;
+        asset.type = value.at("type");
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (it.key() != "type")
+                asset.parameters[it.key()] = it.value();
+        return asset;
+    }
+
+    template <typename Effect>
+    Effect& EffectAt(size_t index) {
+        return dynamic_cast<Effect&>(*themeAnimator->ThemeEffects().at(index));
+    }
+
+    int PlayedSounds(const std::string& name) const {
+        int count = 0;
+        for (const auto& request : h.sounds.SoundRequests())
+            count += request.clip == name ? 1 : 0;
+        return count;
+    }
+
+    BoardTests::BoardHarness h;
+    Configs::LevelAnimationsConfig animations;
+    Engine::RendererData pipeline;
+    Engine::Event<> quit;
+    Engine::CancellationSource lifetime;
+    std::unique_ptr<CoreMechanic::LevelAnimator> levelAnimator;
+    std::unique_ptr<ThemeAnimator> themeAnimator;
+};
+
+const json kDefaultWin = {{"type", "DefaultWinEffect"}, {"effectName", "Burst"}, {"delay", 0.5}};
+
+TEST_F(AnimatorTest, ThemeSwitchesStartAndStopEveryEffectAndFadeTheTiledPlatform) {
+    Make({{"winEffect", kDefaultWin},
+          {"themeChangeAnimation", {{"type", "FadeTextureAnimation"}, {"maxOpacity", 0.8}}},
+          {"themeEffects",
+           {{{"type", "GoldThemeShineEffect"}, {"perUnitTime", 0.1}, {"delay", {0.1, 0.1}}},
+            {{"type", "ScrollTiledTexture"}, {"scrollSpeed", {0.5, 0.25, 0}}}}}});
+    auto& fade = dynamic_cast<Themes::FadeTextureAnimation&>(*themeAnimator->GetThemeChangeAnimation());
+    Engine::Material& platform = *h.theme->platformMaterial;
+
+    themeAnimator->AnimateThemeIn(false);
+    EXPECT_FLOAT_EQ(platform.GetFloat(Themes::Theme::TileOpacityProperty), 0.8f) << "at once";
+    EXPECT_TRUE(EffectAt<Themes::GoldThemeShineEffect>(0).IsPlaying());
+    EXPECT_TRUE(EffectAt<Themes::ScrollTiledTexture>(1).IsPlaying());
+
+    themeAnimator->AnimateThemeOut(false);
+    EXPECT_FLOAT_EQ(fade.Opacity(), 0.8f) << "an exit without animation keeps the texture at its maximum";
+    EXPECT_FALSE(EffectAt<Themes::GoldThemeShineEffect>(0).IsPlaying());
+    EXPECT_FALSE(EffectAt<Themes::ScrollTiledTexture>(1).IsPlaying());
+
+    // Animated, the texture fades in from nothing over 0.5 s.
+    themeAnimator->AnimateThemeIn(true);
+    EXPECT_FLOAT_EQ(fade.Opacity(), 0.0f);
+    h.RunSeconds(0.25f);
+    EXPECT_GT(fade.Opacity(), 0.1f);
+    EXPECT_LT(fade.Opacity(), 0.7f);
+    h.RunSeconds(0.35f);
+    EXPECT_FLOAT_EQ(platform.GetFloat(Themes::Theme::TileOpacityProperty), 0.8f);
+}
+
+TEST_F(AnimatorTest, FadeWritesTheCurrentThemesPlatformNotItsOwn) {
+    Make({{"winEffect", kDefaultWin},
+          {"themeChangeAnimation", {{"type", "FadeTextureAnimation"}, {"maxOpacity", 0.6}}}});
+    auto other = BoardTests::BoardHarness::TestTheme();
+    other->platformMaterial = std::make_shared<Engine::Material>("platformTiled");
+    h.settings.SetTheme(other);
+    themeAnimator->GetThemeChangeAnimation()->AnimateThemeIn(false).Result();
+    EXPECT_FLOAT_EQ(other->platformMaterial->GetFloat(Themes::Theme::TileOpacityProperty), 0.6f);
+    EXPECT_FALSE(h.theme->platformMaterial->HasProperty(Themes::Theme::TileOpacityProperty));
+}
+
+TEST_F(AnimatorTest, DefaultWinBurstsOnTheFloorInTheWinnersColourAndWaits) {
+    const Effects::EffectLibrary library =
+        Effects::EffectLibrary::LoadFolder(Effects::EffectLibrary::DefaultPath());
+    library.RegisterTemplates(h.templates);
+    auto pool = h.scene.CreateGameObject("Effects")->AddComponent<Effects::Effects>(h.templates,
+                                                                                    library.Properties());
+    Effects::EffectManager manager(*pool);
+    Make({{"winEffect", {{"type", "DefaultWinEffect"}, {"effectName", "ConfettiBurst"}, {"delay", 0.5}}}});
+    Themes::ThemeAnimationServices services;
+    services.effectManager = &manager;
+    services.levelsConfig = &h.levelsConfig;
+    themeAnimator->WinEffect().Construct(services);
+
+    h.Play("2 . 3");
+    const std::shared_ptr<CoreMechanic::Entities::Block> winner = h.builder->Blocks().front();
+    struct Case {
+        std::shared_ptr<CoreMechanic::Entities::Block> block;
+        Engine::Color expected;
+    };
+    for (const Case& c : {Case{winner, winner->BlockColor()}, Case{nullptr, Engine::Color::White()}}) {
+        Engine::Task<> win = themeAnimator->AnimateWin(c.block, CoreMechanic::Map::LevelType::Default);
+        // Playing, the burst hangs under the board's floor.
+        Effects::ParticlePlayer* burst = nullptr;
+        for (const auto& player :
+             h.levelsConfig.LevelObject()->floorTransform->GetComponentsInChildren<Effects::ParticlePlayer>())
+            if (player->IsPlaying())
+                burst = player.get();
+        ASSERT_NE(burst, nullptr);
+        const Engine::Color start = burst->Particles().front()->GetSettings().startColor.min;
+        EXPECT_NEAR(start.r, c.expected.r, 1e-5f);
+        EXPECT_NEAR(start.g, c.expected.g, 1e-5f);
+        EXPECT_NEAR(start.b, c.expected.b, 1e-5f);
+        h.RunSeconds(0.4f);
+        EXPECT_FALSE(win.IsCompleted()) << "waits its delay";
+        h.RunSeconds(0.2f);
+        EXPECT_TRUE(win.IsCompletedSuccessfully());
+    }
+}
+
+TEST_F(AnimatorTest, GrassGrowsOnEveryFreeCellAndStillWaitsOnAFullBoard) {
+    Make({{"winEffect",
+           {{"type", "GrassWinEffect"},
+            {"duration", 1.0},
+            {"ease", "OutBack"},
+            {"spawnDelay", {0.0, 0.2}},
+            {"spawnDuration", {0.2, 0.4}}}}});
+    h.Play("2 . # / . 3 .");
+    const size_t walls = h.builder->Walls().size();
+    Engine::Task<> win = themeAnimator->AnimateWin(nullptr, CoreMechanic::Map::LevelType::Default);
+    ASSERT_EQ(h.builder->Walls().size(), walls + 3) << "six cells, two blocks and a wall";
+    std::vector<Engine::Vector2Int> grown;
+    for (size_t i = walls; i < h.builder->Walls().size(); ++i) {
+        grown.push_back(h.builder->Walls()[i]->PositionInGrid);
+        EXPECT_EQ(h.builder->Walls()[i]->Transform().LocalScale().x, 0.0f) << "starts from nothing";
+    }
+    EXPECT_EQ(grown, (std::vector<Engine::Vector2Int>{{0, 0}, {2, 0}, {1, 1}})) << "in index order";
+    h.RunSeconds(0.7f);
+    EXPECT_NEAR(h.builder->Walls().back()->Transform().LocalScale().y, 1.0f, 1e-4f) << "grown";
+    EXPECT_FALSE(win.IsCompleted());
+    h.RunSeconds(0.4f);
+    EXPECT_TRUE(win.IsCompletedSuccessfully());
+
+    // A full board: nothing grows, the wait stays.
+    h.Play("2 #");
+    const size_t full = h.builder->Walls().size();
+    Engine::Task<> again = themeAnimator->AnimateWin(nullptr, CoreMechanic::Map::LevelType::Default);
+    EXPECT_EQ(h.builder->Walls().size(), full);
+    h.RunSeconds(0.9f);
+    EXPECT_FALSE(again.IsCompleted());
+    h.RunSeconds(0.2f);
+    EXPECT_TRUE(again.IsCompletedSuccessfully());
+}
+
+const json kBlink = {{"type", "GalaxyThemeBlinkEffect"},
+                     {"curves", {"InOutSine"}},
+                     {"sounds", {"twinkle"}},
+                     {"delay", {0.2, 0.2}},
+                     {"duration", {1.0, 1.0}},
+                     {"minTint", "#000000"}};
+
+TEST_F(AnimatorTest, BlinksOnlyBetweenStageStartAndWinAndDeactivatingRestoresTheTint) {
+    Make({{"winEffect", kDefaultWin}, {"themeEffects", {kBlink}}});
+    h.Play("1 . 2 . 3");
+    auto dimmed = [&] {
+        int count = 0;
+        for (const auto& material : h.theme->blockMaterials)
+            count += material->GetColor(kTint).r < 0.99f ? 1 : 0;
+        return count;
+    };
+    themeAnimator->AnimateThemeIn(false);
+    themeAnimator->OnLevelStarted();
+    h.RunSeconds(0.45f);
+    EXPECT_EQ(dimmed(), 1) << "one block material blinks";
+    EXPECT_EQ(PlayedSounds("twinkle"), 1);
+
+    h.RunSeconds(0.85f);
+    EXPECT_EQ(dimmed(), 0) << "a blink lights up again";
+
+    // Mid-blink, the theme goes: every block material of the theme is white again at once.
+    h.RunSeconds(0.4f);
+    ASSERT_EQ(dimmed(), 1);
+    themeAnimator->AnimateThemeOut(false);
+    EXPECT_EQ(dimmed(), 0);
+    for (const auto& material : h.theme->blockMaterials)
+        EXPECT_EQ(material->GetColor(kTint), Engine::Color::White());
+
+    // Between stages nothing blinks; the next stage's first blink comes without the delay.
+    themeAnimator->AnimateThemeIn(false);
+    themeAnimator->OnLevelEnded();
+    h.RunSeconds(2.0f);
+    EXPECT_EQ(dimmed(), 0);
+    themeAnimator->OnLevelStarted();
+    h.RunSeconds(0.1f);
+    EXPECT_EQ(dimmed(), 1);
+}
+
+TEST_F(AnimatorTest, ABoardWithoutBlocksSkipsTheBlink) {
+    Make({{"winEffect", kDefaultWin}, {"themeEffects", {kBlink}}});
+    h.Play("# . #");
+    themeAnimator->AnimateThemeIn(false);
+    themeAnimator->OnLevelStarted();
+    h.RunSeconds(1.0f);
+    EXPECT_EQ(PlayedSounds("twinkle"), 0);
+    EXPECT_TRUE(EffectAt<Themes::GalaxyThemeBlinkEffect>(0).IsPlaying());
+}
+
+TEST_F(AnimatorTest, ShineSweepsTheBoardDuringAStageAndIsOffAtOnceAfterTheWin) {
+    Make({{"winEffect", kDefaultWin},
+          {"themeEffects",
+           {{{"type", "GoldThemeShineEffect"},
+             {"perUnitTime", 0.2},
+             {"delay", {0.1, 0.1}},
+             {"curve", "Linear"},
+             {"sounds", {"glint"}}}}}});
+    auto& shine = EffectAt<Themes::GoldThemeShineEffect>(0);
+    h.Play("1 . 2 / . 3 .");  // 3 x 2: the sweep runs from -e to e, e = |(1.5, 1)| + 1.5
+    themeAnimator->AnimateThemeIn(false);
+    themeAnimator->OnLevelStarted();
+    EXPECT_EQ(shine.ShineCoord(), Themes::GoldThemeShineEffect::DefaultCoord);
+    const float edge = Engine::Vector2{1.5f, 1.0f}.Length() + 1.5f;
+    h.RunSeconds(0.12f);
+    EXPECT_GE(shine.ShineCoord(), -edge);
+    EXPECT_LT(shine.ShineCoord(), -edge + 1.0f) << "starting off the board";
+    EXPECT_EQ(PlayedSounds("glint"), 1);
+    EXPECT_EQ(h.theme->blockMaterials[1]->GetFloat(kShine), shine.ShineCoord()) << "every block material";
+
+    themeAnimator->OnLevelEnded();
+    EXPECT_EQ(shine.ShineCoord(), Themes::GoldThemeShineEffect::DefaultCoord);
+    for (const auto& material : h.theme->blockMaterials)
+        EXPECT_EQ(material->GetFloat(kShine), Themes::GoldThemeShineEffect::DefaultCoord);
+    h.RunSeconds(1.5f);
+    EXPECT_EQ(shine.ShineCoord(), Themes::GoldThemeShineEffect::DefaultCoord) << "no sweep between stages";
+
+    quit.Raise();
+    EXPECT_EQ(h.theme->blockMaterials[0]->GetFloat(kShine), Themes::GoldThemeShineEffect::DefaultCoord);
+}
+
+TEST_F(AnimatorTest, OutlinesGoOffTwoSecondsAfterTheThemeUnlessItComesBack) {
+    pipeline.SetActive(pipeline.IndexOf(Engine::RendererData::kOutlineFeature), true);
+    Make({{"winEffect", kDefaultWin},
+          {"themeEffects", {{{"type", "PaperOutlinesEffect"}, {"rendererData", "Default"}}}}});
+    const std::string_view pass = Engine::RendererData::kOutlineFeature;
+    EXPECT_FALSE(pipeline.IsActive(pass)) << "switched off when injected";
+    EXPECT_EQ(EffectAt<Themes::PaperOutlinesEffect>(0).FeatureIndex(), pipeline.IndexOf(pass));
+
+    themeAnimator->AnimateThemeIn(false);
+    EXPECT_TRUE(pipeline.IsActive(pass));
+    themeAnimator->AnimateThemeOut(false);
+    h.RunSeconds(1.5f);
+    EXPECT_TRUE(pipeline.IsActive(pass));
+    themeAnimator->AnimateThemeIn(false);  // back within 2 s
+    h.RunSeconds(1.0f);
+    EXPECT_TRUE(pipeline.IsActive(pass)) << "the pending switch-off was called off";
+
+    themeAnimator->AnimateThemeOut(false);
+    h.RunSeconds(2.1f);
+    EXPECT_FALSE(pipeline.IsActive(pass));
+}
+
+TEST_F(AnimatorTest, ScrollKeepsAccumulatingAcrossStagesUntilTheThemeGoes) {
+    Make({{"winEffect", kDefaultWin},
+          {"themeEffects", {{{"type", "ScrollTiledTexture"}, {"scrollSpeed", {0.5, 0.25, 0}}}}}});
+    themeAnimator->AnimateThemeIn(false);
+    h.RunSeconds(1.0f);
+    EXPECT_NEAR(levelAnimator->TilingOffset().x, 0.5f, 0.02f);
+    EXPECT_NEAR(levelAnimator->TilingOffset().y, 0.25f, 0.01f);
+    themeAnimator->OnLevelEnded();
+    themeAnimator->OnLevelStarted();
+    h.RunSeconds(1.0f);
+    EXPECT_NEAR(levelAnimator->TilingOffset().x, 1.0f, 0.03f) << "stages do not stop it";
+    themeAnimator->AnimateThemeOut(false);
+    const float stopped = levelAnimator->TilingOffset().x;
+    h.RunSeconds(0.5f);
+    EXPECT_EQ(levelAnimator->TilingOffset().x, stopped);
+}
+
+TEST_F(AnimatorTest, QuitRestoresTheSharedMaterials) {
+    Make({{"winEffect", kDefaultWin}, {"themeEffects", {kBlink}}});
+    h.theme->isPlatformMaterialTiled = true;
+    h.theme->tileAdditionalFloorTexture = true;
+    h.theme->platformMaterial->SetVector(Themes::Theme::TilingOffsetProperty, {3, 4, 0, 0});
+    h.theme->platformMaterial->SetFloat(Themes::Theme::TileOpacityProperty, 0.2f);
+    h.theme->floorMaterial->SetMainTextureScale({5, 7});
+    h.theme->paintableFloorMaterial->SetTextureScale(Themes::Theme::AddTexProperty, {5, 7});
+    h.theme->blockMaterials[2]->SetColor(kTint, Engine::Color(0.1f, 0.1f, 0.1f));
+
+    quit.Raise();
+    EXPECT_EQ(h.theme->platformMaterial->GetVector(Themes::Theme::TilingOffsetProperty),
+              (Engine::Vector4{0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(h.theme->platformMaterial->GetFloat(Themes::Theme::TileOpacityProperty), 1.0f);
+    EXPECT_EQ(h.theme->floorMaterial->MainTextureScale(), (Engine::Vector2{1, 1}));
+    EXPECT_EQ(h.theme->paintableFloorMaterial->GetTextureScale(Themes::Theme::AddTexProperty),
+              (Engine::Vector2{1, 1}));
+    EXPECT_EQ(h.theme->blockMaterials[2]->GetColor(kTint), Engine::Color::White()) << "the blink's tint too";
+}
+
+TEST(ThemeAnimatorAssets, BadAssetsNameTheFileAndMember) {
+    struct Case {
+        json animator;
+        std::string member;
+    };
+    const std::vector<Case> cases = {
+        {{{"winEffect", {{"type", "NoSuchEffect"}}}}, "animator.winEffect.type"},
+        {{{"winEffect", {{"type", "ScrollTiledTexture"}, {"scrollSpeed", {1, 0, 0}}}}},
+         "animator.winEffect.type"},
+        {{{"winEffect", {{"type", "DefaultWinEffect"}}}}, "animator.winEffect.effectName"},
+        {{{"winEffect",
+           {{"type", "GrassWinEffect"},
+            {"duration", 1},
+            {"spawnDelay", {0.5, 0.1}},
+            {"spawnDuration", {0, 1}}}}},
+         "animator.winEffect.spawnDelay"},
+        {{{"winEffect", kDefaultWin},
+          {"themeChangeAnimation", {{"type", "FadeTextureAnimation"}, {"maxOpacity", 2}}}},
+         "animator.themeChangeAnimation.maxOpacity"},
+        {{{"winEffect", kDefaultWin},
+          {"themeEffects", {{{"type", "GalaxyThemeBlinkEffect"}, {"curves", {"Wobbly"}}}}}},
+         "animator.themeEffects[0].curves[0]"},
+        {{{"winEffect", kDefaultWin},
+          {"levelChangeAnimation", {{"type", "FadeTextureAnimation"}, {"maxOpacity", 1}}}},
+         "animator.levelChangeAnimation.type"},
+    };
+    for (const Case& c : cases) {
+        auto theme = BoardTests::BoardHarness::TestTheme();
+        theme->animator = {};
+        auto asset = [](const json& value) {
+            Themes::ThemeAnimatorAssets::Asset a;
+            a.type = value.at("type");
+            for (auto it = value.begin(); it != value.end(); ++it)
+                if (it.key() != "type")
+                    a.parameters[it.key()] = it.value();
+            return a;
+        };
+        theme->animator.winEffect = asset(c.animator.at("winEffect"));
+        if (c.animator.contains("themeChangeAnimation"))
+            theme->animator.themeChangeAnimation = asset(c.animator.at("themeChangeAnimation"));
+        if (c.animator.contains("levelChangeAnimation"))
+            theme->animator.levelChangeAnimation = asset(c.animator.at("levelChangeAnimation"));
+        for (const json& effect : c.animator.value("themeEffects", json::array()))
+            theme->animator.themeEffects.push_back(asset(effect));
+        try {
+            ThemeAnimator animator(*theme, "test.json");
+            ADD_FAILURE() << "accepted " << c.animator.dump();
+        } catch (const Themes::ThemeLoadError& error) {
+            EXPECT_EQ(error.File(), "test.json");
+            EXPECT_EQ(error.Member(), c.member) << error.what();
+        }
+    }
+}
+
+}  // namespace
