@@ -48,7 +48,9 @@ give the same levels.
   --size WxH       board size, 2x2 to 11x11
   --kinds LIST     kinds placed beside the blocks (default Wall): Wall, Magnet, MovingWall, Lock
                    (with as many keys), Key, MathGate, BossSticky, BossPaint (a paint boss: one to
-                   three blocks whose values are their paint)
+                   three blocks whose values are their paint), BossMergeTarget (the target is the
+                   value the blocks merge into, or one more; solved under a fresh game's generator
+                   state through the game's engine, so slowly and only short searches)
   --blocks MIN-MAX blocks per board (default 2-5); their values always merge into one block
   --max-value V    the largest value the merging may start from (default: as the count needs, plus
                    up to two)
@@ -139,10 +141,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
             for (std::string name; std::getline(list, name, ',');) {
                 const auto kind = CoreMechanic::Entities::EntityTypesFromString(name);
                 if (!kind || *kind == EntityTypes::None || *kind == EntityTypes::Block ||
-                    *kind == EntityTypes::BossMergeTarget || *kind == EntityTypes::BossSleepy)
+                    *kind == EntityTypes::BossSleepy)
                     return Usage("--kinds: '" + name +
                                  "' is not one of Wall, Magnet, MovingWall, Lock, Key, MathGate, "
-                                 "BossSticky, BossPaint");
+                                 "BossSticky, BossPaint, BossMergeTarget");
                 options.generate.kinds.push_back(*kind);
             }
         } else if (arg == "--min-swipes" || arg == "--max-swipes") {

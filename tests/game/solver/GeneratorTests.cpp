@@ -114,19 +114,22 @@ TEST(Generator, TurnedAndFlippedBoardsAreTheSameContent) {
     EXPECT_NE(Generator::CanonicalHash(moved), hash);
 }
 
-TEST(Generator, PaintAndStickyBossesAreProvenUnderTheirRules) {
+TEST(Generator, BossesAreProvenUnderTheirRules) {
     Engine::Log::SetEnabled(false);
     struct Case {
         EntityTypes boss;
         CoreMechanic::Map::LevelType type;
     };
-    for (const Case& c : {Case{EntityTypes::BossPaint, CoreMechanic::Map::LevelType::BossPaint},
-                          Case{EntityTypes::BossSticky, CoreMechanic::Map::LevelType::BossSticky}}) {
+    // Merge-target boards are proven under a fresh game's generator state, the simulator's default.
+    for (const Case& c :
+         {Case{EntityTypes::BossPaint, CoreMechanic::Map::LevelType::BossPaint},
+          Case{EntityTypes::BossSticky, CoreMechanic::Map::LevelType::BossSticky},
+          Case{EntityTypes::BossMergeTarget, CoreMechanic::Map::LevelType::BossMergeTarget}}) {
         GenerateOptions options;
         options.size = {4, 4};
         options.kinds = {EntityTypes::Wall, c.boss};
         options.minSwipes = 2;
-        options.maxSwipes = 8;
+        options.maxSwipes = c.boss == EntityTypes::BossMergeTarget ? 5 : 8;
         const auto stages = Make(options, 3);
         ASSERT_EQ(stages.size(), 3u);
         for (const GeneratedStage& made : stages) {

@@ -5,7 +5,9 @@
 #include <tuple>
 #include <utility>
 
+#include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelMutator.h"
+#include "game/core/solver/SeededSolver.h"
 
 namespace CoreMechanic::Solver {
 
@@ -159,6 +161,18 @@ LevelGrid Generator::RandomStage() {
     }
     if (Has(kinds, EntityTypes::BossSticky))
         some(EntityTypes::BossSticky, 1);
+    if (Has(kinds, EntityTypes::BossMergeTarget) && !paint) {
+        // The value the blocks merge into, or one more, which only the drops can bring.
+        int32_t top = 0;
+        for (const EntityDescription& block : blocks)
+            top = std::max(top, block.extraValue);
+        int32_t total = 0;
+        for (const EntityDescription& block : blocks)
+            total += 1 << std::min(block.extraValue, 20);
+        while ((1 << top) < total)
+            ++top;
+        others.insert(others.begin(), {EntityTypes::BossMergeTarget, {-1, -1}, top + _random.Range(0, 2)});
+    }
     if (Has(kinds, EntityTypes::MathGate) && !paint) {
         // A gate gives back what its block is short of, so the values still merge into one when the
         // block passes it once.
@@ -196,8 +210,15 @@ std::optional<GeneratedStage> Generator::Next(int64_t attempts) {
         made.canonicalHash = CanonicalHash(made.stage);
         if (_taken.count(made.canonicalHash))
             continue;
-        const BoardKernel kernel(made.stage);
-        made.result = Solver::Solve(kernel, solve);
+        if (RulesFor(made.stage.LevelType())) {
+            const BoardKernel kernel(made.stage);
+            made.result = Solver::Solve(kernel, solve);
+        } else {
+            // Merge-target boards: proven under a fresh game's generator state, through the engine.
+            SolveOptions seeded = solve;
+            seeded.maxStates = std::min<int64_t>(solve.maxStates, kSeededStates);
+            made.result = SeededSolver::Solve(made.stage, StageSimulator::DefaultRandomState(), seeded);
+        }
         if (!made.result.solvable || static_cast<int32_t>(made.result.swipes.size()) < _options.minSwipes)
             continue;
         _taken.insert(made.canonicalHash);

@@ -21,7 +21,8 @@ namespace CoreMechanic::Solver {
 struct GenerateOptions {
     Engine::Vector2Int size{4, 4};
     // Kinds placed beside the blocks: Wall, Magnet, MovingWall, Lock (with keys), Key, MathGate,
-    // BossSticky, BossPaint (the stage becomes a paint boss).
+    // BossSticky, BossPaint (the stage becomes a paint boss), BossMergeTarget (the target is the value
+    // the blocks merge into, or one more; proven under a fresh game's generator state, slowly).
     std::vector<Entities::EntityTypes> kinds{Entities::EntityTypes::Wall};
     int32_t minSwipes = 1;
     int32_t maxSwipes = 8;
@@ -43,6 +44,9 @@ struct GeneratedStage {
 
 class Generator {
 public:
+    // A merge-target search replays every sequence through the engine: it stops earlier.
+    static constexpr int64_t kSeededStates = 3'000;
+
     explicit Generator(GenerateOptions options);
 
     // The next stage that passes, or nullopt when `attempts` random boards in a row did not.
