@@ -336,7 +336,7 @@ TEST(ShippedContent, SolutionSearchFindsAWinOrReportsNone) {
 
 // The solver over every shipped file, in shards that run side by side: each stage it covers is
 // winnable, and its reference solution (which the real engine plays above) wins on the solver's board
-// and is a shortest one. Merge-target stages are the only ones it leaves out.
+// and is a shortest one (merge-target stages under a fresh game's generator state).
 constexpr int kSolverShards = 8;
 
 class ShippedSolverShard : public testing::TestWithParam<int> {};
@@ -376,7 +376,7 @@ size_t LevelMinimum(const Level& level) {
 
 // What the sequence promises a player: hundreds of levels in ten or more groups whose fewest swipes
 // climb from group to group, with easier levels between the hard ones of a long group; every obstacle kind
-// introduced; at least three paint and three sticky bosses; bonus packs of eight levels or more.
+// introduced; at least three bosses of each kind; bonus packs of eight levels or more.
 TEST(ShippedContent, OffersALongSequenceThatGetsHarder) {
     const auto& content = Content().content;
     EXPECT_GE(content.allContent.AllLevels().size(), 300u);
@@ -408,11 +408,12 @@ TEST(ShippedContent, OffersALongSequenceThatGetsHarder) {
                 ++specials[level->LevelType()];
         }
     }
-    for (LevelType kind : {LevelType::Magnet, LevelType::MovingWall, LevelType::Lock, LevelType::MathGate,
-                           LevelType::Super, LevelType::BossMergeTarget})
+    for (LevelType kind :
+         {LevelType::Magnet, LevelType::MovingWall, LevelType::Lock, LevelType::MathGate, LevelType::Super})
         EXPECT_GE(specials[kind], 1) << static_cast<int>(kind);
     EXPECT_GE(specials[LevelType::BossPaint], 3);
     EXPECT_GE(specials[LevelType::BossSticky], 3);
+    EXPECT_GE(specials[LevelType::BossMergeTarget], 3);
     for (const auto& pack : content.allContent.AllRewards())
         EXPECT_GE(pack->Levels().size(), 8u) << pack->Name();
 }
