@@ -166,19 +166,19 @@ TEST(StageBarTest, TargetPaintsTheStagesDoneAndHopsPerStage) {
             << i;
         if (i <= 2)  // painted: by stage index from the materials (no board), the current one too
             EXPECT_EQ(node.image->Color(),
-                      materials[static_cast<std::size_t>(i) % materials.size()]->MainColor())
+                      materials[static_cast<std::size_t>(i) % materials.size()]->MainColor().WithAlpha(1))
                 << i;
         else
             EXPECT_EQ(node.image->Color(), fixture.settings->Theme()->ui.uiMazeColor) << i;
     }
     EXPECT_EQ(bar.player->Transform().LocalPosition(), bar.Nodes()[2]->Transform().LocalPosition());
-    EXPECT_EQ(bar.player->Color(), materials[2 % materials.size()]->MainColor());
+    EXPECT_EQ(bar.player->Color(), materials[2 % materials.size()]->MainColor().WithAlpha(1));
 
     panel->Next();
     fixture.Frames(20);
     EXPECT_EQ(bar.Index(), 3);
     EXPECT_EQ(bar.player->Transform().LocalPosition(), bar.Nodes()[3]->Transform().LocalPosition());
-    EXPECT_EQ(bar.player->Color(), materials[3 % materials.size()]->MainColor());
+    EXPECT_EQ(bar.player->Color(), materials[3 % materials.size()]->MainColor().WithAlpha(1));
     EXPECT_TRUE(bar.Nodes()[2]->image->Enabled());
     EXPECT_THROW(panel->Next(), std::out_of_range);
 }

@@ -38,14 +38,15 @@ void StageBar::Construct(Services::Settings& settings, CoreMechanic::Map::LevelB
         [this](const std::shared_ptr<Themes::Theme>& theme) { OnThemeChanged(theme); });
 }
 
+// The bar shows colours opaque: a see-through block material would let the row show through the dot.
 Engine::Color StageBar::MaterialColor(int i) const {
     const int count = static_cast<int>(_materials.size());
-    return _materials[static_cast<std::size_t>(((i % count) + count) % count)]->MainColor();
+    return _materials[static_cast<std::size_t>(((i % count) + count) % count)]->MainColor().WithAlpha(1);
 }
 
 Engine::Color StageBar::CurrentColor(int k) const {
     if (_levelBuilder != nullptr && !_levelBuilder->Blocks().empty() && _levelBuilder->Blocks().front())
-        return _levelBuilder->Blocks().front()->BlockColor();
+        return _levelBuilder->Blocks().front()->BlockColor().WithAlpha(1);
     return MaterialColor(k);
 }
 
@@ -99,8 +100,10 @@ void StageBar::SetTarget(int count, int completed) {
     if (player != nullptr) {
         player->SetColor(CurrentColor(completed));
         player->Transform().SetLocalPosition({_start + _spacing * static_cast<float>(_index), 0, 0});
-        // The dot stands over the nodes.
-        player->Owner().Transform().SetParent(&mazeArea->Owner().Transform(), false);
+        // The dot stands over the nodes: it moves to the end of the area's children (drawn last).
+        Engine::Transform& dot = player->Owner().Transform();
+        dot.SetParent(nullptr, false);
+        dot.SetParent(&mazeArea->Owner().Transform(), false);
     }
     for (int i = 0; i < _index; ++i) {
         _nodes[static_cast<std::size_t>(i)]->SetColor(MaterialColor(i), true);
