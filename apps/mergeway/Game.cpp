@@ -50,6 +50,7 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
       _themes(Themes::ThemesConfig::Load(_options.assetsDirectory / "themes")),
       _sdk(MakeSdk(_options, store, _platform)),
       _projectInstaller(_options.assetsDirectory, _themes, *_sdk),
+      _network(_webClient, Services::NetworkSettings::Load(_options.assetsDirectory / "settings.json")),
       _platform(std::move(platform)) {
     Engine::FrameLoop& loop = _platform->Loop();
     _updateStep = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
@@ -100,6 +101,7 @@ void Game::Compose() {
     context.themes = &_themes;
     context.gameConfig = _sdk.get();
     context.sdk = _sdk.get();
+    context.network = &_network;
     context.clips = std::move(_options.clips);
     context.practiceLevel = _options.level;
     if (_options.unpaced)

@@ -24,6 +24,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Color.h"
 #include "engine/input/Input.h"
+#include "engine/net/WebClient.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/IPlatform.h"
 #include "engine/render/RenderAssets.h"
@@ -39,6 +40,7 @@
 #include "game/installers/GameInstaller.h"
 #include "game/installers/ProjectInstaller.h"
 #include "game/services/LocalBrevokSdk.h"
+#include "game/services/NetworkHelper.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -123,6 +125,9 @@ private:
     // configuration the installers apply.
     std::unique_ptr<Services::LocalBrevokSdk> _sdk;
     Installers::ProjectInstaller _projectInstaller;
+    // Web requests outlive nothing they touch: each transfer keeps the client's libcurl state alive.
+    Engine::Net::WebClient _webClient;
+    Services::NetworkHelper _network;
 
     Engine::TweenRunner _tweens;
     Engine::TweenRunner::ScopedCurrent _currentTweens{_tweens};

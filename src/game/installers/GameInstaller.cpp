@@ -196,6 +196,8 @@ void GameInstaller::BindFlow() {
             ? _context.setTargetFrameRate
             : std::function<void(int)>([&loop](int rate) { loop.SetTargetFrameRate(rate); });
     platform.gameTime = [&loop] { return loop.Time().time; };
+    if (Services::NetworkHelper* network = _context.network)
+        platform.isInternetReachable = [network] { return network->IsInternetReachable(); };
     _gameplay = std::make_unique<CoreMechanic::Gameplay>(*_gameModeProvider, *_levelManager, *_uiManager,
                                                          settings, _destroyCts.Token(), std::move(platform));
 

@@ -68,6 +68,7 @@
 #include "game/services/Haptics.h"
 #include "game/services/IBrevokSdk.h"
 #include "game/services/IGameConfigSource.h"
+#include "game/services/NetworkHelper.h"
 #include "game/services/Settings.h"
 #include "game/sounds/SoundPlayer.h"
 #include "game/themes/IThemeAnimator.h"
@@ -103,6 +104,8 @@ public:
         std::future<std::shared_ptr<Engine::ClipLibrary>> clips;
         // Practice: this level over and over instead of the sequence.
         std::shared_ptr<const CoreMechanic::Map::Level> practiceLevel;
+        // The reachability check of the game loop's connection check; null: no check can run.
+        Services::NetworkHelper* network = nullptr;
         // Frame-rate requests of the game loop; empty: passed to the frame loop.
         std::function<void(int)> setTargetFrameRate;
         UIFactoryOf uiFactory;

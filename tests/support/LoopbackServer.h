@@ -1,0 +1,107 @@
+#pragma once
+// Servers on 127.0.0.1 for the web-request tests, so no test reaches beyond the loopback address:
+//  - LoopbackServer: an HTTP server (cpp-httplib) on a free port, answering the routes a test sets
+//    before Start(), on its own thread until the object goes;
+//  - SilentListener: a socket that accepts connections (the kernel completes them) and never answers;
+//  - RefusedPort(): a port on which nothing listens, so a connection is refused at once.
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace TestSupport {
+
+class LoopbackServer {
+public:
+    LoopbackServer() = default;
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+    ~LoopbackServer() {
+        _server.stop();
+        if (_thread.joinable())
+            _thread.join();
+    }
+
+    // Set the routes here before Start().
+    httplib::Server& Http() { return _server; }
+
+    void Start() {
+        _port = _server.bind_to_any_port("127.0.0.1");
+        if (_port <= 0)
+            throw std::runtime_error("the loopback server could not bind a port");
+        // The socket listens from the bind on: connections wait in its queue until the thread accepts.
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        // stop() does nothing to a server that is not running yet, which would leave the thread
+        // listening for good.
+        while (!_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    int Port() const { return _port; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+
+private:
+    httplib::Server _server;
+    std::thread _thread;
+    int _port = 0;
+};
+
+namespace detail {
+inline int BindLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        throw std::runtime_error("socket() failed");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        throw std::runtime_error("bind() on 127.0.0.1 failed");
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+}  // namespace detail
+
+class SilentListener {
+public:
+    SilentListener() {
+        _fd = detail::BindLoopback(_port);
+        if (::listen(_fd, 16) != 0) {
+            ::close(_fd);
+            throw std::runtime_error("listen() on 127.0.0.1 failed");
+        }
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    ~SilentListener() { ::close(_fd); }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+};
+
+// A port that was free a moment ago and has nothing listening on it.
+inline int RefusedPort() {
+    int port = 0;
+    ::close(detail::BindLoopback(port));
+    return port;
+}
+
+}  // namespace TestSupport
