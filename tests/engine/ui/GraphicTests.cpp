@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/FontLibrary.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/IMeshModifier.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFixture.h"
+#include "engine/ui/UIParticles.h"
 
 namespace Engine::UI {
 namespace {
@@ -126,6 +128,28 @@ TEST(UIGraphicTest, TextWrapsAndShrinksToStayInsideItsRectangle) {
     EXPECT_LT(text->DrawnSize(), 40);
     EXPECT_LE(bounds.width, 400 + 2 * margin);
     EXPECT_GE(bounds.x, 300 - margin);
+}
+
+TEST(UIGraphicTest, UIParticlesDrawTheirSystemAtTheirScaleAndNotInTheWorld) {
+    Testing::UIFixture fixture;
+    auto object = fixture.Element("sparks", {0.25f, 0.75f}, {10, 10});
+    ParticleSystem::Settings settings;
+    settings.playOnAwake = false;
+    settings.startSpeed = {0, 0};
+    settings.startSize = {0.5f, 0.5f};
+    auto system = object->AddComponent<ParticleSystem>(settings);
+    auto particles = object->AddComponent<UIParticles>();
+    particles->SetScale(100);  // pixels per particle unit
+    system->Emit(1);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_FALSE(system->DrawnInWorld());
+    const ScreenGeometry& geometry = fixture.ui.Geometry();
+    ASSERT_EQ(geometry.batches.size(), 1u);
+    ASSERT_NE(geometry.batches[0].texture, nullptr);
+    EXPECT_EQ(*geometry.batches[0].texture, "particle");
+    EXPECT_EQ(Measure(geometry).bounds, (Rect{250 - 25, 1500 - 25, 50, 50}));
+    EXPECT_FALSE(fixture.ui.TargetAt({250, 1500})) << "particles take no pointers";
+    EXPECT_THROW(particles->SetScale(0), std::invalid_argument);
 }
 
 class Mirror : public Component, public IMeshModifier {

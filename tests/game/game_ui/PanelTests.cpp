@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 #include "game/game_ui/SafeArea.h"
+#include "game/game_ui/UIFlippable.h"
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/StageBar.h"
 #include "game/game_ui/panels/StageBarNode.h"
@@ -213,6 +214,45 @@ TEST(SafeAreaTest, AnchorsFollowTheSafeRectangle) {
                          ->FindComponent<Engine::UI::RectTransform>()
                          ->ScreenBounds();
     EXPECT_LE(top.y + top.height, 118.0f + 2742);
+}
+
+TEST(UIFlippableTest, MirrorsTheGraphicAboutItsCentre) {
+    struct Case {
+        bool horizontal, vertical;
+        Engine::UI::Rect drawn;  // a quarter-filled image (its lower left quarter), mirrored
+    };
+    const Case cases[] = {{false, false, {670, 1430, 50, 50}},
+                          {true, false, {720, 1430, 50, 50}},
+                          {false, true, {670, 1480, 50, 50}},
+                          {true, true, {720, 1480, 50, 50}}};
+    for (const Case& c : cases) {
+        Testing::GameUIFixture fixture;
+        fixture.Factory();
+        auto object = fixture.factory->Root()->CreateChild("mirrored");
+        auto rect = object->AddComponent<Engine::UI::RectTransform>();
+        rect->SetSizeDelta({100, 100});
+        auto image = object->AddComponent<Engine::UI::Image>();
+        image->SetType(Engine::UI::Image::Type::Filled);
+        image->SetFillMethod(Engine::UI::Image::FillMethod::Radial360);
+        image->SetFillOrigin(3);  // from the left, clockwise: the upper left quarter...
+        image->SetFillAmount(0.25f);
+        image->SetFillClockwise(false);  // ...counter-clockwise: the lower left one
+        auto flippable = object->AddComponent<UIFlippable>();
+        flippable->SetHorizontal(c.horizontal);
+        flippable->SetVertical(c.vertical);
+        fixture.ui.Refresh(Testing::GameUIFixture::kScreen);
+        const Engine::ScreenGeometry& geometry = fixture.ui.Geometry();
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        ASSERT_FALSE(geometry.vertices.empty());
+        // The image is the only graphic.
+        for (const Engine::SpriteVertex& vertex : geometry.vertices) {
+            const Engine::Vector3 p = vertex.position;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        EXPECT_EQ((Engine::UI::Rect{minX, minY, maxX - minX, maxY - minY}), c.drawn)
+            << c.horizontal << " " << c.vertical;
+    }
 }
 
 }  // namespace
