@@ -129,7 +129,7 @@ TEST(Generator, BossesAreProvenUnderTheirRules) {
         options.size = {4, 4};
         options.kinds = {EntityTypes::Wall, c.boss};
         options.minSwipes = 2;
-        options.maxSwipes = c.boss == EntityTypes::BossMergeTarget ? 5 : 8;
+        options.maxSwipes = c.boss == EntityTypes::BossMergeTarget ? 4 : 8;
         const auto stages = Make(options, 3);
         ASSERT_EQ(stages.size(), 3u);
         for (const GeneratedStage& made : stages) {
