@@ -1,5 +1,7 @@
 // The shipped panels built from the shipped UI data: level panel, tutorial hand, stage bar, safe area.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/Material.h"
@@ -69,9 +71,13 @@ TEST(LevelUITest, CaptionButtonsAndThemeFollowTheGame) {
     fixture.Tap(fixture.CentreOf("levelUI/restartButton"));
     EXPECT_EQ(restarts, 1);
 
-    // No settings window ships yet: the press opens nothing and the button stays usable.
+    // No settings window ships yet: the button spins (off while it turns), nothing opens, and it is
+    // usable again afterwards.
     fixture.Tap(fixture.CentreOf("levelUI/settingsButton"));
+    EXPECT_FALSE(levelUI.settingsButton->Interactable());
+    fixture.Frames(40);
     EXPECT_TRUE(levelUI.settingsButton->Interactable());
+    EXPECT_NEAR(std::remainder(levelUI.settingsButton->Transform().LocalEulerAngles().z, 360.0f), 0.0f, 0.5f);
 
     int closed = 0;
     panel->Closed().Subscribe([&] { ++closed; });

@@ -92,12 +92,12 @@ void LevelUI::Spin(Engine::UI::Button& button, float degrees, float stepSeconds,
 void LevelUI::OnPauseClicked() {
     if (_settingsUI || settingsButton == nullptr)
         return;
+    Spin(*settingsButton, -360.0f, kSettingsSpinStep, kSettingsSpinSteps, true);
     std::shared_ptr<IGameSettingsUI> settings = _uiFactory != nullptr ? _uiFactory->GetSettings() : nullptr;
     if (!settings) {
         Engine::Log::Info("settings button: the game has no settings window yet, nothing opens");
         return;
     }
-    Spin(*settingsButton, -360.0f, kSettingsSpinStep, kSettingsSpinSteps, true);
     _settingsUI = settings;
     _settingsClosed = settings->Closed().Subscribe([this] { HidePause(); });
 }

@@ -4,7 +4,8 @@
 // colour of the caption, icons and colour of the buttons). Both buttons spin when pressed.
 //
 // The settings button opens the window through the UI factory; while it is open a second press is
-// ignored. When the game has no settings window yet, the press says so in the log and opens nothing.
+// ignored. When the game has no settings window yet, the button spins, the press says so in the log
+// and nothing opens.
 
 #include <memory>
 
