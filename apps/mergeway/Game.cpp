@@ -1,7 +1,9 @@
 #include "Game.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "game/core/Tutorial.h"
@@ -84,9 +86,24 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     _themeSubscription = settings.ThemeChanged.Subscribe(
         [this](std::shared_ptr<Themes::Theme> theme) { OnThemeChanged(theme); });
     OnThemeChanged(settings.Theme());
+    // The remote configuration on the network, when there is an address for it: the game scene waits
+    // for it (within its time-out) and applies whatever the fetch settles on.
+    if (!_network.Settings().remoteConfigUrl.empty())
+        _remoteFetch =
+            Services::RemoteConfigFetch::Run(_webClient, _network.Settings(), _store, _sdk->GameConfig());
+}
+
+void Game::ApplyFetchedConfig() {
+    if (!_remoteFetch.IsValid())
+        return;
+    Services::BrevokGameConfig fetched = std::move(_remoteFetch.Result());
+    _remoteFetch = {};
+    _sdk->SetGameConfig(std::move(fetched));
+    _projectInstaller.ReapplySettings(*_sdk);
 }
 
 void Game::Compose() {
+    ApplyFetchedConfig();
     Installers::GameInstaller::Context context;
     context.assetsDirectory = _options.assetsDirectory;
     context.platform = _platform.get();
@@ -134,6 +151,7 @@ Game::~Game() {
         _renderer->RemoveScreenLayer(*_ui);
     _ui->Detach();
     _renderer.reset();
+    _remoteFetch = {};
     _platform.reset();
     _errorNotice.reset();
     _installer.reset();
@@ -165,10 +183,17 @@ int64_t Game::Run(std::optional<int64_t> frames) {
     while (!frames || count < *frames) {
         if (!_platform->StepFrame())
             break;
+        if (_remoteFetch.IsValid() && !_remoteFetch.IsCompleted()) {
+            // The game has not begun while it waits for its remote configuration: these frames are
+            // not counted, and a headless run gives the request the CPU between them.
+            if (_window == nullptr)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         ++count;
         if (_stats)
             _stats->MarkFramePresented(count);
-        if (!_installer)
+        if (!_installer && (!_remoteFetch.IsValid() || _remoteFetch.IsCompleted()))
             Compose();
         if (_window == nullptr && _script && _script->Finished())
             break;

@@ -41,6 +41,7 @@
 #include "game/installers/ProjectInstaller.h"
 #include "game/services/LocalBrevokSdk.h"
 #include "game/services/NetworkHelper.h"
+#include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -112,6 +113,7 @@ public:
 
 private:
     void Compose();
+    void ApplyFetchedConfig();
     void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
     void OnInput(const Engine::FrameTime& time);
 
@@ -128,6 +130,8 @@ private:
     // Web requests outlive nothing they touch: each transfer keeps the client's libcurl state alive.
     Engine::Net::WebClient _webClient;
     Services::NetworkHelper _network;
+    // The remote configuration being fetched; empty when there is no address or once it is applied.
+    Engine::Task<Services::BrevokGameConfig> _remoteFetch;
 
     Engine::TweenRunner _tweens;
     Engine::TweenRunner::ScopedCurrent _currentTweens{_tweens};

@@ -17,4 +17,9 @@ void ProjectInstaller::MakeSettingsBackup(const Services::IGameConfigSource& gam
     _settingsBackup = _settings->Clone();
 }
 
+void ProjectInstaller::ReapplySettings(const Services::IGameConfigSource& gameConfig) {
+    _settingsBackup->Parse(_settingsBackup->Defaults());
+    RemoteConfigApplier::ApplySettings(gameConfig.GameConfig(), *_settingsBackup);
+}
+
 }  // namespace Installers

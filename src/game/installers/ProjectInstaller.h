@@ -18,6 +18,10 @@ public:
     ProjectInstaller(const std::filesystem::path& assetsDirectory, const Themes::ThemesConfig& themes,
                      const Services::IGameConfigSource& gameConfig);
 
+    // Applies a later remote settings text to the run-time copy (a configuration that arrived over the
+    // network): its switches go back to the authored defaults first, as at start-up; the theme stays.
+    void ReapplySettings(const Services::IGameConfigSource& gameConfig);
+
     // The run-time copy.
     Services::Settings& Settings() const { return *_settingsBackup; }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/store/IKeyValueStore.h"
 
@@ -61,6 +62,8 @@ public:
     bool RecordsAnalytics() const;
 
     const BrevokGameConfig& GameConfig() const override { return _remoteConfig; }
+    // The configuration fetched at start-up replaces the file's, before the game scene reads it.
+    void SetGameConfig(BrevokGameConfig config) { _remoteConfig = std::move(config); }
     float Progress() const override { return _started ? 1.0f : 0.0f; }
     bool IsInitialized() const override { return _started; }
 
