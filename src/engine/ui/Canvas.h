@@ -28,6 +28,11 @@ public:
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
+    // Whether element paths (UISystem::FindVisible, VisibleElements) start with this canvas object's
+    // own name: for a panel that is a canvas of its own. Off: paths start below it (a UI root).
+    bool NamedInPaths() const { return _namedInPaths; }
+    void SetNamedInPaths(bool value) { _namedInPaths = value; }
+
     Vector2Int ScreenSize() const { return _screenSize; }
     // Pixels, origin bottom left.
     Rect SafeArea() const { return _safeArea; }
@@ -43,6 +48,7 @@ private:
     float _scaleFactor = 1;
     float _referenceHeight = 0;
     int _sortingOrder = 0;
+    bool _namedInPaths = false;
     Vector2Int _screenSize{0, 0};
     Rect _safeArea;
 };

@@ -18,12 +18,17 @@ namespace Engine::UI {
 
 namespace {
 
-// Names from below the canvas object down to `object`.
+// Names from below the canvas object (or from it, when it is named in paths) down to `object`.
 std::string PathOf(const GameObject& object) {
     std::string path;
-    for (const GameObject* at = &object; at != nullptr && at->FindComponent<Canvas>() == nullptr;
-         at = at->Parent())
+    for (const GameObject* at = &object; at != nullptr; at = at->Parent()) {
+        const Canvas* canvas = at->FindComponent<Canvas>();
+        if (canvas != nullptr && !canvas->NamedInPaths())
+            break;
         path = path.empty() ? at->Name() : at->Name() + "/" + path;
+        if (canvas != nullptr)
+            break;
+    }
     return path;
 }
 
@@ -304,6 +309,17 @@ std::shared_ptr<GameObject> UISystem::FindVisible(std::string_view path) const {
             continue;
         std::shared_ptr<GameObject> at = canvas->Owner().shared_from_this();
         std::string_view rest = path;
+        if (canvas->NamedInPaths()) {
+            const std::size_t slash = rest.find('/');
+            if (rest.substr(0, slash) != at->Name())
+                continue;
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            if (rest.empty()) {
+                if (IsVisible(*at))
+                    return at;
+                continue;
+            }
+        }
         while (at && !rest.empty()) {
             const std::size_t slash = rest.find('/');
             const std::string_view name = rest.substr(0, slash);
@@ -322,7 +338,8 @@ std::vector<UISystem::Element> UISystem::VisibleElements() const {
     auto visit = [&](auto& self, GameObject& object, bool isRoot) -> void {
         if (!object.ActiveInHierarchy())
             return;
-        if (!isRoot && IsVisible(object)) {
+        const Canvas* own = isRoot ? object.FindComponent<Canvas>() : nullptr;
+        if ((!isRoot || (own != nullptr && own->NamedInPaths())) && IsVisible(object)) {
             const RectTransform* rect = object.FindComponent<RectTransform>();
             const RectTransform::Placement& placement = rect->LastPlacement();
             const Rect& r = placement.rect;

@@ -206,6 +206,8 @@ std::shared_ptr<INetworkPrompt> UIFactory::GetNetworkPrompt() {
     if (const std::shared_ptr<Engine::UI::Canvas> canvas =
             top->GetComponentInChildren<Engine::UI::Canvas>(true)) {
         canvas->SetReferenceHeight(kReferenceHeight);
+        // Its elements are named from the panel down, as those of the panels under the root.
+        canvas->SetNamedInPaths(true);
         _ui.AddCanvas(canvas);
     }
     _networkPrompt = prompt;

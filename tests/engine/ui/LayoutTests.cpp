@@ -89,5 +89,33 @@ TEST(UILayoutTest, CanvasTakesTheSafeAreaAndRejectsBadFactors) {
     EXPECT_THROW(fixture.canvas->SetReferenceHeight(-1), std::invalid_argument);
 }
 
+TEST(UILayoutTest, ElementsAreFoundByPathFromBelowTheRootOrFromANamedCanvas) {
+    Testing::UIFixture fixture;
+    auto panel = fixture.Element("panel", {0.5f, 0.5f}, {100, 100});
+    fixture.Element("ok", {0.5f, 0.5f}, {10, 10}, {}, panel.get());
+    fixture.Element("offScreen", {0.5f, 0.5f}, {10, 10}, {5000, 0}, panel.get());
+    auto prompt = fixture.scene.CreateGameObject("prompt");
+    prompt->AddComponent<RectTransform>();
+    auto own = prompt->AddComponent<Canvas>();
+    own->SetNamedInPaths(true);
+    fixture.ui.AddCanvas(own);
+    fixture.Element("retry", {0.5f, 0.2f}, {10, 10}, {}, prompt.get());
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+
+    EXPECT_TRUE(fixture.ui.FindVisible("panel/ok"));
+    EXPECT_TRUE(fixture.ui.FindVisible("ok")) << "a name may skip the elements above it";
+    EXPECT_FALSE(fixture.ui.FindVisible("root/panel/ok"));
+    EXPECT_FALSE(fixture.ui.FindVisible("panel/offScreen"));
+    EXPECT_TRUE(fixture.ui.FindVisible("prompt/retry"));
+    EXPECT_FALSE(fixture.ui.FindVisible("retry"));
+    std::vector<std::string> paths;
+    for (const UISystem::Element& element : fixture.ui.VisibleElements())
+        paths.push_back(element.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"panel", "panel/ok", "prompt", "prompt/retry"}));
+    panel->SetActive(false);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_FALSE(fixture.ui.FindVisible("panel/ok"));
+}
+
 }  // namespace
 }  // namespace Engine::UI
