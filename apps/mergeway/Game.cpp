@@ -6,9 +6,12 @@
 #include <thread>
 #include <utility>
 
+#include "engine/ui/Canvas.h"
+
 #include "game/core/Tutorial.h"
 #include "game/game_ui/UIAssets.h"
 #include "game/game_ui/UIFactory.h"
+#include "game/game_ui/panels/AdCard.h"
 #include "game/services/BrevokApp.h"
 
 namespace App {
@@ -139,12 +142,24 @@ void Game::Compose() {
                                                         installer.EntitiesManager(), *uiFactory);
     });
     _installer->Initialize();
+
+    // The local SDK's advertisements, on a canvas over everything.
+    _adCard = _templates.Instantiate("adCard");
+    if (const std::shared_ptr<Engine::UI::Canvas> canvas =
+            _adCard->GetComponentInChildren<Engine::UI::Canvas>(true)) {
+        canvas->SetReferenceHeight(GameUI::UIFactory::kReferenceHeight);
+        _ui->AddCanvas(canvas);
+    }
+    _adCard->GetComponent<GameUI::Panels::AdCard>()->Construct(*_sdk, &installer.Input());
 }
 
 Game::~Game() {
     // Waiting tasks end here, with everything they touch still in place.
     if (_installer)
         _installer->Shutdown();
+    // Before the input it locks goes.
+    if (_adCard && !_adCard->IsDestroyed())
+        _adCard->Destroy();
     _stats.reset();
     _script.reset();
     if (_renderer)

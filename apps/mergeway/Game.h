@@ -140,6 +140,7 @@ private:
     Engine::TemplateRegistry _templates{_scene};
     std::unique_ptr<Engine::UI::UISystem> _ui;
     std::unique_ptr<Installers::GameInstaller> _installer;
+    std::shared_ptr<Engine::GameObject> _adCard;
     std::unique_ptr<ErrorNotice> _errorNotice;
     std::shared_ptr<GameInput::InputLock> _errorLock;
 

@@ -251,30 +251,39 @@ Engine::Task<bool> UIManager::PromptSkip(Engine::CancellationToken ct) {
 }
 
 void UIManager::BeginRewarded(int levelsCount, int completed) {
-    const std::shared_ptr<GameUI::IBossProgressBar> bossBar = [&] {
-        if (_settings->newMapOnBonusTheme) {
+    // Either bar may be missing while the UI has no template for it: the series then shows no bar.
+    std::shared_ptr<GameUI::IBossProgressBar> bossBar;
+    if (_settings->newMapOnBonusTheme) {
+        if (_progressBar)
             _progressBar->SetActive(false);
-            auto bar = _uiFactory->GetBossProgressBar();
-            bar->SetTarget(levelsCount - 1, completed, nullptr);
-            return bar;
+        bossBar = _uiFactory->GetBossProgressBar();
+        if (bossBar)
+            bossBar->SetTarget(levelsCount - 1, completed, nullptr);
+    } else {
+        if (_progressBar) {
+            _progressBar->SetTarget(_levelProvider->NextSpecialLevel(), -1);
+            _progressBar->SetSecondary(true);
         }
-        _progressBar->SetTarget(_levelProvider->NextSpecialLevel(), -1);
-        _progressBar->SetSecondary(true);
-        auto bar = _uiFactory->GetBossProgressBar();
-        bar->SetTarget(levelsCount, completed, _progressBar.get());
-        return bar;
-    }();
-    _progressBar = bossBar;
+        bossBar = _uiFactory->GetBossProgressBar();
+        if (bossBar)
+            bossBar->SetTarget(levelsCount, completed, _progressBar.get());
+    }
+    _hasBonusBar = bossBar != nullptr;
+    if (bossBar)
+        _progressBar = bossBar;
 }
 
 void UIManager::EndRewarded() {
-    const std::shared_ptr<GameUI::IProgressBar> bonusBar = _progressBar;
-    bonusBar->Hide();
+    if (const std::shared_ptr<GameUI::IProgressBar> bonusBar = _progressBar; bonusBar && _hasBonusBar)
+        bonusBar->Hide();
+    _hasBonusBar = false;
     _progressBar = _uiFactory->GetProgressBar();
-    if (_settings->newMapOnBonusTheme)
-        _progressBar->SetActive(true);
-    else
-        _progressBar->SetSecondary(false);
+    if (_progressBar) {
+        if (_settings->newMapOnBonusTheme)
+            _progressBar->SetActive(true);
+        else
+            _progressBar->SetSecondary(false);
+    }
     UpdateProgressBar();
 }
 

@@ -114,6 +114,8 @@ private:
     std::shared_ptr<GameUI::IBossUI> _bossUI;
     bool _isCurrentLevelStaged = false;
     bool _restartInteractable = false;
+    // A bonus-series bar is the current bar (BeginRewarded found one to show).
+    bool _hasBonusBar = false;
     std::shared_ptr<GameUI::IStageBar> _stageBar;
     std::shared_ptr<const Map::Level> _currentLevel;
     std::shared_ptr<Themes::Theme> _theme;

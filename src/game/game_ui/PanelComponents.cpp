@@ -11,8 +11,11 @@
 
 #include "game/game_ui/SafeArea.h"
 #include "game/game_ui/UIFlippable.h"
+#include "game/game_ui/panels/AdCard.h"
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/LoadingScreen.h"
+#include "game/game_ui/panels/RewardedPrompt.h"
+#include "game/game_ui/panels/SkipButton.h"
 #include "game/game_ui/panels/StageBar.h"
 #include "game/game_ui/panels/StageBarNode.h"
 #include "game/game_ui/panels/TutorialUI.h"
@@ -117,6 +120,68 @@ void RegisterPanelComponents(UITemplates& templates) {
                 }
                 for (const std::string& filler : fillers)
                     screen->fillers.push_back(references.Get<Engine::UI::Image>(filler));
+            });
+        };
+    });
+
+    templates.RegisterComponent("RewardedPrompt", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string preview = fields.Reference("previewHolder");
+        const std::string icon = fields.Reference("icon", {"Image"});
+        const std::string reward = fields.Reference("rewardButton", {"Button"});
+        const std::string close = fields.Reference("closeButton", {"Button"});
+        const std::string adIcon = fields.Reference("adIcon", {"Image"});
+        const std::string tap = fields.Reference("tapToPlay", {"Text"});
+        const std::string dimmer = fields.Reference("dimmer", {"Image"});
+        const std::string header = fields.Reference("headerHolder");
+        const std::string headerText = fields.Reference("headerText", {"Text"});
+        const std::string tape = fields.Reference("tapeHolder");
+        const std::string themeName = fields.Reference("themeName", {"Text"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::RewardedPrompt* panel = object.AddComponent<Panels::RewardedPrompt>().get();
+            references.Defer([=, &references] {
+                panel->previewHolder = references.Get<Engine::UI::RectTransform>(preview);
+                panel->icon = references.Get<Engine::UI::Image>(icon);
+                panel->rewardButton = references.Get<Engine::UI::Button>(reward);
+                panel->closeButton = references.Get<Engine::UI::Button>(close);
+                panel->adIcon = references.Get<Engine::UI::Image>(adIcon);
+                panel->tapToPlay = references.Get<Engine::UI::Text>(tap);
+                panel->dimmer = references.Get<Engine::UI::Image>(dimmer);
+                panel->headerHolder = references.Get<Engine::UI::RectTransform>(header);
+                panel->headerText = references.Get<Engine::UI::Text>(headerText);
+                panel->tapeHolder = references.Get<Engine::UI::RectTransform>(tape);
+                panel->themeName = references.Get<Engine::UI::Text>(themeName);
+            });
+        };
+    });
+
+    templates.RegisterComponent("SkipButton", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string button = fields.Reference("button", {"Button"});
+        const std::string background = fields.Reference("background", {"Image"});
+        const std::string icon = fields.Reference("icon", {"Image"});
+        const std::string text = fields.Reference("text", {"Text"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::SkipButton* panel = object.AddComponent<Panels::SkipButton>().get();
+            references.Defer([=, &references] {
+                panel->button = references.Get<Engine::UI::Button>(button);
+                panel->background = references.Get<Engine::UI::Image>(background);
+                panel->icon = references.Get<Engine::UI::Image>(icon);
+                panel->text = references.Get<Engine::UI::Text>(text);
+            });
+        };
+    });
+
+    templates.RegisterComponent("AdCard", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string card = fields.Reference("card");
+        const std::string kind = fields.Reference("kindText", {"Text"});
+        const std::string countdown = fields.Reference("countdownText", {"Text"});
+        const std::string close = fields.Reference("closeButton", {"Button"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::AdCard* panel = object.AddComponent<Panels::AdCard>().get();
+            references.Defer([=, &references] {
+                panel->card = &references.Object(card);
+                panel->kindText = references.Get<Engine::UI::Text>(kind);
+                panel->countdownText = references.Get<Engine::UI::Text>(countdown);
+                panel->closeButton = references.Get<Engine::UI::Button>(close);
             });
         };
     });

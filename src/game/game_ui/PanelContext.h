@@ -7,6 +7,11 @@
 
 #include <functional>
 
+#include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Task.h"
+
+#include "game/services/RewardedType.h"
+
 namespace Engine {
 class TemplateRegistry;
 }
@@ -40,6 +45,12 @@ struct PanelContext {
     std::function<int()> levelsPlayed;
     // The SDK layer's start-up progress 0..1, for the loading screen; empty reads as 1.
     std::function<float()> sdkProgress;
+    // Shows a rewarded video (the advertising wrapper's ShowRewarded); `onClose` hears whether it was
+    // watched to the end.
+    std::function<void(std::function<void(bool)> onClose, Services::RewardedType type)> showRewarded;
+    // Whether the internet can be reached (the skip button asks before it offers its video); empty:
+    // taken as reachable.
+    std::function<Engine::Task<bool>(Engine::CancellationToken)> isInternetReachable;
 };
 
 // Implemented by panel components (and components inside panels) that need collaborators.

@@ -12,8 +12,8 @@
 #include "game/core/board/EntityTemplates.h"
 #include "game/core/game_modes/DefaultGameMode.h"
 #include "game/core/game_modes/PracticeGameMode.h"
+#include "game/core/game_modes/RewardedGameMode.h"
 #include "game/effects/EffectLibrary.h"
-#include "game/installers/PassBonusSlotMode.h"
 #include "game/installers/RemoteConfigApplier.h"
 #include "game/installers/TimeScaler.h"
 #include "game/sounds/SoundAssets.h"
@@ -143,6 +143,13 @@ void GameInstaller::BindServices() {
     panels.soundPlayer = _soundPlayer.get();
     panels.vibrator = &_vibrator;
     panels.levelsPlayed = [] { return CoreMechanic::Stats::LevelsPlayed(); };
+    // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
+    panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
+        if (_brevokHelper)
+            _brevokHelper->ShowRewarded(std::move(onClose), type);
+        else if (onClose)
+            onClose(false);
+    };
     if (!_context.uiFactory)
         throw std::invalid_argument("GameInstaller: the context has no UI factory");
     _uiFactory = _context.uiFactory(panels);
@@ -185,7 +192,9 @@ void GameInstaller::BindFlow() {
     else
         _defaultGameMode = std::make_unique<CoreMechanic::GameModes::DefaultGameMode>(
             *_levelManager, *_uiManager, settings, *_levelProvider, animators);
-    _rewardedGameMode = std::make_unique<PassBonusSlotMode>(*_levelProvider);
+    _rewardedGameMode = std::make_unique<CoreMechanic::GameModes::RewardedGameMode>(
+        settings, *_rewardedProvider, *_levelProvider, _levelAnimationsConfig, *_levelManager, *_uiManager,
+        animators);
     _gameModeProvider =
         std::make_unique<CoreMechanic::GameModes::GameModeProvider>(*_defaultGameMode, *_rewardedGameMode);
 

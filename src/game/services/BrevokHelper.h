@@ -26,12 +26,13 @@
 #include "game/core/helpers/RewardedLevelProvider.h"
 #include "game/game_ui/IUIFactory.h"
 #include "game/services/IBrevokSdk.h"
+#include "game/services/RewardedType.h"
 
 namespace Services {
 
 class BrevokHelper {
 public:
-    enum class RewardedType : int32_t { Skip = 0, BonusLevel = 1 };
+    using RewardedType = Services::RewardedType;
 
     static constexpr int LevelsTillPopup = 4;
     // Interstitials start at this analytics level.

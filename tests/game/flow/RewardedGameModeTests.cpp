@@ -102,8 +102,14 @@ public:
     std::shared_ptr<GameUI::ILevelUI> GetLevelUI() override { return levelUI; }
     std::shared_ptr<GameUI::IGameSettingsUI> GetSettings() override { return nullptr; }
     std::shared_ptr<GameUI::IRateUsUI> GetRateUs() override { return nullptr; }
-    std::shared_ptr<GameUI::IProgressBar> GetProgressBar() override { return bonusBar ? bonusBar : mainBar; }
+    std::shared_ptr<GameUI::IProgressBar> GetProgressBar() override {
+        if (barless)
+            return nullptr;
+        return bonusBar ? bonusBar : mainBar;
+    }
     std::shared_ptr<GameUI::IBossProgressBar> GetBossProgressBar() override {
+        if (barless)
+            return nullptr;
         bonusBar = std::make_shared<Bar>("bonusBar", *_log);
         bonusBar->Closed().Subscribe([this] { bonusBar = nullptr; });
         return bonusBar;
@@ -121,6 +127,8 @@ public:
     std::shared_ptr<Bar> mainBar = std::make_shared<Bar>("mainBar", *_log);
     std::shared_ptr<Bar> bonusBar;
     std::shared_ptr<Prompt> prompt;
+    // The UI has no template for either progress bar.
+    bool barless = false;
     std::shared_ptr<LevelPanel> levelUI = std::make_shared<LevelPanel>("levelUI", *_log);
 };
 
@@ -259,6 +267,15 @@ TEST_F(RewardedGameModeTest, AnAcceptedPackIsPlayedInItsThemeAndTheThemeComesBac
     EXPECT_FALSE(Services::BrevokHelper::IsRewarded());
     EXPECT_FALSE(levelProvider->IsBonusSlot());
     EXPECT_EQ(rewardedProvider->Current()->Name(), "Pack20");
+}
+
+TEST_F(RewardedGameModeTest, APackIsPlayedWhereTheUIHasNoProgressBars) {
+    answer = true;
+    factory.barless = true;
+    Compose();
+    EXPECT_EQ(PlayTurn(2), GameModeType::Default);
+    EXPECT_EQ(Count(h.flow, "LevelCompleted"), 2);
+    EXPECT_FALSE(RewardedProvider::IsActive());
 }
 
 TEST_F(RewardedGameModeTest, WithoutAnOfferAPackWithoutThemeStartsAtOnceAndKeepsTheTheme) {

@@ -1,0 +1,56 @@
+#pragma once
+// The local SDK's advertisement, drawn over everything on a canvas of its own: a full-screen
+// "Advertisement" card saying what it stands for (an interstitial or a rewarded video), the seconds
+// its countdown still runs, and a close button. Once the countdown has run out it says so (for a
+// rewarded video: the reward is earned). It reads the SDK's state every frame and owns none of it; the
+// close button closes the advertisement through the SDK. While it is up, swipes are locked out.
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+
+namespace Engine::UI {
+class Button;
+class Text;
+}  // namespace Engine::UI
+namespace GameInput {
+class IInput;
+class InputLock;
+}  // namespace GameInput
+namespace Services {
+class LocalBrevokSdk;
+}
+
+namespace GameUI::Panels {
+
+class AdCard : public Engine::Component {
+public:
+    static constexpr const char* kTitle = "Advertisement";
+    static constexpr const char* kInterstitial = "Interstitial";
+    static constexpr const char* kRewarded = "Rewarded video";
+    static constexpr const char* kRewardEarned = "Reward earned";
+    static constexpr const char* kFinished = "Finished";
+
+    // `input` may be null (no swipes to lock out); both must outlive the card.
+    void Construct(Services::LocalBrevokSdk& sdk, GameInput::IInput* input);
+
+    // Set by the template.
+    Engine::GameObject* card = nullptr;
+    Engine::UI::Text* kindText = nullptr;
+    Engine::UI::Text* countdownText = nullptr;
+    Engine::UI::Button* closeButton = nullptr;
+
+protected:
+    void Start() override;
+    void Update(float deltaTime) override;
+    void OnDestroy() override;
+
+private:
+    void Lock(bool locked);
+
+    Services::LocalBrevokSdk* _sdk = nullptr;
+    GameInput::IInput* _input = nullptr;
+    std::shared_ptr<GameInput::InputLock> _lock;
+};
+
+}  // namespace GameUI::Panels

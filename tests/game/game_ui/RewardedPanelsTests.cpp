@@ -1,0 +1,218 @@
+// The bonus prompt, the skip button and the advertisement card, built from the shipped UI data and
+// driven by taps through the UI, with a frame loop for their timed entrances.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/FrameLoop.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/tasks/Awaitables.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include "game/configs/Rewarded.h"
+#include "game/game_ui/panels/AdCard.h"
+#include "game/game_ui/panels/RewardedPrompt.h"
+#include "game/game_ui/panels/SkipButton.h"
+#include "game/services/LocalBrevokSdk.h"
+
+#include "GameUIFixture.h"
+
+namespace GameUI {
+namespace {
+
+using Panels::RewardedPrompt;
+using Services::RewardedType;
+
+class RewardedPanelsTest : public ::testing::Test {
+protected:
+    RewardedPanelsTest() {
+        _step = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
+            f.tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
+            f.scene.Update(time.deltaTime);
+            f.ui.Route(f.input);
+            f.ui.Refresh(Testing::GameUIFixture::kScreen);
+        });
+        PanelContext context;
+        context.settings = f.settings.get();
+        context.levelsPlayed = [] { return 1; };
+        context.showRewarded = [this](std::function<void(bool)> onClose, RewardedType type) {
+            requests.push_back(type);
+            pendingVideo = std::move(onClose);
+        };
+        context.isInternetReachable = [this](Engine::CancellationToken ct) -> Engine::Task<bool> {
+            co_await Engine::WaitUntil([this] { return reachable.has_value(); }, ct);
+            co_return *reachable;
+        };
+        factory = std::make_unique<UIFactory>(f.ui, f.templates, f.config, context);
+        factory->SpawnRoot();
+        f.ui.Refresh(Testing::GameUIFixture::kScreen);
+    }
+    ~RewardedPanelsTest() override { loop.RemoveUpdateStep(_step); }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            loop.RunFrame(1.0f / 60);
+    }
+    void Tap(Engine::Vector2 position) {
+        f.input.BeginFrame();
+        f.input.FeedPointer(position, true);
+        Frames(1);
+        f.input.BeginFrame();
+        f.input.FeedPointer(position, false);
+        Frames(1);
+        f.input.BeginFrame();
+    }
+    bool Visible(const std::string& path) { return f.ui.FindVisible(path) != nullptr; }
+
+    // A prompt for a pack in the second shipped theme, answers recorded.
+    std::shared_ptr<IRewardedPrompt> ShowPrompt() {
+        auto pack = std::make_shared<Configs::Rewarded>(
+            f.themes.themes.back(), std::vector<std::shared_ptr<CoreMechanic::Map::Level>>{}, 1, false);
+        std::shared_ptr<IRewardedPrompt> prompt = factory->GetRewardedPrompt();
+        prompt->RewardWatched().Subscribe([this](bool watched) { answers.push_back(watched); });
+        prompt->Show(pack);
+        return prompt;
+    }
+
+    Testing::GameUIFixture f;
+    Engine::FrameLoop loop;
+    std::unique_ptr<UIFactory> factory;
+    std::vector<RewardedType> requests;
+    std::function<void(bool)> pendingVideo;
+    std::optional<bool> reachable;
+    std::vector<bool> answers;
+
+private:
+    Engine::SubscriptionHandle _step;
+};
+
+TEST_F(RewardedPanelsTest, PromptOffersAVideoThenACloseButton) {
+    f.settings->allowThemeSkip = true;
+    f.settings->watchRewardedForBonusTheme = true;
+    auto prompt = ShowPrompt();
+    auto& panel = dynamic_cast<RewardedPrompt&>(*prompt);
+    EXPECT_EQ(panel.Theme(), f.themes.themes.back());
+    EXPECT_TRUE(panel.HasPreview());
+    Frames(45);  // 0.75 s: the reward button is up, the close button not yet
+    EXPECT_TRUE(Visible("rewardedPrompt/rewardButton"));
+    EXPECT_TRUE(Visible("rewardedPrompt/rewardButton/adIcon"));
+    EXPECT_FALSE(Visible("rewardedPrompt/closeButton"));
+    EXPECT_FALSE(Visible("rewardedPrompt/tapToPlay"));
+    Frames(90);
+    ASSERT_TRUE(Visible("rewardedPrompt/closeButton"));
+
+    // The video answers for the button, whatever it says.
+    Tap(f.CentreOf("rewardedPrompt/rewardButton"));
+    Tap(f.CentreOf("rewardedPrompt/rewardButton"));  // one video at a time
+    EXPECT_EQ(requests, std::vector<RewardedType>{RewardedType::BonusLevel});
+    EXPECT_TRUE(answers.empty());
+    pendingVideo(false);
+    Tap(f.CentreOf("rewardedPrompt/closeButton"));
+    Tap(f.CentreOf("rewardedPrompt/dimmer"));  // taps elsewhere mean nothing here
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+
+    // A video that closes after the prompt went answers nobody.
+    Tap(f.CentreOf("rewardedPrompt/rewardButton"));
+    prompt->Hide();
+    pendingVideo(true);
+    EXPECT_EQ(answers.size(), 2u);
+}
+
+TEST_F(RewardedPanelsTest, PromptWithoutVideoAnswersTrueAtOnce) {
+    f.settings->allowThemeSkip = true;
+    f.settings->watchRewardedForBonusTheme = false;
+    ShowPrompt();
+    Frames(50);
+    EXPECT_FALSE(Visible("rewardedPrompt/rewardButton/adIcon"));
+    Tap(f.CentreOf("rewardedPrompt/rewardButton"));
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST_F(RewardedPanelsTest, PromptThatMayNotBeDeclinedTakesATapAnywhereOnceItHasEntered) {
+    f.settings->allowThemeSkip = false;
+    auto prompt = ShowPrompt();
+    Frames(20);
+    Tap(f.CentreOf("rewardedPrompt/dimmer"));
+    EXPECT_TRUE(answers.empty()) << "a tap during the entrance does nothing";
+    Frames(60);
+    EXPECT_TRUE(dynamic_cast<RewardedPrompt&>(*prompt).AnimationCompleted());
+    EXPECT_FALSE(Visible("rewardedPrompt/rewardButton"));
+    EXPECT_FALSE(Visible("rewardedPrompt/closeButton"));
+    EXPECT_TRUE(Visible("rewardedPrompt/tapToPlay"));
+    Tap(f.CentreOf("rewardedPrompt/dimmer"));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST_F(RewardedPanelsTest, SkipButtonWaitsForTheNetworkAndFollowsTheTheme) {
+    f.settings->SetTheme(f.themes.themes.front());
+    std::shared_ptr<ISkipButton> skip = factory->GetSkipButton();
+    auto& button = dynamic_cast<Panels::SkipButton&>(*skip);
+    skip->RewardWatched().Subscribe([this](bool watched) { answers.push_back(watched); });
+    Frames(20);
+    EXPECT_FALSE(button.IsInternetReachable().has_value());
+    EXPECT_EQ(button.icon->SpriteName(), f.themes.themes.front()->ui.skipStatusLoading);
+
+    // Clickable while it checks.
+    Tap(f.CentreOf("skipButton/background"));
+    EXPECT_EQ(requests, std::vector<RewardedType>{RewardedType::Skip});
+    pendingVideo(false);
+    reachable = true;
+    Frames(2);
+    EXPECT_EQ(button.icon->SpriteName(), f.themes.themes.front()->ui.skipStatusReady);
+
+    // A theme change re-skins it and keeps the ready state.
+    f.settings->SetTheme(f.themes.themes.back());
+    EXPECT_EQ(button.icon->SpriteName(), f.themes.themes.back()->ui.skipStatusReady);
+    EXPECT_EQ(button.background->Color(), f.themes.themes.back()->ui.uiButtonsColor);
+    Tap(f.CentreOf("skipButton/background"));
+    pendingVideo(true);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+
+    int closed = 0;
+    skip->Closed().Subscribe([&] { ++closed; });
+    skip->Hide();
+    skip->Hide();
+    EXPECT_EQ(closed, 1);
+    f.settings->SetTheme(f.themes.themes.front());  // no longer heard
+}
+
+TEST_F(RewardedPanelsTest, AdCardShowsTheSdkAdvertisementAndClosesIt) {
+    Engine::MemoryStore store;
+    double now = 0;
+    Services::LocalSdkSettings settings;
+    settings.adCountdownSeconds = 5;
+    Services::LocalBrevokSdk sdk(settings, {}, "/nonexistent/analytics.db", store,
+                                 {[&now] { return now; }, [] { return std::string("t"); }});
+    sdk.Start({"abcdefg"});
+    std::shared_ptr<Engine::GameObject> object = f.templates.Instantiate("adCard");
+    f.ui.AddCanvas(object->GetComponentInChildren<Engine::UI::Canvas>(true));
+    auto card = object->GetComponent<Panels::AdCard>();
+    card->Construct(sdk, nullptr);
+    Frames(2);
+    EXPECT_FALSE(Visible("adCard"));
+
+    std::vector<bool> watched;
+    sdk.ShowRewarded("ad_rewarded_skip", [&watched](bool w) { watched.push_back(w); });
+    now = 1.2;
+    Frames(2);
+    ASSERT_TRUE(Visible("adCard/closeButton"));
+    EXPECT_EQ(card->countdownText->GetText(), "4");
+    EXPECT_EQ(card->kindText->GetText(), Panels::AdCard::kRewarded);
+    now = 5;
+    Frames(2);
+    EXPECT_EQ(card->countdownText->GetText(), Panels::AdCard::kRewardEarned);
+    Tap(f.CentreOf("adCard/closeButton"));
+    EXPECT_EQ(watched, std::vector<bool>{true});
+    Frames(1);
+    EXPECT_FALSE(Visible("adCard"));
+}
+
+}  // namespace
+}  // namespace GameUI
