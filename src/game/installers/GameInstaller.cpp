@@ -150,6 +150,10 @@ void GameInstaller::BindServices() {
         else if (onClose)
             onClose(false);
     };
+    if (Services::NetworkHelper* network = _context.network)
+        panels.isInternetReachable = [network](Engine::CancellationToken ct) {
+            return network->IsInternetReachable(std::move(ct));
+        };
     if (!_context.uiFactory)
         throw std::invalid_argument("GameInstaller: the context has no UI factory");
     _uiFactory = _context.uiFactory(panels);
