@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -133,7 +134,7 @@ int RunMutate(const std::vector<std::string>& args) {
         return *status;
     std::optional<Engine::RandomState> state = Engine::RandomState::FromJson(options.seed);
     if (!state)
-        return Usage("--seed is not a generator state: " + options.seed);
+        return Usage("--seed is not a generator state: " + Engine::Excerpt(options.seed));
 
     LevelGrid stage;
     try {

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vector2Int.h"
@@ -202,7 +203,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         const std::optional<Engine::RandomState> parsed = Engine::RandomState::FromJson(*options.seed);
         if (!parsed)
             return Usage(
-                "--seed '" + *options.seed +
+                "--seed '" + Engine::Excerpt(*options.seed) +
                 "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..} of 32-bit integers");
         randomState = *parsed;
     }

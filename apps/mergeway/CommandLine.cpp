@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/JsonText.h"
+
 namespace App {
 
 namespace {
@@ -111,7 +113,7 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             options.seed = Engine::RandomState::FromJson(*text);
             if (!options.seed)
                 return CommandLineError{
-                    "--seed: '" + *text +
+                    "--seed: '" + Engine::Excerpt(*text) +
                     "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..}"};
         } else if (arg == "--autoplay") {
             auto text = value();

@@ -386,6 +386,18 @@ TEST_F(ToolTest, MalformedInputsGiveOneClearLineAndNoCrash) {
     }
 }
 
+TEST_F(ToolTest, ABadSeedIsQuotedShort) {
+    const std::string file = (kFixtures / "portrait_stage.json").string();
+    const std::string seed = std::string(100000, '[');
+    for (const char* command : {"mutate", "simulate"}) {
+        RunResult run = Run({command, file, "--seed", seed});
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_NE(run.err.find("generator state"), std::string::npos)
+            << command << ": " << run.err.substr(0, 300);
+        EXPECT_LT(run.err.size(), 400u) << command;
+    }
+}
+
 TEST_F(ToolTest, ShiftRefusesValuesBeyondTheRangeValidationAllows) {
     const fs::path top = _dir / "top.json";
     std::ofstream(top)

@@ -65,7 +65,7 @@ public:
         return true;
     }
     bool key(string_t& name) override {
-        _frames.back().key = Printable(name);
+        _frames.back().key = Excerpt(name, 40);
         return true;
     }
     bool end_object() override { return End(); }
@@ -85,26 +85,6 @@ public:
     }
 
 private:
-    // A member name as it can stand in one line of a message: control characters escaped, cut short.
-    static std::string Printable(const std::string& name) {
-        constexpr size_t kMaxName = 40;
-        constexpr char kHex[] = "0123456789abcdef";
-        std::string shown;
-        for (char c : name.substr(0, kMaxName)) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7f) {
-                shown += "\\x";
-                shown += kHex[byte >> 4];
-                shown += kHex[byte & 15];
-            } else {
-                shown += c;
-            }
-        }
-        if (name.size() > kMaxName)
-            shown += "...";
-        return shown;
-    }
-
     struct Frame {
         bool array;
         std::string key;
@@ -144,6 +124,24 @@ private:
 };
 
 }  // namespace
+
+std::string Excerpt(std::string_view text, size_t maxLength) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (char c : text.substr(0, maxLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    if (text.size() > maxLength)
+        shown += "...";
+    return shown;
+}
 
 std::string DescribeJsonError(const std::exception& error) {
     std::string message = error.what();

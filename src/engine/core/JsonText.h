@@ -42,6 +42,10 @@ std::string DescribeJsonError(const std::exception& error);
 // "is not a regular file", "cannot open: REASON", "cannot read: REASON", "is larger than N bytes".
 std::string ReadInputFile(const std::filesystem::path& file, uintmax_t maxBytes = InputLimits::kMaxFileBytes);
 
+// Text from outside as it can stand in a one-line message: control characters escaped (\x0a), cut
+// after maxLength characters with "...".
+std::string Excerpt(std::string_view text, size_t maxLength = 60);
+
 // ReadInputFile, then ParseJson.
 template <typename Json = nlohmann::json>
 Json ReadJsonFile(const std::filesystem::path& file, uintmax_t maxBytes = InputLimits::kMaxFileBytes) {
