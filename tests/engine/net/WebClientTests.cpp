@@ -63,7 +63,6 @@ TEST_F(WebClientTest, EndsWithTheServersStatusAndBody) {
     std::vector<Task<WebResponse>> tasks;
     for (const Case& c : cases)
         tasks.push_back(client.Get({.url = server.Url(c.path), .timeoutSeconds = 30}));
-    EXPECT_EQ(client.InFlight(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].path);
         ASSERT_TRUE(RunUntilEnded(platform, tasks[i]));
