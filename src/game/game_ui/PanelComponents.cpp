@@ -176,51 +176,54 @@ void RegisterPanelComponents(UITemplates& templates) {
         const std::string kind = fields.Reference("kindText", {"Text"});
         const std::string countdown = fields.Reference("countdownText", {"Text"});
         const std::string close = fields.Reference("closeButton", {"Button"});
-    return [=](Engine::GameObject& object, UIReferences& references) {
-        Panels::AdCard* panel = object.AddComponent<Panels::AdCard>().get();
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::AdCard* panel = object.AddComponent<Panels::AdCard>().get();
             references.Defer([=, &references] {
                 panel->card = &references.Object(card);
                 panel->kindText = references.Get<Engine::UI::Text>(kind);
                 panel->countdownText = references.Get<Engine::UI::Text>(countdown);
                 panel->closeButton = references.Get<Engine::UI::Button>(close);
-                templates.RegisterComponent(
-                    "NetworkPrompt", [](ComponentFields& fields) -> UITemplates::Build {
-                        const std::string retry = fields.Reference("retryButton", {"Button"});
-                        const std::string dimmer = fields.Reference("dimmer", {"Image"});
-                        const std::string noInternet = fields.Reference("noInternetText", {"Text"});
-                        const std::string description = fields.Reference("description", {"Text"});
-                        const std::string background = fields.Reference("background", {"Image"});
-                        const std::string off = fields.Reference("statusOff");
-                        const std::string loading = fields.Reference("statusLoading");
-                        const std::string mark = fields.Reference("statusLoadingMark");
-                        return [=](Engine::GameObject& object, UIReferences& references) {
-                            Panels::NetworkPrompt* prompt =
-                                object.AddComponent<Panels::NetworkPrompt>().get();
-                            references.Defer([=, &references] {
-                                prompt->retryButton = references.Get<Engine::UI::Button>(retry);
-                                prompt->dimmer = references.Get<Engine::UI::Image>(dimmer);
-                                prompt->noInternetText = references.Get<Engine::UI::Text>(noInternet);
-                                prompt->description = references.Get<Engine::UI::Text>(description);
-                                prompt->background = references.Get<Engine::UI::Image>(background);
-                                prompt->statusOff = &references.Object(off);
-                                prompt->statusLoading = &references.Object(loading);
-                                prompt->statusLoadingMark = &references.Object(mark);
-                            });
-                        };
-                    });
+            });
+        };
+    });
 
-                templates.RegisterComponent("SafeArea", [](ComponentFields&) -> UITemplates::Build {
-                    return [](Engine::GameObject& object, UIReferences&) { object.AddComponent<SafeArea>(); };
-                });
+    templates.RegisterComponent("NetworkPrompt", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string retry = fields.Reference("retryButton", {"Button"});
+        const std::string dimmer = fields.Reference("dimmer", {"Image"});
+        const std::string noInternet = fields.Reference("noInternetText", {"Text"});
+        const std::string description = fields.Reference("description", {"Text"});
+        const std::string background = fields.Reference("background", {"Image"});
+        const std::string off = fields.Reference("statusOff");
+        const std::string loading = fields.Reference("statusLoading");
+        const std::string mark = fields.Reference("statusLoadingMark");
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::NetworkPrompt* prompt = object.AddComponent<Panels::NetworkPrompt>().get();
+            references.Defer([=, &references] {
+                prompt->retryButton = references.Get<Engine::UI::Button>(retry);
+                prompt->dimmer = references.Get<Engine::UI::Image>(dimmer);
+                prompt->noInternetText = references.Get<Engine::UI::Text>(noInternet);
+                prompt->description = references.Get<Engine::UI::Text>(description);
+                prompt->background = references.Get<Engine::UI::Image>(background);
+                prompt->statusOff = &references.Object(off);
+                prompt->statusLoading = &references.Object(loading);
+                prompt->statusLoadingMark = &references.Object(mark);
+            });
+        };
+    });
 
-                templates.RegisterComponent("UIFlippable", [](ComponentFields& fields) -> UITemplates::Build {
-                    const bool horizontal = fields.Bool("horizontal", false);
-                    const bool vertical = fields.Bool("vertical", false);
-                    return [=](Engine::GameObject& object, UIReferences&) {
-                        auto flippable = object.AddComponent<UIFlippable>();
-                        flippable->horizontal = horizontal;
-                        flippable->vertical = vertical;
-                    };
-                });
+    templates.RegisterComponent("SafeArea", [](ComponentFields&) -> UITemplates::Build {
+        return [](Engine::GameObject& object, UIReferences&) { object.AddComponent<SafeArea>(); };
+    });
+
+    templates.RegisterComponent("UIFlippable", [](ComponentFields& fields) -> UITemplates::Build {
+        const bool horizontal = fields.Bool("horizontal", false);
+        const bool vertical = fields.Bool("vertical", false);
+        return [=](Engine::GameObject& object, UIReferences&) {
+            auto flippable = object.AddComponent<UIFlippable>();
+            flippable->horizontal = horizontal;
+            flippable->vertical = vertical;
+        };
+    });
 }
-    }  // namespace GameUI
+
+}  // namespace GameUI

@@ -72,14 +72,14 @@ TEST_F(ModalPanelTest, NetworkPromptRetriesUntilTheConnectionIsBack) {
     ASSERT_TRUE(prompt->retryButton->Owner().ActiveInHierarchy());
     ASSERT_TRUE(prompt->statusOff->ActiveInHierarchy());
 
-    Tap(CentreOf("safeArea/background/retryButton"));
+    Tap(CentreOf("networkPrompt/safeArea/background/retryButton"));
     EXPECT_EQ(retries, 1);
     EXPECT_FALSE(prompt->retryButton->Interactable());
     EXPECT_TRUE(prompt->IsSpinning());
     EXPECT_TRUE(prompt->statusLoading->ActiveInHierarchy());
     EXPECT_FALSE(prompt->statusOff->ActiveInHierarchy());
     // While checking, another press does nothing.
-    Tap(CentreOf("safeArea/background/retryButton"));
+    Tap(CentreOf("networkPrompt/safeArea/background/retryButton"));
     EXPECT_EQ(retries, 1);
 
     // Still offline: the button and the no-connection mark come back.
@@ -89,7 +89,7 @@ TEST_F(ModalPanelTest, NetworkPromptRetriesUntilTheConnectionIsBack) {
     EXPECT_TRUE(prompt->statusOff->ActiveInHierarchy());
     EXPECT_FALSE(prompt->statusLoading->ActiveInHierarchy());
 
-    Tap(CentreOf("safeArea/background/retryButton"));
+    Tap(CentreOf("networkPrompt/safeArea/background/retryButton"));
     EXPECT_EQ(retries, 2);
     shown->SetStatus(true);
     EXPECT_FALSE(prompt->IsSpinning());
@@ -98,7 +98,7 @@ TEST_F(ModalPanelTest, NetworkPromptRetriesUntilTheConnectionIsBack) {
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(swipes.SwipeGoesThrough());
     Frames(30);
-    EXPECT_FALSE(ui.FindVisible("safeArea/background/retryButton"));
+    EXPECT_FALSE(ui.FindVisible("networkPrompt/safeArea/background/retryButton"));
     EXPECT_NE(factory->GetNetworkPrompt(), shown) << "a closed prompt is never shown again";
 }
 
