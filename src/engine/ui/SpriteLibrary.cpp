@@ -1,11 +1,10 @@
 #include "engine/ui/SpriteLibrary.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/ui/UITemplateError.h"
 
@@ -83,16 +82,11 @@ std::vector<std::string> SpriteLibrary::IconNames() const {
 
 void SpriteLibrary::LoadFile(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw UITemplateError(name, "", "cannot be opened");
-    std::stringstream buffer;
-    buffer << stream.rdbuf();
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw UITemplateError(name, "", std::string("not valid JSON: ") + error.what());
+        json = ReadJsonFile(file);
+    } catch (const InputError& error) {
+        throw UITemplateError(name, "", error.what());
     }
     if (!json.is_object())
         throw UITemplateError(name, "", "must be an object of sprite names");

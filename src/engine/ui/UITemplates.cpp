@@ -1,10 +1,9 @@
 #include "engine/ui/UITemplates.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/JsonText.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
@@ -644,16 +643,11 @@ Node ParseNode(const json& value, const std::string& path, const std::string& fi
 void UITemplates::Load(const std::filesystem::path& file, const std::string& name,
                        TemplateRegistry& registry) {
     const std::string fileName = file.string();
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw UITemplateError(fileName, "", "cannot be opened");
-    std::stringstream buffer;
-    buffer << stream.rdbuf();
     json value;
     try {
-        value = json::parse(buffer.str());
-    } catch (const json::parse_error& error) {
-        throw UITemplateError(fileName, "", std::string("not valid JSON: ") + error.what());
+        value = ReadJsonFile(file);
+    } catch (const InputError& error) {
+        throw UITemplateError(fileName, "", error.what());
     }
     auto root = std::make_shared<Node>(ParseNode(value, "", fileName, *this, true));
     // Components second, so their references can name any element of the tree.

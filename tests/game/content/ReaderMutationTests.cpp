@@ -19,6 +19,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UIFixture.h"
+#include "engine/ui/UITemplateError.h"
+#include "engine/ui/UITemplates.h"
 
 #include "game/configs/ConfigFormatError.h"
 #include "game/configs/ContentLoader.h"
@@ -32,6 +37,7 @@
 #include "game/core/map/LevelFormatError.h"
 #include "game/effects/EffectLoadError.h"
 #include "game/effects/EffectLoader.h"
+#include "game/game_ui/PanelComponents.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/services/Settings.h"
 #include "game/services/SettingsJson.h"
@@ -390,6 +396,25 @@ TEST_F(ReaderMutation, RemoteTexts) {
              return error;
          },
          false});
+}
+
+TEST_F(ReaderMutation, UITemplatesAndSprites) {
+    Engine::UI::Testing::UIFixture fixture;
+    Run({"sprite files",
+         {kAssets / "ui" / "sprites.json"},
+         300,
+         [&](const std::string&, const fs::path& file) {
+             Engine::UI::SpriteLibrary sprites(fixture.assets.Fonts());
+             return ErrorOf<Engine::UI::UITemplateError>([&] { sprites.LoadFile(file); });
+         }});
+    std::vector<fs::path> templates = JsonFiles(kAssets / "ui" / "panels");
+    templates.push_back(kAssets / "ui" / "templates.json");
+    Run({"UI templates", templates, 60, [&](const std::string&, const fs::path& file) {
+             Engine::TemplateRegistry registry(fixture.scene);
+             Engine::UI::UITemplates reader(fixture.ui);
+             GameUI::RegisterPanelComponents(reader);
+             return ErrorOf<Engine::UI::UITemplateError>([&] { reader.Load(file, "Mutant", registry); });
+         }});
 }
 
 TEST_F(ReaderMutation, ScriptsAndGeneratorStates) {
