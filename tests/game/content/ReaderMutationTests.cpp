@@ -38,6 +38,7 @@
 #include "game/effects/EffectLoadError.h"
 #include "game/effects/EffectLoader.h"
 #include "game/game_ui/PanelComponents.h"
+#include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/services/Settings.h"
 #include "game/services/SettingsJson.h"
@@ -386,6 +387,16 @@ TEST_F(ReaderMutation, RemoteTexts) {
              return ErrorOf<Services::RemoteConfigFile::Error>(
                  [&] { Services::RemoteConfigFile::Load(file); });
          }});
+    Run({"remote-configuration answer",
+         {remoteFile},
+         300,
+         [](const std::string& text, const fs::path&) {
+             std::string error;
+             if (!Services::RemoteConfigFetch::TryParse(text, error) && error.empty())
+                 return std::string("refused without a reason");
+             return error;
+         },
+         false});
     Run({"remote settings text",
          {settingsText},
          300,
