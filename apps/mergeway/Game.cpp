@@ -162,6 +162,7 @@ Game::~Game() {
         _adCard->Destroy();
     _stats.reset();
     _script.reset();
+    _autoplayer.reset();
     if (_renderer)
         _renderer->RemoveScreenLayer(*_ui);
     _ui->Detach();
@@ -178,6 +179,10 @@ void Game::PlayScript(Script script, std::ostream& errors) {
     _script->SetUI(_ui.get());
     if (_window != nullptr && _keepFrames)
         _script->SetKeepFrames(true);
+}
+
+void Game::Autoplay(int64_t levels, bool accept) {
+    _autoplayer = std::make_unique<Autoplayer>(levels, accept, _input, *_platform);
 }
 
 void Game::MeasureFrames() {
@@ -233,6 +238,8 @@ void Game::OnInput(const Engine::FrameTime& time) {
         _input.BeginFrame();
     if (_script)
         _script->Update(time);
+    if (_autoplayer)
+        _autoplayer->Update(time, _installer.get());
     if (_stats)
         _stats->MarkInputEnd();
 }

@@ -45,6 +45,7 @@
 #include "game/services/RemoteConfigFile.h"
 #include "game/themes/ThemesConfig.h"
 
+#include "Autoplayer.h"
 #include "ErrorNotice.h"
 #include "FrameStats.h"
 #include "Script.h"
@@ -86,6 +87,9 @@ public:
 
     // Plays the script from the next frame on; error lines go to `errors`.
     void PlayScript(Script script, std::ostream& errors);
+    // Plays `levels` levels by itself from the next frame on, then quits (Autoplayer).
+    void Autoplay(int64_t levels, bool accept);
+    const Autoplayer* Autoplaying() const { return _autoplayer.get(); }
     // Measures every frame from now on (FrameStats).
     void MeasureFrames();
     const FrameStats* Stats() const { return _stats.get(); }
@@ -152,6 +156,7 @@ private:
     std::unique_ptr<Engine::IPlatform> _platform;
     std::unique_ptr<Engine::Renderer> _renderer;
     std::unique_ptr<ScriptPlayer> _script;
+    std::unique_ptr<Autoplayer> _autoplayer;
     std::unique_ptr<FrameStats> _stats;
 };
 

@@ -161,11 +161,17 @@ int main(int argc, char** argv) {
             game.PlayScript(std::move(*script), std::cerr);
         if (options.screenshot)
             game.KeepFrames();
+        if (options.autoplay)
+            game.Autoplay(*options.autoplay, options.autoplayAccepts);
         if (options.benchFrames)
             game.MeasureFrames();
         game.Run(options.frames);
 
         int status = game.ScriptFailed() ? App::ScriptPlayer::kFailedStatus : 0;
+        if (const App::Autoplayer* autoplay = game.Autoplaying(); autoplay && autoplay->Failure()) {
+            std::cerr << "mergeway: " << *autoplay->Failure() << "\n";
+            status = 1;
+        }
         if (options.screenshot) {
             try {
                 game.Window()->SavePng(options.screenshot->string());

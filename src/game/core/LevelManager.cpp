@@ -125,6 +125,7 @@ Engine::Task<> LevelManager::StartStage(Map::LevelGrid stage, bool isFirstStage)
     _entitiesManager->OnLevelHidden();
     _builtLevel = InitLevel(stage);
     _entitiesManager->InitLevel(_builtLevel, _callbacksProvider(stage));
+    ++_boardsSetUp;
     if (isFirstStage)
         _uiManager->OnBeforeNewLevel(_currentLevel, CurrentStage(), true).Forget();
     else
@@ -220,6 +221,7 @@ Engine::Task<> LevelManager::RestartLevel() {
         AdPlaceReached.Raise();
     _builtLevel = _levelBuilder->RespawnEntities(_currentStage, _builtLevel);
     _entitiesManager->RestartLevel(_builtLevel, _callbacksProvider(_currentStage));
+    ++_boardsSetUp;
     co_await _entitiesManager->ShowEntities();
     _uiManager->OnStageStarted(_currentStage);
     std::erase(_input->Restrictions(), lock);

@@ -81,6 +81,9 @@ public:
 
     const std::shared_ptr<const Map::Level>& CurrentLevel() const { return _currentLevel; }
     const Map::BuiltLevel& Built() const { return _builtLevel; }
+    // The stage on the board, and how many boards (new stages and restarts) have been set up so far.
+    const Map::LevelGrid& CurrentStageGrid() const { return _currentStage; }
+    int BoardsSetUp() const { return _boardsSetUp; }
 
 private:
     Engine::Task<> StartStage(Map::LevelGrid stage, bool isFirstStage);
@@ -111,6 +114,7 @@ private:
     bool _animateShow = false;
     std::unique_ptr<Engine::CancellationSource> _swipesCounterCts;
     bool _isPremium = false;
+    int _boardsSetUp = 0;
 
     Engine::SubscriptionHandle _themeSubscription;
     Engine::SubscriptionHandle _readySubscription;

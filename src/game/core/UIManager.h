@@ -63,6 +63,7 @@ public:
     Engine::Event<>& RestartClicked() override { return _restartClicked; }
     // The restart key: the same as the level panel's button, and only while that button is enabled.
     void PressRestart();
+    bool IsRestartInteractable() const { return _restartInteractable; }
     void SetRestartInteractable(bool isActive) override;
     Engine::Task<> OnBeforeNewLevel(std::shared_ptr<const Map::Level> level, int completedStages,
                                     bool animate) override;

@@ -38,6 +38,10 @@ public:
     // Absent and empty differ: validation leaves the swipes alone when the tutorial is absent.
     const std::optional<std::vector<Direction>>& Tutorial() const { return _tutorial; }
     void SetTutorial(std::optional<std::vector<Direction>> tutorial) { _tutorial = std::move(tutorial); }
+    // The designers' reference solution (the level files' "solution"), if any; a replayed (mutated)
+    // copy keeps the authored one.
+    const std::optional<std::vector<Direction>>& Solution() const { return _solution; }
+    void SetSolution(std::optional<std::vector<Direction>> solution) { _solution = std::move(solution); }
     Map::Difficulty Difficulty() const { return _difficulty; }
     void SetDifficulty(Map::Difficulty difficulty) { _difficulty = difficulty; }
 
@@ -80,6 +84,7 @@ private:
     std::string _name;
     Engine::Vector2Int _size;
     std::optional<std::vector<Direction>> _tutorial;
+    std::optional<std::vector<Direction>> _solution;
     std::vector<EntityDescription> _entities;
     std::vector<Engine::Vector2Int> _swipes;
     bool _tutorialNeeded = false;

@@ -238,6 +238,15 @@ LevelGrid LevelJson::StageFromJson(const Json& json, const std::string& path) {
     }
     if (const Json* difficulty = Find(json, "difficulty"))
         stage._difficulty = ReadName(kDifficultyNames, *difficulty, Member(path, "difficulty"), "difficulty");
+    if (const Json* solution = Find(json, "solution")) {
+        const std::string solutionPath = Member(path, "solution");
+        ReadArray(*solution, solutionPath);
+        std::vector<LevelGrid::Direction> directions;
+        for (size_t i = 0; i < solution->size(); ++i)
+            directions.push_back(
+                ReadName(kDirectionNames, (*solution)[i], Element(solutionPath, i), "direction"));
+        stage._solution = std::move(directions);
+    }
 
     // Derived members, as validation last stored them.
     if (const Json* levelType = Find(json, "levelType"))
@@ -270,6 +279,12 @@ Json LevelJson::StageToJson(const LevelGrid& stage) {
         json["tutorial"] = std::move(tutorial);
     }
     json["difficulty"] = NameOf(kDifficultyNames, stage._difficulty);
+    if (stage._solution) {
+        Json solution = Json::array();
+        for (LevelGrid::Direction direction : *stage._solution)
+            solution.push_back(NameOf(kDirectionNames, direction));
+        json["solution"] = std::move(solution);
+    }
     WriteDerived(stage, json);
     return json;
 }

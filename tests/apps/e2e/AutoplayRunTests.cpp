@@ -1,0 +1,238 @@
+// --autoplay end to end, headless: sixty levels on a fresh data directory leave the counters and
+// positions the sequence implies, a second run carries on where the first stopped, and a run killed
+// between two stages of a level resumes at the stage it was on.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/store/SqliteStore.h"
+
+#include "support/RunProcess.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using nlohmann::json;
+
+const fs::path kAssets = MERGEWAY_ASSETS_DIR;
+
+struct ShippedLevel {
+    int32_t hash = 0;
+    std::string levelType;
+};
+
+// Every shipped level by name, and the hash codes of the special groups.
+std::map<std::string, ShippedLevel> ShippedLevels() {
+    std::map<std::string, ShippedLevel> levels;
+    for (const auto& entry : fs::directory_iterator(kAssets / "levels")) {
+        json level = json::parse(std::ifstream(entry.path()));
+        levels[entry.path().stem().string()] = {level.at("hashCode").get<int32_t>(),
+                                                level.value("levelType", std::string("Default"))};
+    }
+    return levels;
+}
+
+std::set<int32_t> SpecialHashes() {
+    std::set<int32_t> hashes;
+    json config = json::parse(std::ifstream(kAssets / "config" / "levels.json"));
+    for (const json& group : config.at("specialLevels"))
+        for (const json& hash : group.at("hashCodes"))
+            if (hash.get<int32_t>() != 0)
+                hashes.insert(hash.get<int32_t>());
+    return hashes;
+}
+
+std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+         ++it)
+        found.push_back((*it)[1]);
+    return found;
+}
+
+std::vector<std::string> StartedLevels(const std::string& err) {
+    return Matches(err, std::regex(R"(Started level (\S+))"));
+}
+
+class AutoplayRun : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::path(testing::TempDir()) /
+               ("mergeway-autoplay-" + std::to_string(getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    std::vector<std::string> Args(const fs::path& data, int levels) const {
+        return {MERGEWAY_GAME_PATH,     "--headless", "--autoplay",
+                std::to_string(levels), "--data-dir", data.string()};
+    }
+    TestSupport::ProcessResult Autoplay(const fs::path& data, int levels) {
+        return TestSupport::RunProcess(Args(data, levels), {"ALSOFT_DRIVERS=null"});
+    }
+
+    // Every stored key and its value (integers and texts) of the data directory's store.
+    static std::map<std::string, std::string> Stored(const fs::path& data) {
+        static const char* kTexts[] = {"ShuffleState",        "MutatorState",
+                                       "SpecialShuffleState", "SpecialMutatorState",
+                                       "CompletedLevels",     "SpecialLevelsCountGenerator"};
+        static const char* kInts[] = {"CurrentStage",    "CurrentIndex",          "SpecialCurrentIndex",
+                                      "LevelsPlayed",    "RewardedLevelsPlayed",  "LevelsOffset",
+                                      "RewardedPlayed",  "LevelsTillNextSpecial", "SpecialLevelsPlayed",
+                                      "BossesCompleted", "PaintBossesCompleted",  "MergeBossesCompleted"};
+        Engine::SqliteStore store(data / "progress.db");
+        std::map<std::string, std::string> values;
+        for (const char* key : kTexts)
+            if (store.HasKey(key))
+                values[key] = store.GetString(key);
+        for (const char* key : kInts)
+            if (store.HasKey(key))
+                values[key] = std::to_string(store.GetInt(key));
+        return values;
+    }
+    static int64_t Int(const std::map<std::string, std::string>& stored, const std::string& key,
+                       int64_t absent = 0) {
+        auto found = stored.find(key);
+        return found == stored.end() ? absent : std::stoll(found->second);
+    }
+
+    fs::path _dir;
+};
+
+TEST_F(AutoplayRun, SixtyLevelsLeaveWhatTheSequenceImpliesAndTheNextRunCarriesOn) {
+    const fs::path data = _dir / "data";
+    auto run = Autoplay(data, 60);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> started = StartedLevels(run.err);
+    ASSERT_EQ(started.size(), 60u) << run.err;
+
+    const auto shipped = ShippedLevels();
+    const auto special = SpecialHashes();
+    std::set<int32_t> playedHashes;
+    int specials = 0, paintBosses = 0, mergeBosses = 0;
+    for (const std::string& name : started) {
+        ASSERT_TRUE(shipped.contains(name)) << name;
+        const ShippedLevel& level = shipped.at(name);
+        playedHashes.insert(level.hash);
+        specials += special.contains(level.hash) ? 1 : 0;
+        paintBosses += level.levelType == "BossPaint" ? 1 : 0;
+        mergeBosses += level.levelType == "BossMergeTarget" ? 1 : 0;
+    }
+    const auto stored = Stored(data);
+    EXPECT_EQ(Int(stored, "CurrentStage"), 0);
+    // Every level once in authored order, then replays: each completed level is recorded once.
+    std::set<int32_t> completed;
+    const json completedList = json::parse(stored.at("CompletedLevels"));
+    for (const json& hash : completedList.at("list"))
+        completed.insert(hash.get<int32_t>());
+    EXPECT_EQ(completed, playedHashes);
+    EXPECT_EQ(Int(stored, "PaintBossesCompleted"), paintBosses);
+    EXPECT_EQ(Int(stored, "MergeBossesCompleted"), mergeBosses);
+    EXPECT_EQ(Int(stored, "BossesCompleted"), paintBosses + mergeBosses);
+    // Special slots hold special levels or bonus slots, and a passed bonus slot counts as a level.
+    const int64_t bonusSlots = Int(stored, "SpecialLevelsPlayed") - specials;
+    EXPECT_GE(bonusSlots, 1) << "the shipped sequence has bonus slots within sixty levels";
+    EXPECT_EQ(Int(stored, "LevelsPlayed"), 1 + 60 + bonusSlots);
+    EXPECT_GE(Int(stored, "LevelsTillNextSpecial", -1), 0);
+
+    // One more level: the same counters and positions as sixty-one levels in one run. (A replay pass
+    // rebuilt at start-up draws its order afresh, so the generator states of the order are not compared.)
+    auto next = Autoplay(data, 1);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(StartedLevels(next.err).size(), 1u) << next.err;
+    const fs::path once = _dir / "once";
+    auto straight = Autoplay(once, 61);
+    ASSERT_EQ(straight.status, 0) << straight.err;
+    auto resumed = Stored(data);
+    auto continuous = Stored(once);
+    for (const char* order : {"ShuffleState", "MutatorState", "SpecialShuffleState", "SpecialMutatorState"}) {
+        resumed.erase(order);
+        continuous.erase(order);
+    }
+    EXPECT_EQ(resumed, continuous);
+    EXPECT_GT(Int(resumed, "LevelsPlayed"), Int(stored, "LevelsPlayed"));
+}
+
+// Starts the game on its own, stderr to a file, and stops it with SIGKILL as soon as the store holds a
+// stage past the first: the process dies between two stages of a staged level.
+TEST_F(AutoplayRun, AKilledRunResumesAtTheStageItWasOn) {
+    const fs::path data = _dir / "data";
+    int64_t stage = 0;
+    std::string killedLevel;
+    for (int attempt = 0; attempt < 5 && stage == 0; ++attempt) {
+        const fs::path log = _dir / ("killed-" + std::to_string(attempt) + ".txt");
+        std::vector<std::string> args = Args(data, 500);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"ALSOFT_DRIVERS=null"};
+        for (char** entry = environ; *entry != nullptr; ++entry)
+            env.push_back(*entry);
+        std::vector<char*> envp;
+        for (std::string& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        bool reached = false;
+        for (int poll = 0; poll < 3000 && !reached; ++poll) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!fs::exists(data / "progress.db"))
+                continue;
+            try {
+                Engine::SqliteStore store(data / "progress.db");
+                reached = store.GetInt("CurrentStage", 0) > 0;
+            } catch (const std::exception&) {
+                // Busy for a moment: look again.
+            }
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+
+        stage = Int(Stored(data), "CurrentStage");
+        std::ifstream in(log);
+        const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto lines = Matches(err, std::regex(R"(autoplay: (\S+) stage)"));
+        killedLevel = lines.empty() ? "" : lines.back();
+    }
+    ASSERT_GT(stage, 0) << "no run was caught between two stages";
+
+    auto resumed = Autoplay(data, 1);
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    const std::regex first(R"(autoplay: (\S+ stage \d+) of)");
+    const auto boards = Matches(resumed.err, first);
+    ASSERT_FALSE(boards.empty()) << resumed.err;
+    EXPECT_EQ(boards.front(), killedLevel + " stage " + std::to_string(stage)) << resumed.err;
+    EXPECT_EQ(Int(Stored(data), "CurrentStage"), 0) << "and finishes that level";
+}
+
+}  // namespace
