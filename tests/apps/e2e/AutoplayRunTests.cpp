@@ -2,6 +2,7 @@
 // positions the sequence implies, a second run carries on where the first stopped, and a run killed
 // between two stages of a level resumes at the stage it was on.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -155,19 +156,28 @@ TEST_F(AutoplayRun, SixtyLevelsLeaveWhatTheSequenceImpliesAndTheNextRunCarriesOn
     EXPECT_EQ(Int(stored, "LevelsPlayed"), 1 + 60 + bonusSlots);
     EXPECT_GE(Int(stored, "LevelsTillNextSpecial", -1), 0);
 
-    // One more level: the same counters and positions as sixty-one levels in one run. (A replay pass
-    // rebuilt at start-up draws its order afresh, so the generator states of the order are not compared.)
+    // One more level: the same counters as sixty-one levels in one run. A run that starts rebuilds the
+    // sequence's lists from what was completed (the positions then count within the new lists, and a
+    // replay pass draws its order afresh), so positions and order states are not compared.
     auto next = Autoplay(data, 1);
     ASSERT_EQ(next.status, 0) << next.err;
-    EXPECT_EQ(StartedLevels(next.err).size(), 1u) << next.err;
+    const std::vector<std::string> resumedLevels = StartedLevels(next.err);
+    ASSERT_EQ(resumedLevels.size(), 1u) << next.err;
     const fs::path once = _dir / "once";
     auto straight = Autoplay(once, 61);
     ASSERT_EQ(straight.status, 0) << straight.err;
+    const std::vector<std::string> straightLevels = StartedLevels(straight.err);
+    ASSERT_EQ(straightLevels.size(), 61u);
+    // Within the first pass (authored order) the resumed run plays exactly the next level.
+    if (std::find(started.begin(), started.end(), straightLevels.back()) == started.end()) {
+        EXPECT_EQ(resumedLevels.front(), straightLevels.back());
+    }
     auto resumed = Stored(data);
     auto continuous = Stored(once);
-    for (const char* order : {"ShuffleState", "MutatorState", "SpecialShuffleState", "SpecialMutatorState"}) {
-        resumed.erase(order);
-        continuous.erase(order);
+    for (const char* key : {"CurrentIndex", "SpecialCurrentIndex", "ShuffleState", "MutatorState",
+                            "SpecialShuffleState", "SpecialMutatorState"}) {
+        resumed.erase(key);
+        continuous.erase(key);
     }
     EXPECT_EQ(resumed, continuous);
     EXPECT_GT(Int(resumed, "LevelsPlayed"), Int(stored, "LevelsPlayed"));
