@@ -1,8 +1,12 @@
 #include "Autoplayer.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include "game/core/helpers/StagePlanner.h"
+#include "game/game_ui/panels/AdCard.h"
 
 #include "ScriptPlayer.h"
 
@@ -46,10 +50,52 @@ void Autoplayer::Swipe(Engine::Vector2Int direction) {
     ++_swipes;
 }
 
-void Autoplayer::Update(const Engine::FrameTime& time, Installers::GameInstaller* game) {
+bool Autoplayer::Tap(const Engine::UI::UISystem& ui, std::initializer_list<const char*> paths) {
+    for (const char* path : paths) {
+        if (std::shared_ptr<Engine::GameObject> element = ui.FindVisible(path)) {
+            if (auto* rect = element->FindComponent<Engine::UI::RectTransform>()) {
+                _scripted.Tap(rect->ScreenBounds().Center());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Autoplayer::AnswerPanels(const Engine::UI::UISystem& ui) {
+    // An advertisement: closed once it has run to its end.
+    if (std::shared_ptr<Engine::GameObject> countdown = ui.FindVisible("adCard/countdown")) {
+        const auto* text = countdown->FindComponent<Engine::UI::Text>();
+        const bool over = text != nullptr && (text->GetText() == GameUI::Panels::AdCard::kFinished ||
+                                              text->GetText() == GameUI::Panels::AdCard::kRewardEarned);
+        if (over)
+            Tap(ui, {"adCard/closeButton"});
+        return true;
+    }
+    if (ui.FindVisible("rewardedPrompt/rewardButton")) {
+        if (_accept)
+            return Tap(ui, {"rewardedPrompt/rewardButton"});
+        // "No, thanks" may come a moment after the offer; a prompt that never offers it takes a tap.
+        if (Tap(ui, {"rewardedPrompt/closeButton"}))
+            return true;
+        if (++_promptWait < kPromptPatienceFrames)
+            return true;
+        _promptWait = 0;
+        return Tap(ui, {"rewardedPrompt/tapToPlay", "rewardedPrompt/rewardButton"});
+    }
+    _promptWait = 0;
+    if (_accept && _game && !_game->EntitiesManager().IsSwiping())
+        return Tap(ui, {"skipButton/background"});
+    return false;
+}
+
+void Autoplayer::Update(const Engine::FrameTime& time, Installers::GameInstaller* game,
+                        const Engine::UI::UISystem* ui) {
     if (game && !_game)
         Attach(*game);
-    if (_game && !_quitting && !_failure && _scripted.IsIdle() && Ready(*_game)) {
+    if (_game && !_quitting && !_failure && _scripted.IsIdle() && ui != nullptr && AnswerPanels(*ui)) {
+        _scripted.Wait(2);
+    } else if (_game && !_quitting && !_failure && _scripted.IsIdle() && Ready(*_game)) {
         CoreMechanic::LevelManager& levels = _game->LevelManager();
         if (levels.BoardsSetUp() != _board) {
             // A new stage, or a restarted one: plan it from its start. A restart keeps the stage's count.

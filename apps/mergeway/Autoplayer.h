@@ -7,10 +7,12 @@
 // with a press of the restart key now and then. Once the N-th level is complete the game quits.
 // A stage that takes more than kMaxSwipesPerStage swipes stops the run with an error.
 //
-// Offers the game makes during autoplay are answered with `accept`; the game shows none of its own
-// panels for them yet, so there is nothing to tap (the bonus slots are passed over).
+// Offers are answered by tapping the panel's button as a player would: the bonus prompt's reward
+// button (accept) or its "No, thanks" (decline; where the prompt cannot be declined, anywhere on it),
+// the skip button only when accepting. An advertisement card is closed once its countdown has run out.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/FrameTime.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/ui/UISystem.h"
 
 #include "game/installers/GameInstaller.h"
 
@@ -32,6 +35,8 @@ public:
     static constexpr int kMaxSwipesPerStage = 400;
     // Unplanned swipes between two restarts.
     static constexpr int kSwipesBeforeRestart = 60;
+    // Frames a decline waits for the prompt's "No, thanks" before it taps the prompt anyway.
+    static constexpr int kPromptPatienceFrames = 300;
 
     // Everything must outlive the player; the installer is the composed game.
     Autoplayer(int64_t levels, bool accept, Engine::Input& input, Engine::IPlatform& platform);
@@ -41,7 +46,8 @@ public:
 
     // Call once per frame in the input phase, after the Input's frame has begun; `game` is null until
     // the game is composed.
-    void Update(const Engine::FrameTime& time, Installers::GameInstaller* game);
+    void Update(const Engine::FrameTime& time, Installers::GameInstaller* game,
+                const Engine::UI::UISystem* ui);
 
     int64_t LevelsCompleted() const { return _levelsCompleted; }
     // Why the run stopped early, if it did.
@@ -51,6 +57,10 @@ private:
     void Attach(Installers::GameInstaller& game);
     bool Ready(Installers::GameInstaller& game) const;
     void Swipe(Engine::Vector2Int direction);
+    // Taps the first visible element of `paths`; false when none is on screen.
+    bool Tap(const Engine::UI::UISystem& ui, std::initializer_list<const char*> paths);
+    // Answers what a panel on screen asks for; true when it did something.
+    bool AnswerPanels(const Engine::UI::UISystem& ui);
 
     int64_t _levels;
     bool _accept;
@@ -67,6 +77,7 @@ private:
     size_t _next = 0;
     int _swipes = 0;     // on this stage, restarts included
     int _unplanned = 0;  // since the last restart
+    int _promptWait = 0;
     bool _quitting = false;
     std::optional<std::string> _failure;
 };

@@ -239,7 +239,7 @@ void Game::OnInput(const Engine::FrameTime& time) {
     if (_script)
         _script->Update(time);
     if (_autoplayer)
-        _autoplayer->Update(time, _installer.get());
+        _autoplayer->Update(time, _installer.get(), _ui.get());
     if (_stats)
         _stats->MarkInputEnd();
 }
