@@ -18,6 +18,7 @@
 #include "game/installers/TimeScaler.h"
 #include "game/sounds/SoundAssets.h"
 #include "game/themes/ThemeAnimator.h"
+#include "game/themes/ThemeTextures.h"
 
 namespace Installers {
 
@@ -92,6 +93,9 @@ void GameInstaller::BindTools() {
     auto ground = scene.CreateGameObject("Ground");
     ground->Transform().SetPosition({0, kGroundHeight, 0});
     ground->AddComponent<Engine::PlaneCollider>();
+    // The textures the themes name are drawn, not shipped.
+    if (_context.textures != nullptr)
+        Themes::ThemeTextures::Register(*_context.textures);
 
     // Effects come before the pools: blocks play their merge effect through the effect manager.
     const Effects::EffectLibrary effects =

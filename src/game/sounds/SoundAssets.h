@@ -21,7 +21,7 @@ class SoundAssets {
 public:
     static constexpr std::string_view kMixerName = "AudioMixer";
 
-    // The clips of both shipped themes under the names their files use: merge pops and shimmers, gate
+    // The clips of every shipped theme under the names their files use: merge pops and shimmers, gate
     // chime and hum, lock click and clank, paint dabs and glows, the win jingles, the level-change
     // swooshes, the move whooshes, the theme effects' twinkles, and one music loop per theme. The one-shots
     // are made now; each music loop is a deferred clip, made when it is first played (or prepared).

@@ -45,6 +45,8 @@ public:
     std::shared_ptr<Engine::Material> platformMaterial = std::make_shared<Engine::Material>();
     std::shared_ptr<Engine::Material> floorMaterial = std::make_shared<Engine::Material>();
     std::shared_ptr<Engine::Material> paintableFloorMaterial = std::make_shared<Engine::Material>();
+    // Keys, locks, gates (and their numbers), magnets and moving walls; null keeps their own white.
+    std::shared_ptr<Engine::Material> obstacleMaterial;
     bool isPlatformMaterialTiled = false;     // the platform scrolls a tiled texture with an opacity
     bool tileAdditionalFloorTexture = false;  // the floors tile a second texture "_AddTex" as well
     std::string blockFont;

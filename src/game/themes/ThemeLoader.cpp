@@ -357,6 +357,8 @@ std::shared_ptr<Theme> ThemeLoader::FromJson(const json& root, const std::string
         reader.Material(reader.Require(root, top, "floorMaterial"), "floorMaterial", false);
     theme->paintableFloorMaterial =
         reader.Material(reader.Require(root, top, "paintableFloorMaterial"), "paintableFloorMaterial", false);
+    if (const json* obstacles = reader.Find(root, "obstacleMaterial"))
+        theme->obstacleMaterial = reader.Material(*obstacles, "obstacleMaterial", true);
     theme->isPlatformMaterialTiled = reader.OptionalBool(root, top, "isPlatformMaterialTiled", false);
     theme->tileAdditionalFloorTexture = reader.OptionalBool(root, top, "tileAdditionalFloorTexture", false);
     theme->blockFont = reader.RequiredString(root, top, "blockFont");

@@ -6,7 +6,8 @@
 // A theme file is one JSON object:
 //   name, maxValueOverride (optional, -1 or a positive value), blockMeshes, wallMeshes, platformMesh,
 //   blockMaterials (a non-empty list, each with a "color"), platformMaterial, floorMaterial,
-//   paintableFloorMaterial, isPlatformMaterialTiled, tileAdditionalFloorTexture (optional, false),
+//   paintableFloorMaterial, obstacleMaterial (optional, with a "color"), isPlatformMaterialTiled,
+//   tileAdditionalFloorTexture (optional, false),
 //   blockFont, blockSprites (optional), blockFontColor, ui, preview (optional), sounds, animator, effects.
 // Colours are "#RRGGBB" or "#RRGGBBAA". A material is
 //   {"shader": name, "color": colour, "texture": path, "textureScale": [x, y], "textureOffset": [x, y],

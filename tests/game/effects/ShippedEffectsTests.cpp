@@ -59,7 +59,9 @@ protected:
             names.insert(theme->MergeEffect());
             names.insert(theme->BossPaintStepEffect());
             names.insert(theme->BossPaintCollision());
-            names.insert(theme->animator.winEffect.parameters.value("effectName", ""));
+            // Win effects that burst an effect name it (the grass win effect grows walls instead).
+            if (theme->animator.winEffect.parameters.contains("effectName"))
+                names.insert(theme->animator.winEffect.parameters.value("effectName", ""));
         }
         return names;
     }

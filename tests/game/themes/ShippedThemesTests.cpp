@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/render/TextureLibrary.h"
+
+#include "game/sounds/SoundAssets.h"
+#include "game/themes/ThemeAnimator.h"
+#include "game/themes/ThemeTextures.h"
 #include "game/themes/ThemesConfig.h"
 
 using Themes::Theme;
@@ -111,5 +119,93 @@ TEST_F(ShippedThemes, BlockColoursAreDistinctAndTheirNumbersReadable) {
                 EXPECT_GE(Distance(color, materials[j]->MainColor()), 0.1)
                     << "block materials " << j << " and " << i << " look alike";
         }
+    }
+}
+
+namespace {
+
+// The colour a material shows: its main colour times its texture's average.
+Engine::Color Shown(const Engine::Material& material, Engine::TextureLibrary& textures) {
+    Engine::Color color = material.MainColor();
+    if (const std::string name = material.MainTexture(); !name.empty()) {
+        const Engine::TextureLibrary::Entry* entry = textures.Find(name);
+        if (entry == nullptr)
+            return color;
+        const Engine::Image& image = *entry->image;
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const Engine::Color texel = image.GetPixel(x, y);
+                r += texel.r, g += texel.g, b += texel.b;
+            }
+        const double count = static_cast<double>(image.Width()) * image.Height();
+        color =
+            Engine::Color(color.r * static_cast<float>(r / count), color.g * static_cast<float>(g / count),
+                          color.b * static_cast<float>(b / count));
+    }
+    return color;
+}
+
+}  // namespace
+
+TEST_F(ShippedThemes, NameOnlyTexturesClipsAndEffectsThatExist) {
+    Engine::TextureLibrary textures;
+    Themes::ThemeTextures::Register(textures);
+    const std::shared_ptr<Engine::ClipLibrary> clips = Sounds::SoundAssets::CreateClips();
+    const std::filesystem::path ui = kThemesDirectory.parent_path() / "ui";
+    std::ifstream spritesFile(ui / "sprites.json");
+    const nlohmann::json sprites = nlohmann::json::parse(spritesFile);
+    for (const auto& theme : _config->themes) {
+        SCOPED_TRACE(theme->Name());
+        // The rewarded prompt shows the preview template and the maze the theme's icon.
+        EXPECT_TRUE(std::filesystem::exists(ui / "panels" / (theme->preview + ".json"))) << theme->preview;
+        EXPECT_TRUE(sprites.contains(theme->ui.mazeThemeIcon)) << theme->ui.mazeThemeIcon;
+        for (const auto* material : {theme->platformMaterial.get(), theme->floorMaterial.get(),
+                                     theme->paintableFloorMaterial.get()}) {
+            for (const std::string& texture :
+                 {material->MainTexture(), material->GetTexture(Theme::AddTexProperty)})
+                EXPECT_TRUE(texture.empty() || textures.Find(texture) != nullptr) << texture;
+        }
+        for (const auto& effect : theme->animator.themeEffects)
+            for (const std::string& sound : effect.parameters.value("sounds", std::vector<std::string>{}))
+                EXPECT_TRUE(clips->Contains(sound)) << sound;
+    }
+}
+
+TEST_F(ShippedThemes, EveryAnimationKindIsUsedAndEveryPackPlaysAwayFromTheMainTheme) {
+    std::map<std::string, int> kinds;
+    for (const auto& theme : _config->themes) {
+        const Themes::ThemeAnimator animator(*theme);
+        kinds[theme->animator.winEffect.type]++;
+        if (theme->animator.themeChangeAnimation)
+            kinds[theme->animator.themeChangeAnimation->type]++;
+        for (const auto& effect : theme->animator.themeEffects)
+            kinds[effect.type]++;
+    }
+    for (const char* kind :
+         {"DefaultWinEffect", "GrassWinEffect", "FadeTextureAnimation", "GalaxyThemeBlinkEffect",
+          "GoldThemeShineEffect", "PaperOutlinesEffect", "ScrollTiledTexture"})
+        EXPECT_GT(kinds[kind], 0) << kind;
+
+    for (const auto& pack : std::filesystem::directory_iterator(kThemesDirectory.parent_path() / "packs")) {
+        if (pack.path().extension() != ".json")
+            continue;
+        std::ifstream file(pack.path());
+        const nlohmann::json json = nlohmann::json::parse(file);
+        SCOPED_TRACE(pack.path().filename().string());
+        ASSERT_NE(_config->Find(json.at("theme").get<std::string>()), nullptr);
+        EXPECT_NE(json.at("theme").get<std::string>(), _config->defaultTheme->Name());
+    }
+}
+
+TEST_F(ShippedThemes, ObstaclesStandOutAgainstTheFloor) {
+    Engine::TextureLibrary textures;
+    Themes::ThemeTextures::Register(textures);
+    for (const auto& theme : _config->themes) {
+        SCOPED_TRACE(theme->Name());
+        ASSERT_NE(theme->obstacleMaterial, nullptr);
+        // Keys, locks, magnets, gates and their numbers: 3:1 against the floor they lie on.
+        EXPECT_GE(Contrast(theme->obstacleMaterial->MainColor(), Shown(*theme->floorMaterial, textures)),
+                  3.0);
     }
 }

@@ -1,8 +1,12 @@
 #include "game/core/board/Entity.h"
 
 #include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenRunner.h"
+
+#include "game/themes/Theme.h"
 
 namespace CoreMechanic::Entities {
 
@@ -25,6 +29,17 @@ void Entity::Show(float duration, Engine::Ease ease, float delay) {
         .Scale(Transform(), Engine::Vector3::One(), duration * factor)
         .SetEase(ease)
         .SetDelay(delay);
+}
+
+void Entity::SetTheme(const Themes::Theme& theme) {
+    if (!theme.obstacleMaterial)
+        return;
+    for (const std::shared_ptr<Engine::MeshRenderer>& renderer :
+         Owner().GetComponentsInChildren<Engine::MeshRenderer>(true))
+        renderer->SetSharedMaterial(theme.obstacleMaterial);
+    for (const std::shared_ptr<Engine::TextLabel>& label :
+         Owner().GetComponentsInChildren<Engine::TextLabel>(true))
+        label->SetColor(theme.obstacleMaterial->MainColor().WithAlpha(1));
 }
 
 void Entity::Kill() {

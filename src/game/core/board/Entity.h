@@ -51,7 +51,10 @@ public:
     virtual void ChangeDisplayType(Services::NumbersDisplayType numbersDisplayType) {
         (void)numbersDisplayType;
     }
-    virtual void SetTheme(const Themes::Theme& theme) { (void)theme; }
+    // Obstacles (keys, locks, gates, magnets, moving walls, bosses on the board) take the theme's
+    // obstacle material, made to stand out against its floor, and their numbers its colour; blocks and
+    // walls have looks of their own.
+    virtual void SetTheme(const Themes::Theme& theme);
 
 protected:
     // The kill animation of Lock, MathGate and Block: scales the object to zero over `seconds` with

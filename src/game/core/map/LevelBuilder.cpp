@@ -178,6 +178,9 @@ std::shared_ptr<Entities::Entity> LevelBuilder::InstantiateEntity(const EntityDe
         entity = _templates->Instantiate(*templateName)->GetComponent<Entities::Entity>();
         if (description.type == EntityTypes::MathGate)
             static_cast<Entities::MathGate&>(*entity).SetValue(description.extraValue);
+        // Pooled kinds are themed by their pools; the others take the theme's look here.
+        if (_theme)
+            entity->SetTheme(*_theme);
     }
 
     entity->PositionInGrid = description.position;
