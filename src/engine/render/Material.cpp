@@ -23,7 +23,7 @@ T Lookup(const Material::PropertyMap<T>& map, std::string_view name, T fallback)
 
 bool Material::HasProperty(std::string_view name) const {
     return _colors.contains(name) || _floats.contains(name) || _vectors.contains(name) ||
-           _textures.contains(name);
+           _vectorArrays.contains(name) || _textures.contains(name);
 }
 
 void Material::SetColor(std::string_view name, Color value) {
@@ -48,6 +48,15 @@ void Material::SetVector(std::string_view name, Vector4 value) {
 
 Vector4 Material::GetVector(std::string_view name, Vector4 fallback) const {
     return Lookup(_vectors, name, fallback);
+}
+
+void Material::SetVectorArray(std::string_view name, std::vector<Vector4> values) {
+    Store(_vectorArrays, name, std::move(values));
+}
+
+const std::vector<Vector4>* Material::GetVectorArray(std::string_view name) const {
+    auto found = _vectorArrays.find(name);
+    return found != _vectorArrays.end() ? &found->second : nullptr;
 }
 
 void Material::SetTexture(std::string_view name, std::string texture) {

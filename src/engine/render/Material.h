@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector.h"
@@ -55,6 +56,11 @@ public:
     void SetVector(std::string_view name, Vector4 value);
     Vector4 GetVector(std::string_view name, Vector4 fallback = {}) const;
 
+    // A fixed-length array of vectors (a shader's vec4 array, such as a line's segments).
+    void SetVectorArray(std::string_view name, std::vector<Vector4> values);
+    // Null when none is set under the name.
+    const std::vector<Vector4>* GetVectorArray(std::string_view name) const;
+
     // Binding a texture keeps the slot's scale and offset; setting a scale or offset on a slot without a
     // texture creates the slot, so the tiling is in place when a texture is bound later.
     void SetTexture(std::string_view name, std::string texture);
@@ -81,6 +87,7 @@ public:
     const PropertyMap<Color>& Colors() const { return _colors; }
     const PropertyMap<float>& Floats() const { return _floats; }
     const PropertyMap<Vector4>& Vectors() const { return _vectors; }
+    const PropertyMap<std::vector<Vector4>>& VectorArrays() const { return _vectorArrays; }
     const PropertyMap<TextureSlot>& Textures() const { return _textures; }
 
     bool operator==(const Material&) const = default;
@@ -94,6 +101,7 @@ private:
     PropertyMap<Color> _colors;
     PropertyMap<float> _floats;
     PropertyMap<Vector4> _vectors;
+    PropertyMap<std::vector<Vector4>> _vectorArrays;
     PropertyMap<TextureSlot> _textures;
 };
 

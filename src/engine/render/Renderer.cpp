@@ -15,6 +15,7 @@
 #include "engine/render/GlError.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/GpuTexture.h"
+#include "engine/render/MazeShader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleShader.h"
 #include "engine/render/ParticleSystem.h"
@@ -607,6 +608,7 @@ void Renderer::AddScreenLayers(Vector2Int size) {
             item.blend = RenderState::Blend::Alpha;
             item.sortingOrder = kLayerOrder;
             item.range = {all.firstIndex + batch.firstIndex, batch.indexCount};
+            item.material = batch.material.get();
             if (batch.atlas != nullptr)
                 item.texture = AtlasTexture(*batch.atlas);
             else if (batch.texture != nullptr)
@@ -669,7 +671,7 @@ void Renderer::SortItems() {
 }
 
 void Renderer::DrawItems(const View* view, Vector2Int size) {
-    enum class Bound { None, Lit, Unlit, Text, Sprites, Ui, ScreenText, Canvas };
+    enum class Bound { None, Lit, Unlit, Text, Sprites, Ui, ScreenText, Canvas, Maze };
     Bound bound = Bound::None;
     const Material* material = nullptr;
     const unsigned int white = _white->Handle();
@@ -719,6 +721,13 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
                 bound = wanted;
             }
             Made(_text).SetAtlas(_state, item.texture);
+        } else if (item.kind == Item::Kind::Canvas && item.material != nullptr) {
+            // A UI mesh with a material of its own; the maze line is the one such shader so far.
+            if (bound != Bound::Maze) {
+                Made(_maze).Begin(_state, transform);
+                bound = Bound::Maze;
+            }
+            Made(_maze).SetMaterial(*item.material);
         } else if (item.kind == Item::Kind::Canvas) {
             if (bound != Bound::Canvas) {
                 Made(_canvas).Begin(_state, transform);
@@ -747,6 +756,7 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
         while (at + 1 < items.size()) {
             const Item& next = items[at + 1];
             if (next.kind != run.kind || next.texture != run.texture || next.blend != run.blend ||
+                next.material != run.material ||
                 next.range.firstIndex != run.range.firstIndex + run.range.indexCount)
                 break;
             run.range.indexCount += next.range.indexCount;

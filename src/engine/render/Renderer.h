@@ -42,6 +42,7 @@ class GpuMesh;
 class GpuTexture;
 class IPlatform;
 class Material;
+class MazeShader;
 class MeshRenderer;
 class ParticleShader;
 class ParticleSystem;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<ParticleShader> _particles;
     std::unique_ptr<UiShader> _ui;
     std::unique_ptr<CanvasShader> _canvas;
+    std::unique_ptr<MazeShader> _maze;
     std::unique_ptr<GeometryStream> _stream;
     std::unique_ptr<GpuTexture> _white;
     std::shared_ptr<Material> _defaultMaterial;

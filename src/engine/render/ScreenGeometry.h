@@ -6,9 +6,12 @@
 //                 half size, uv.x the corner radius; no texture is read)
 //   extra.z == kGlyphMode: a glyph of the batch's font atlas (uv in the atlas, a distance field)
 //   extra.z == kTextureMode: the batch's texture times the colour
+//   extra.z == kMaterialMode: a batch with a material of its own, drawn by that material's shader (the
+//                 maze's line); extra.xy and the uv are the shader's to read, untouched by the layer
 // The layer keeps the buffers between frames, so building them again costs no allocation.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,12 @@
 namespace Engine {
 
 class FontAtlas;
+class Material;
 
 struct ScreenBatch {
-    FontAtlas* atlas = nullptr;            // glyph batches
-    const std::string* texture = nullptr;  // texture batches: a TextureLibrary name
+    FontAtlas* atlas = nullptr;                // glyph batches
+    const std::string* texture = nullptr;      // texture batches: a TextureLibrary name
+    std::shared_ptr<const Material> material;  // material batches: the shader and its properties
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
@@ -29,6 +34,7 @@ struct ScreenBatch {
 struct ScreenGeometry {
     static constexpr float kGlyphMode = -1.0f;
     static constexpr float kTextureMode = -2.0f;
+    static constexpr float kMaterialMode = -3.0f;
 
     std::vector<SpriteVertex> vertices;
     std::vector<uint32_t> indices;

@@ -156,4 +156,10 @@ void ShaderProgram::SetArray(std::string_view uniform, std::span<const Matrix4x4
     glUniformMatrix4fv(Location(uniform), static_cast<GLsizei>(values.size()), GL_FALSE, packed.data());
 }
 
+void ShaderProgram::SetArray(std::string_view uniform, std::span<const Vector4> values) {
+    static_assert(sizeof(Vector4) == 4 * sizeof(float), "vectors are uploaded as packed floats");
+    if (!values.empty())
+        glUniform4fv(Location(uniform), static_cast<GLsizei>(values.size()), &values.front().x);
+}
+
 }  // namespace Engine

@@ -52,6 +52,7 @@ public:
     void SetMatrix3(std::string_view uniform, const float (&columns)[9]);
     void SetArray(std::string_view uniform, std::span<const float> values);
     void SetArray(std::string_view uniform, std::span<const Matrix4x4> values);
+    void SetArray(std::string_view uniform, std::span<const Vector4> values);
 
 private:
     struct Uniform {

@@ -177,9 +177,12 @@ void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen) {
         }
         _geometry.vertices.push_back(vertex);
     }
-    // Shapes read no texture, so they join any batch; textured meshes need a batch of their texture.
+    // Shapes read no texture, so they join any batch; textured meshes need a batch of their texture;
+    // a material mesh has a batch of its own (its shader draws it), and nothing joins it.
     const bool textured = mesh.atlas != nullptr || mesh.texture != nullptr;
     ScreenBatch* batch = _geometry.batches.empty() ? nullptr : &_geometry.batches.back();
+    if (batch != nullptr && (mesh.material || batch->material))
+        batch = nullptr;
     if (batch != nullptr && textured) {
         const bool batchTextured = batch->atlas != nullptr || batch->texture != nullptr;
         const bool same = batch->atlas == mesh.atlas &&
@@ -196,6 +199,7 @@ void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen) {
         ScreenBatch fresh;
         fresh.atlas = mesh.atlas;
         fresh.texture = mesh.texture;
+        fresh.material = mesh.material;
         fresh.firstIndex = static_cast<uint32_t>(_geometry.indices.size());
         _geometry.batches.push_back(fresh);
         batch = &_geometry.batches.back();

@@ -6,6 +6,7 @@
 // keep their capacity, so a steady UI builds without allocating.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 
 namespace Engine {
 class FontAtlas;
-}
+class Material;
+}  // namespace Engine
 
 namespace Engine::UI {
 
@@ -35,12 +37,18 @@ public:
     static SpriteVertex TextureVertex(Vector2 position, Vector2 uv, Engine::Color color) {
         return {{position.x, position.y, 0}, uv, color, {0, 0, ScreenGeometry::kTextureMode, 0}};
     }
+    // A vertex of a mesh drawn with its own material: `data` and `uv` go to that shader unchanged.
+    static SpriteVertex MaterialVertex(Vector2 position, Vector2 uv, Engine::Color color, Vector2 data,
+                                       float w = 0) {
+        return {{position.x, position.y, 0}, uv, color, {data.x, data.y, ScreenGeometry::kMaterialMode, w}};
+    }
 
     void Clear() {
         _vertices.clear();
         _indices.clear();
         atlas = nullptr;
         texture = nullptr;
+        material.reset();
     }
     uint32_t AddVertex(const SpriteVertex& vertex) {
         _vertices.push_back(vertex);
@@ -61,9 +69,11 @@ public:
     const std::vector<SpriteVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
 
-    // What the graphic draws with; at most one of them.
+    // What the graphic draws with; at most one of them. A material mesh holds only MaterialVertex
+    // vertices and draws in a batch of its own.
     FontAtlas* atlas = nullptr;
     const std::string* texture = nullptr;
+    std::shared_ptr<const Material> material;
 
 private:
     std::vector<SpriteVertex> _vertices;

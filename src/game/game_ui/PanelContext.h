@@ -15,6 +15,9 @@
 namespace Engine {
 class TemplateRegistry;
 }
+namespace CoreMechanic {
+class RewardedLevelProvider;
+}
 namespace CoreMechanic::Map {
 class LevelBuilder;
 }
@@ -32,6 +35,9 @@ class ISoundPlayer;
 namespace GameUI {
 
 class IUIFactory;
+namespace Panels {
+struct IconsConfig;
+}
 
 struct PanelContext {
     IUIFactory* uiFactory = nullptr;                // set by the factory itself
@@ -51,6 +57,10 @@ struct PanelContext {
     // Whether the internet can be reached (the skip button asks before it offers its video); empty:
     // taken as reachable.
     std::function<Engine::Task<bool>(Engine::CancellationToken)> isInternetReachable;
+    // The icons of special levels and bosses (the maze, the boss panels).
+    const Panels::IconsConfig* icons = nullptr;
+    // The bonus packs, for the maze's bonus-level icon; none: the current theme's icon.
+    CoreMechanic::RewardedLevelProvider* rewardedProvider = nullptr;
 };
 
 // Implemented by panel components (and components inside panels) that need collaborators.
