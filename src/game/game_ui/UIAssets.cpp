@@ -6,6 +6,7 @@
 
 #include "game/game_ui/PanelComponents.h"
 #include "game/game_ui/UILoadError.h"
+#include "game/game_ui/panels/MazeAndBossComponents.h"
 
 namespace GameUI {
 
@@ -15,6 +16,7 @@ UITemplatesConfig LoadUIAssets(const std::filesystem::path& assetsDirectory, Eng
     ui.Sprites().LoadFile(folder / "sprites.json");
     Engine::UI::UITemplates reader(ui);
     RegisterPanelComponents(reader);
+    Panels::RegisterMazeAndBossComponents(reader);
     reader.LoadDirectory(folder / "panels", templates);
     const std::filesystem::path configFile = folder / "templates.json";
     UITemplatesConfig config = UITemplatesConfig::Load(configFile);

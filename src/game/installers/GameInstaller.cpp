@@ -147,6 +147,9 @@ void GameInstaller::BindServices() {
     panels.soundPlayer = _soundPlayer.get();
     panels.vibrator = &_vibrator;
     panels.levelsPlayed = [] { return CoreMechanic::Stats::LevelsPlayed(); };
+    _iconsConfig = GameUI::Panels::IconsConfig::Load(_context.assetsDirectory / "ui" / "icons.json");
+    panels.icons = &_iconsConfig;
+    panels.rewardedProvider = _rewardedProvider.get();
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)

@@ -64,6 +64,7 @@
 #include "game/game_input/MobileInput.h"
 #include "game/game_ui/IUIFactory.h"
 #include "game/game_ui/PanelContext.h"
+#include "game/game_ui/panels/IconsConfig.h"
 #include "game/services/BrevokHelper.h"
 #include "game/services/Haptics.h"
 #include "game/services/IBrevokSdk.h"
@@ -173,6 +174,7 @@ private:
     std::unique_ptr<CoreMechanic::EntitiesManager> _entitiesManager;
     std::unique_ptr<CoreMechanic::Map::LevelBuilder> _levelBuilder;
     std::unique_ptr<CoreMechanic::LevelAnimator> _levelAnimator;
+    GameUI::Panels::IconsConfig _iconsConfig;
     std::unique_ptr<GameUI::IUIFactory> _uiFactory;
     std::unique_ptr<CoreMechanic::UIManager> _uiManager;
     std::unique_ptr<CoreMechanic::CallbacksProvider> _callbacksProvider;
