@@ -78,6 +78,18 @@ void MazePath::FillTail() {
         _positions[static_cast<size_t>(k)] = {a.x, a.y, b.x, b.y};
 }
 
+void MazePath::CopyFrom(const MazePath& other, int first, int count) {
+    first = std::clamp(first, 0, std::max(other.Count() - 1, 0));
+    count = std::clamp(count, 0, std::min(other.Count() - 1 - first, PositionsCount - 1));
+    _ppu = other._ppu;
+    _points.assign(other._points.begin() + first, other._points.begin() + first + count + 1);
+    for (int i = 0; i < PositionsCount; ++i)
+        _positions[static_cast<size_t>(i)] =
+            other._positions[static_cast<size_t>(std::min(first + std::min(i, count), PositionsCount - 1))];
+    _lastPosition = count + 1;
+    _generator.emplace(_points.back());
+}
+
 void MazePath::DropFront(int count) {
     count = std::clamp(count, 0, std::min(Count(), _lastPosition));
     if (count == 0)

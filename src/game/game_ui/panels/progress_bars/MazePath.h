@@ -43,6 +43,8 @@ public:
     void GenerateAdditionalNodes();
     // Appends the generator's next node and its segment; nothing once the ring is full.
     void SpawnNode();
+    // The nodes first..first + count of `other` and their segments, the ring's tail repeating the last.
+    void CopyFrom(const MazePath& other, int first, int count);
     // Drops the `count` oldest nodes and their segments; the ring's tail repeats the newest segment.
     void DropFront(int count);
 

@@ -71,6 +71,8 @@ public:
     void SetPpu(float value);
 
     const MazePath& Path() const { return _path; }
+    // The offset the running scroll ends at (the offset itself when none runs).
+    float TargetOffset() const { return _targetOffset; }
     int TargetNode() const { return _targetNode; }
     bool IsSecondary() const { return _isSecondary; }
     PlayerMazeIcon* Player() const { return _player.get(); }
@@ -110,8 +112,12 @@ protected:
     void UpdatePositions();
     // The travelled maze's colour in a theme: its override, else the block colour of the bosses beaten.
     static Engine::Color PaintColorOf(const Themes::Theme& theme);
-    // The offset the running scroll ends at (the offset itself when none runs).
-    float TargetOffset() const { return _targetOffset; }
+    // Moves the path at once (no scroll running).
+    void SetTargetOffset(float offset) {
+        _offsetTween.Kill();
+        _targetOffset = offset;
+        SetOffset(offset);
+    }
     // Scrolls by d local units: the offset and the given transforms move together over kMoveSeconds.
     Engine::Sequence Scroll(float d, std::initializer_list<Engine::Transform*> riders);
 
