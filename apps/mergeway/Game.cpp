@@ -122,6 +122,11 @@ void Game::Compose() {
     context.gameConfig = _sdk.get();
     context.sdk = _sdk.get();
     context.network = &_network;
+    // Only a windowed game sends the player to a browser; a headless run logs that nothing opens.
+    if (_window != nullptr)
+        context.urlOpener = &_urlOpener;
+    context.storePageLink =
+        Services::StorePageSettings::Load(_options.assetsDirectory / "settings.json").PageLink();
     context.clips = std::move(_options.clips);
     context.practiceLevel = _options.level;
     if (_options.unpaced)

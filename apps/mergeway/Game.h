@@ -43,6 +43,8 @@
 #include "game/services/NetworkHelper.h"
 #include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteConfigFile.h"
+#include "game/services/StorePageSettings.h"
+#include "game/services/UrlOpener.h"
 #include "game/themes/ThemesConfig.h"
 
 #include "Autoplayer.h"
@@ -134,6 +136,7 @@ private:
     // Web requests outlive nothing they touch: each transfer keeps the client's libcurl state alive.
     Engine::Net::WebClient _webClient;
     Services::NetworkHelper _network;
+    Services::DesktopUrlOpener _urlOpener;
     // The remote configuration being fetched; empty when there is no address or once it is applied.
     Engine::Task<Services::BrevokGameConfig> _remoteFetch;
 

@@ -15,6 +15,7 @@
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/LoadingScreen.h"
 #include "game/game_ui/panels/NetworkPrompt.h"
+#include "game/game_ui/panels/RateUsUI.h"
 #include "game/game_ui/panels/RewardedPrompt.h"
 #include "game/game_ui/panels/SkipButton.h"
 #include "game/game_ui/panels/StageBar.h"
@@ -207,6 +208,39 @@ void RegisterPanelComponents(UITemplates& templates) {
                 prompt->statusOff = &references.Object(off);
                 prompt->statusLoading = &references.Object(loading);
                 prompt->statusLoadingMark = &references.Object(mark);
+            });
+        };
+    });
+
+    templates.RegisterComponent("RateUsUI", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string on = fields.Sprite("activatedStar", "", false);
+        const std::string off = fields.Sprite("deactivatedStar", "", false);
+        const std::string close = fields.Reference("closeButton", {"Button"});
+        const std::string rate = fields.Reference("rateButton", {"Button"});
+        const std::vector<std::string> stars = fields.ReferenceList("stars", {"Button"});
+        if (stars.empty())
+            fields.Fail("stars", "expected at least one star");
+        const float starDelay = fields.Float("starDelay", 0.08f);
+        if (!(starDelay >= 0))
+            fields.Fail("starDelay", "must not be negative");
+        const std::string dimmer = fields.Reference("dimmer", {"Image"});
+        const std::vector<std::string> scaleIn = fields.ReferenceList("scaleIn");
+        const std::vector<std::string> fadeIn = fields.ReferenceList("fadeIn", {"Graphic"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Panels::RateUsUI* panel = object.AddComponent<Panels::RateUsUI>().get();
+            panel->activatedStar = on;
+            panel->deactivatedStar = off;
+            panel->starDelay = starDelay;
+            references.Defer([=, &references] {
+                panel->closeButton = references.Get<Engine::UI::Button>(close);
+                panel->rateButton = references.Get<Engine::UI::Button>(rate);
+                for (const std::string& star : stars)
+                    panel->stars.push_back(references.Get<Engine::UI::Button>(star));
+                panel->dimmer = references.Get<Engine::UI::Image>(dimmer);
+                for (const std::string& part : scaleIn)
+                    panel->scaleIn.push_back(&references.Object(part));
+                for (const std::string& part : fadeIn)
+                    panel->fadeIn.push_back(references.Get<Engine::UI::Graphic>(part));
             });
         };
     });

@@ -6,6 +6,7 @@
 // the factory never needs to know the concrete panel types.
 
 #include <functional>
+#include <string>
 
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
@@ -25,6 +26,8 @@ namespace GameInput {
 class IInput;
 }
 namespace Services {
+class IBrevokSdk;
+class IUrlOpener;
 class IVibrate;
 class Settings;
 }  // namespace Services
@@ -51,6 +54,11 @@ struct PanelContext {
     std::function<int()> levelsPlayed;
     // The SDK layer's start-up progress 0..1, for the loading screen; empty reads as 1.
     std::function<float()> sdkProgress;
+    // The SDK itself: consent queries, the support page.
+    Services::IBrevokSdk* sdk = nullptr;
+    // Opens web addresses outside the game, and the app's store page the rate-us panel sends to.
+    Services::IUrlOpener* urlOpener = nullptr;
+    std::string storePageLink;
     // Shows a rewarded video (the advertising wrapper's ShowRewarded); `onClose` hears whether it was
     // watched to the end.
     std::function<void(std::function<void(bool)> onClose, Services::RewardedType type)> showRewarded;

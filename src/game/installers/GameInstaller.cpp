@@ -150,6 +150,9 @@ void GameInstaller::BindServices() {
     _iconsConfig = GameUI::Panels::IconsConfig::Load(_context.assetsDirectory / "ui" / "icons.json");
     panels.icons = &_iconsConfig;
     panels.rewardedProvider = _rewardedProvider.get();
+    panels.sdk = _context.sdk;
+    panels.urlOpener = _context.urlOpener;
+    panels.storePageLink = _context.storePageLink;
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)

@@ -71,6 +71,7 @@
 #include "game/services/IGameConfigSource.h"
 #include "game/services/NetworkHelper.h"
 #include "game/services/Settings.h"
+#include "game/services/UrlOpener.h"
 #include "game/sounds/SoundPlayer.h"
 #include "game/themes/IThemeAnimator.h"
 #include "game/themes/ThemesConfig.h"
@@ -105,6 +106,9 @@ public:
         std::future<std::shared_ptr<Engine::ClipLibrary>> clips;
         // Practice: this level over and over instead of the sequence.
         std::shared_ptr<const CoreMechanic::Map::Level> practiceLevel;
+        // Opens the app's store page (the rate-us panel) and other web addresses; null: nothing opens.
+        Services::IUrlOpener* urlOpener = nullptr;
+        std::string storePageLink;
         // The reachability check of the game loop's connection check; null: no check can run.
         Services::NetworkHelper* network = nullptr;
         // Frame-rate requests of the game loop; empty: passed to the frame loop.
