@@ -72,6 +72,9 @@ bool Autoplayer::AnswerPanels(const Engine::UI::UISystem& ui) {
             Tap(ui, {"adCard/closeButton"});
         return true;
     }
+    // The rate-us popup: a player that only plays closes it without a rating.
+    if (Tap(ui, {"rateUs/safeArea/card/closeButton"}))
+        return true;
     if (ui.FindVisible("rewardedPrompt/rewardButton")) {
         if (_accept)
             return Tap(ui, {"rewardedPrompt/rewardButton"});
