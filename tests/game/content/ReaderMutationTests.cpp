@@ -373,7 +373,10 @@ TEST_F(ReaderMutation, RemoteTexts) {
          formatError([](const std::string& text) { Configs::LevelAnimationsJson::FromText(text); }),
          false});
     // The remote-configuration file holds the four texts, as texts or as objects.
-    const fs::path remoteFile = _dir / "remote-config.json";
+    // The seed stays out of the folder the mutants are written to (a mutant of a seed file in it would
+    // take the seed's place for the next reader).
+    const fs::path remoteFile = _dir / "seed" / "remote-config.json";
+    fs::create_directories(remoteFile.parent_path());
     {
         nlohmann::json all;
         all["settings"] = nlohmann::json::parse(ReadText(settingsText));
