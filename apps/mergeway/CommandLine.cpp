@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "engine/core/JsonText.h"
 
@@ -47,6 +48,8 @@ std::string GameUsage() {
            "                      (default: $XDG_CONFIG_HOME/mergeway/remote-config.json when present)\n"
            "  --autoplay N        play N levels by themselves through the whole game, each stage with\n"
            "                      its solution as real swipes, then quit (with or without a window)\n"
+           "  --loading-time S    the loading screen stays at least S seconds (default: its own, 1.2);\n"
+           "                      0 shows the game as soon as it is ready\n"
            "  --autoplay-answer accept|decline\n"
            "                      how --autoplay answers the game's offers (default: decline)\n"
            "  --no-ads            no advertisement is available: interstitials never show, rewarded\n"
@@ -123,6 +126,16 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             if (!count || *count == 0)
                 return CommandLineError{"--autoplay: '" + *text + "' is not a positive whole number"};
             options.autoplay = *count;
+        } else if (arg == "--loading-time") {
+            auto text = value();
+            if (!text)
+                return CommandLineError{"--loading-time needs a number of seconds"};
+            char* end = nullptr;
+            const float seconds = std::strtof(text->c_str(), &end);
+            if (text->empty() || end != text->c_str() + text->size() || !(seconds >= 0) || seconds > 60)
+                return CommandLineError{"--loading-time: '" + *text +
+                                        "' is not a number of seconds from 0 to 60"};
+            options.loadingTime = seconds;
         } else if (arg == "--autoplay-answer") {
             auto text = value();
             if (!text || (*text != "accept" && *text != "decline"))

@@ -26,6 +26,7 @@ struct GameOptions {
     std::optional<std::filesystem::path> remoteConfig;  // the remote game configuration file
     std::optional<int64_t> autoplay;                    // play this many levels by themselves, then quit
     bool autoplayAccepts = false;                       // offers answered yes (default: no)
+    std::optional<float> loadingTime;                   // the loading screen's minimum seconds
     bool noAds = false;                                 // no advertisement is available
     std::optional<std::string> theme;                   // start in the shipped theme of this name
 };

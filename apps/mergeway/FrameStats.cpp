@@ -62,6 +62,8 @@ void FrameStats::MarkFramePresented(int64_t frame) {
         _firstFrameMs = MillisecondsSinceProcessStart();
     else if (frame == static_cast<int64_t>(kStartupFrames))
         _gameFrameMs = MillisecondsSinceProcessStart();
+    if (_boardBuilt && _boardFrameMs < 0 && frame > 1)
+        _boardFrameMs = MillisecondsSinceProcessStart();
 }
 
 nlohmann::json FrameStats::ToJson() const {
@@ -71,6 +73,7 @@ nlohmann::json FrameStats::ToJson() const {
     json["frames"] = frames - startup;
     json["firstFrameMs"] = _firstFrameMs;
     json["firstGameFrameMs"] = _gameFrameMs;
+    json["firstBoardFrameMs"] = _boardFrameMs;
     json["peakRssKiB"] = PeakRssKiB();
     json["startupFrames"] = nlohmann::json::array();
     for (size_t i = 0; i < startup; ++i)

@@ -34,8 +34,11 @@ public:
     // Call after the platform has presented a frame (1 for the first): the first frame's time and that of
     // the first frame after start-up (the game composed) are kept.
     void MarkFramePresented(int64_t frame);
+    // The first board has been built: the next presented frame shows it (firstBoardFrameMs).
+    void MarkBoardBuilt() { _boardBuilt = true; }
 
-    // {"frames": after start-up, "firstFrameMs", "firstGameFrameMs", "peakRssKiB", "startupFrames":
+    // {"frames": after start-up, "firstFrameMs", "firstGameFrameMs", "firstBoardFrameMs", "peakRssKiB",
+    // "startupFrames":
     // [{"updateMs", "renderMs"}],
     //  "updateMs": {"mean", "median", "p95", "max"}, "renderMs": {...}}.
     nlohmann::json ToJson() const;
@@ -56,6 +59,8 @@ private:
     bool _inFrame = false;
     double _firstFrameMs = -1;
     double _gameFrameMs = -1;
+    double _boardFrameMs = -1;
+    bool _boardBuilt = false;
     std::vector<double> _updateMs;
     std::vector<double> _renderMs;
 };

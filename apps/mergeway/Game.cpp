@@ -89,6 +89,7 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     _themeSubscription = settings.ThemeChanged.Subscribe(
         [this](std::shared_ptr<Themes::Theme> theme) { OnThemeChanged(theme); });
     OnThemeChanged(settings.Theme());
+    ShowLoadingScreen();
     // The remote configuration on the network, when there is an address for it: the game scene waits
     // for it (within its time-out) and applies whatever the fetch settles on.
     if (!_network.Settings().remoteConfigUrl.empty())
@@ -131,11 +132,10 @@ void Game::Compose() {
     context.practiceLevel = _options.level;
     if (_options.unpaced)
         context.setTargetFrameRate = [](int) {};
-    GameUI::UITemplatesConfig uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates);
     GameUI::UIFactory* uiFactory = nullptr;
-    context.uiFactory = [this, &uiTemplates, &uiFactory](
-                            const GameUI::PanelContext& panels) -> std::unique_ptr<GameUI::IUIFactory> {
-        auto factory = std::make_unique<GameUI::UIFactory>(*_ui, _templates, uiTemplates, panels);
+    context.uiFactory =
+        [this, &uiFactory](const GameUI::PanelContext& panels) -> std::unique_ptr<GameUI::IUIFactory> {
+        auto factory = std::make_unique<GameUI::UIFactory>(*_ui, _templates, *_uiTemplates, panels);
         uiFactory = factory.get();
         return factory;
     };
@@ -146,6 +146,38 @@ void Game::Compose() {
         return std::make_unique<CoreMechanic::Tutorial>(installer.Input(), std::move(swipes),
                                                         installer.EntitiesManager(), *uiFactory);
     });
+}
+
+void Game::ShowLoadingScreen() {
+    _uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates);
+    _loadingObject = _templates.TryInstantiate("loadingScreen");
+    if (!_loadingObject)
+        return;
+    if (const std::shared_ptr<Engine::UI::Canvas> canvas =
+            _loadingObject->GetComponentInChildren<Engine::UI::Canvas>(true)) {
+        canvas->SetReferenceHeight(GameUI::UIFactory::kReferenceHeight);
+        _ui->AddCanvas(canvas);
+    }
+    _loadingScreen = _loadingObject->GetComponent<GameUI::Panels::LoadingScreen>().get();
+    if (_loadingScreen == nullptr)
+        return;
+    GameUI::PanelContext context;
+    context.settings = &_projectInstaller.Settings();
+    // A practice run starts no SDK: there is nothing to wait for.
+    if (!_options.level)
+        context.sdkProgress = [sdk = _sdk.get()] { return sdk->Progress(); };
+    _loadingScreen->Construct(context);
+    if (_options.loadingTime)
+        _loadingScreen->minLoadingTime = *_options.loadingTime;
+}
+
+void Game::StartGame() {
+    _started = true;
+    if (_loadingObject && !_loadingObject->IsDestroyed())
+        _loadingObject->Destroy();
+    _loadingObject = nullptr;
+    _loadingScreen = nullptr;
+    Installers::GameInstaller& installer = *_installer;
     _installer->Initialize();
 
     // The local SDK's advertisements, on a canvas over everything.
@@ -220,6 +252,13 @@ int64_t Game::Run(std::optional<int64_t> frames) {
             _stats->MarkFramePresented(count);
         if (!_installer && (!_remoteFetch.IsValid() || _remoteFetch.IsCompleted()))
             Compose();
+        // The loading screen reports when it has shown the way to the game.
+        if (_installer && !_started && (_loadingScreen == nullptr || _loadingScreen->Activated()))
+            StartGame();
+        if (_stats && !_boardMarked && _installer && _installer->LevelManager().BoardsSetUp() > 0) {
+            _boardMarked = true;
+            _stats->MarkBoardBuilt();
+        }
         if (_window == nullptr && _script && _script->Finished())
             break;
     }

@@ -37,6 +37,8 @@
 
 #include "game/core/map/Level.h"
 #include "game/game_input/InputLock.h"
+#include "game/game_ui/UITemplatesConfig.h"
+#include "game/game_ui/panels/LoadingScreen.h"
 #include "game/installers/GameInstaller.h"
 #include "game/installers/ProjectInstaller.h"
 #include "game/services/LocalBrevokSdk.h"
@@ -73,6 +75,9 @@ public:
         std::filesystem::path dataDirectory;
         // No advertisement is available.
         bool noAds = false;
+        // The loading screen's minimum time in seconds (its template's when unset); 0 shows the game
+        // as soon as it is composed.
+        std::optional<float> loadingTime;
     };
 
     // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;
@@ -119,6 +124,10 @@ public:
 
 private:
     void Compose();
+    // The loading screen on its own canvas, shown from the first frame until the game is ready.
+    void ShowLoadingScreen();
+    // The loading screen has finished: it goes, and the game loop starts.
+    void StartGame();
     void ApplyFetchedConfig();
     void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
     void OnInput(const Engine::FrameTime& time);
@@ -148,6 +157,11 @@ private:
     std::unique_ptr<Engine::UI::UISystem> _ui;
     std::unique_ptr<Installers::GameInstaller> _installer;
     std::shared_ptr<Engine::GameObject> _adCard;
+    std::optional<GameUI::UITemplatesConfig> _uiTemplates;
+    std::shared_ptr<Engine::GameObject> _loadingObject;
+    GameUI::Panels::LoadingScreen* _loadingScreen = nullptr;
+    bool _started = false;
+    bool _boardMarked = false;
     std::unique_ptr<ErrorNotice> _errorNotice;
     std::shared_ptr<GameInput::InputLock> _errorLock;
 

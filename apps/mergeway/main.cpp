@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
         script = std::get<App::Script>(std::move(loaded));
     }
     App::Game::Options session;
+    session.loadingTime = options.loadingTime;
     session.assetsDirectory = MERGEWAY_ASSETS_DIR;
     session.unpaced = options.benchFrames.has_value();
     session.theme = options.theme.value_or("");
