@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -169,6 +170,7 @@ void Game::ShowLoadingScreen() {
     _loadingScreen->Construct(context);
     if (_options.loadingTime)
         _loadingScreen->minLoadingTime = *_options.loadingTime;
+    _loadingShownAt = _platform->Loop().Time().realtimeSinceStartup;
 }
 
 void Game::StartGame() {
@@ -250,8 +252,15 @@ int64_t Game::Run(std::optional<int64_t> frames) {
         ++count;
         if (_stats)
             _stats->MarkFramePresented(count);
-        if (!_installer && (!_remoteFetch.IsValid() || _remoteFetch.IsCompleted()))
+        if (!_installer && (!_remoteFetch.IsValid() || _remoteFetch.IsCompleted())) {
             Compose();
+            // The screen has been up while the game was composed: that time counts towards its minimum.
+            if (_loadingScreen != nullptr)
+                _loadingScreen->minLoadingTime = std::max(
+                    0.0f,
+                    _loadingScreen->minLoadingTime -
+                        static_cast<float>(_platform->Loop().Time().realtimeSinceStartup - _loadingShownAt));
+        }
         // The loading screen reports when it has shown the way to the game.
         if (_installer && !_started && (_loadingScreen == nullptr || _loadingScreen->Activated()))
             StartGame();

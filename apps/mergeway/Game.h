@@ -160,6 +160,7 @@ private:
     std::optional<GameUI::UITemplatesConfig> _uiTemplates;
     std::shared_ptr<Engine::GameObject> _loadingObject;
     GameUI::Panels::LoadingScreen* _loadingScreen = nullptr;
+    double _loadingShownAt = 0;
     bool _started = false;
     bool _boardMarked = false;
     std::unique_ptr<ErrorNotice> _errorNotice;
