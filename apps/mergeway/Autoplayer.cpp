@@ -75,6 +75,9 @@ bool Autoplayer::AnswerPanels(const Engine::UI::UISystem& ui) {
     // The rate-us popup: a player that only plays closes it without a rating.
     if (Tap(ui, {"rateUs/safeArea/card/closeButton"}))
         return true;
+    // A boss introduction waits for a tap anywhere on it.
+    if (ui.FindVisible("bossUI/uiHolder/bossBeginUI/tapToStart"))
+        return Tap(ui, {"bossUI/uiHolder/bossBeginUI/description"});
     if (ui.FindVisible("rewardedPrompt/rewardButton")) {
         if (_accept)
             return Tap(ui, {"rewardedPrompt/rewardButton"});
