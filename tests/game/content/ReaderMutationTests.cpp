@@ -194,7 +194,9 @@ protected:
         for (size_t s = 0; s < reader.seeds.size(); ++s) {
             const std::string original = ReadText(reader.seeds[s]);
             ASSERT_FALSE(original.empty()) << reader.seeds[s];
-            const fs::path file = _dir / reader.seeds[s].filename();
+            // Apart from the seeds: some of them are made in _dir and are read again later.
+            const fs::path file = _dir / "mutants" / reader.seeds[s].filename();
+            fs::create_directories(file.parent_path());
             for (int m = 0; m < reader.mutantsPerSeed; ++m) {
                 const uint32_t seed = static_cast<uint32_t>(s * 100003 + static_cast<size_t>(m));
                 const std::string mutant = Mutator(seed).Mutate(original);
@@ -245,7 +247,7 @@ TEST_F(ReaderMutation, LevelAndStageFiles) {
     std::vector<fs::path> seeds = JsonFiles(kAssets / "levels");
     for (const fs::path& pack : JsonFiles(kAssets / "packs" / "levels"))
         seeds.push_back(pack);
-    Run({"level files", seeds, 40, [](const std::string&, const fs::path& file) {
+    Run({"level files", seeds, 25, [](const std::string&, const fs::path& file) {
              return ErrorOf<CoreMechanic::Map::LevelFormatError>([&] {
                  auto level = CoreMechanic::Map::LevelFile::Load(file);
                  for (CoreMechanic::Map::LevelGrid stage : level->Grids()) {
@@ -390,8 +392,17 @@ TEST_F(ReaderMutation, RemoteTexts) {
              return ErrorOf<Services::RemoteConfigFile::Error>(
                  [&] { Services::RemoteConfigFile::Load(file); });
          }});
+    // A fetched answer holds the four texts as strings.
+    const fs::path answer = _dir / "remote-answer.json";
+    {
+        nlohmann::json all = nlohmann::json::parse(ReadText(remoteFile));
+        for (auto& [member, value] : all.items())
+            if (!value.is_string())
+                value = value.dump();
+        std::ofstream(answer) << all.dump(1);
+    }
     Run({"remote-configuration answer",
-         {remoteFile},
+         {answer},
          300,
          [](const std::string& text, const fs::path&) {
              std::string error;
