@@ -1,6 +1,7 @@
 // What the heads-up panels cost a frame: a board of 49 labelled blocks drawn in a 720x1280 window with
-// vsync off, in alternating blocks of frames without and with the game's panels on screen (the level
-// panel, a stage bar of three stages and the looping tutorial hand, built from the shipped UI data).
+// vsync off, in rotating blocks of frames without the panels, with the game's panels on screen (the
+// level panel, a stage bar of three stages and the looping tutorial hand, built from the shipped UI
+// data), and with the maze progress bar over them as well.
 //
 //   ui_frames [--frames N]
 //
@@ -35,6 +36,7 @@
 
 #include "game/game_ui/UIAssets.h"
 #include "game/game_ui/UIFactory.h"
+#include "game/game_ui/panels/IconsConfig.h"
 #include "game/services/Settings.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -168,16 +170,23 @@ int main(int argc, char** argv) {
         GameUI::PanelContext context;
         context.settings = settings.get();
         context.levelsPlayed = [] { return 12; };
+        const GameUI::Panels::IconsConfig icons =
+            GameUI::Panels::IconsConfig::Load(assetsDirectory / "ui" / "icons.json");
+        context.icons = &icons;
         GameUI::UIFactory factory(ui, templates, config, context);
         factory.SpawnRoot();
         factory.GetLevelUI()->UpdateText();
         factory.GetStageBar()->SetTarget(3, 1);
         factory.GetTutorial({-1, 0});
+        const std::shared_ptr<GameUI::IProgressBar> maze = factory.GetProgressBar();
+        maze->SetRewarded(6);
+        maze->SetActive(false);
 
         bool withUI = false;
         int frame = 0;
         const int warmUp = 60;
-        std::vector<double> boardOnly, withPanels;
+        bool withMaze = false;
+        std::vector<double> boardOnly, withPanels, withPanelsAndMaze;
         long uiAllocations = 0, updateAllocations = 0, uiFrames = 0;
         using Clock = std::chrono::steady_clock;
         FrameLoop& loop = platform.Loop();
@@ -205,11 +214,16 @@ int main(int argc, char** argv) {
             renderer.Render(scene, platform.ScreenSize());
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (frame >= warmUp)
-                (withUI ? withPanels : boardOnly).push_back(ms);
+                (withMaze ? withPanelsAndMaze : withUI ? withPanels : boardOnly).push_back(ms);
         });
-        // Blocks of 50 frames each way, so both see the machine alike.
-        for (frame = 0; frame < warmUp + 2 * frames; ++frame) {
-            const bool next = frame >= warmUp ? ((frame - warmUp) / 50) % 2 == 1 : frame % 2 == 1;
+        // Blocks of 50 frames each way, so all see the machine alike.
+        for (frame = 0; frame < warmUp + 3 * frames; ++frame) {
+            const int mode = frame >= warmUp ? ((frame - warmUp) / 50) % 3 : frame % 3;
+            const bool next = mode >= 1;
+            if (withMaze != (mode == 2)) {
+                withMaze = mode == 2;
+                maze->SetActive(withMaze);
+            }
             if (next != withUI) {
                 withUI = next;
                 if (withUI)
@@ -222,13 +236,18 @@ int main(int argc, char** argv) {
                 break;
         }
         renderer.RemoveScreenLayer(ui);
-        const Figures board = Summarise(boardOnly), panels = Summarise(withPanels);
+        const Figures board = Summarise(boardOnly), panels = Summarise(withPanels),
+                      mazed = Summarise(withPanelsAndMaze);
         std::printf("render submission, board only:  median %.3f ms, p95 %.3f ms (%zu frames)\n",
                     board.median, board.p95, boardOnly.size());
         std::printf("render submission, with panels: median %.3f ms, p95 %.3f ms (%zu frames)\n",
                     panels.median, panels.p95, withPanels.size());
+        std::printf("render submission, with maze:   median %.3f ms, p95 %.3f ms (%zu frames)\n",
+                    mazed.median, mazed.p95, withPanelsAndMaze.size());
         std::printf("panels add:                     %.3f ms a frame (median)\n",
                     panels.median - board.median);
+        std::printf("the maze adds:                  %.3f ms a frame (median)\n",
+                    mazed.median - panels.median);
         std::printf(
             "allocations per frame with panels: UI %.2f, whole update %.2f (%ld frames)\n",
             uiFrames > 0 ? static_cast<double>(uiAllocations) / static_cast<double>(uiFrames) : 0.0,
