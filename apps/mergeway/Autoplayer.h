@@ -2,7 +2,7 @@
 // --autoplay N: plays N levels by itself through the whole game, as a player would: it waits until the
 // board takes swipes (the restart button enabled, nothing moving, no input lock), then drags the
 // pointer across the screen for each swipe of the stage's plan (StagePlanner: the reference solution,
-// turned and mirrored for a replayed copy, or a short search). A stage the plan does not win (a
+// turned and mirrored for a replayed copy, or the solver's fewest swipes). A stage the plan does not win (a
 // merge-target boss, whose blocks drop at random) is played by turning through the four directions,
 // with a press of the restart key now and then. Once the N-th level is complete the game quits.
 // A stage that takes more than kMaxSwipesPerStage swipes stops the run with an error.
