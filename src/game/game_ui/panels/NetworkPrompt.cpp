@@ -157,8 +157,10 @@ void NetworkPrompt::ReleaseInput() {
 
 void NetworkPrompt::OnDestroy() {
     // Hide() has released the lock; a prompt destroyed with the scene at the end of a run leaves the
-    // input alone, which may be gone already.
-    StopSpin();
+    // input alone, which may be gone already. Its children may be gone before it: only the tween ends.
+    if (_spin.IsActive())
+        _spin.Kill();
+    _spin = {};
 }
 
 }  // namespace GameUI::Panels

@@ -99,6 +99,8 @@ void RateUsUI::OnRateClicked() {
     }
     // A close after the answer reports nothing more.
     _closed.Unsubscribe(_rateOnClosed);
+    // A listener may hide the popup: the panel stays alive until the raise has returned.
+    const std::shared_ptr<Engine::Component> keepAlive = Handle();
     _rated.Raise(_rate);
 }
 
