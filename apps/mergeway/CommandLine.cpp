@@ -52,6 +52,9 @@ std::string GameUsage() {
            "                      0 shows the game as soon as it is ready\n"
            "  --autoplay-answer accept|decline\n"
            "                      how --autoplay answers the game's offers (default: decline)\n"
+           "  --safe-area L,T,R,B lay the panels out inside a safe area inset L, T, R and B pixels from\n"
+           "                      the left, top, right and bottom edges, as on a phone with a notch\n"
+           "                      and a home indicator (default: debug.safeArea in settings.json)\n"
            "  --no-ads            no advertisement is available: interstitials never show, rewarded\n"
            "                      offers (skip, bonus packs) answer \"not watched\"\n"
            "\n"
@@ -151,6 +154,14 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             if (!text || text->empty())
                 return CommandLineError{"--theme needs a theme name"};
             options.theme = *text;
+        } else if (arg == "--safe-area") {
+            auto text = value();
+            if (!text)
+                return CommandLineError{"--safe-area needs insets L,T,R,B in pixels"};
+            options.safeArea = Engine::UI::SafeAreaInsets::Parse(*text);
+            if (!options.safeArea)
+                return CommandLineError{"--safe-area: '" + Engine::Excerpt(*text) +
+                                        "' is not four non-negative whole numbers of pixels L,T,R,B"};
         } else if (arg == "--data-dir") {
             target = &options.dataDir;
             what = "a directory";

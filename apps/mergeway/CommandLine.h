@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/ui/SafeAreaInsets.h"
 
 namespace App {
 
@@ -18,17 +19,18 @@ struct GameOptions {
     bool headless = false;
     std::optional<int64_t> frames;  // run this many frames, then quit
     std::optional<std::filesystem::path> dataDir;
-    std::optional<std::filesystem::path> script;        // scripted input, one command per line
-    std::optional<std::filesystem::path> screenshot;    // PNG of the last frame at exit
-    std::optional<Engine::RandomState> seed;            // the global generator's state at start
-    std::optional<std::filesystem::path> level;         // play this level file instead of the sequence
-    std::optional<std::filesystem::path> benchFrames;   // frame measurements as JSON at exit
-    std::optional<std::filesystem::path> remoteConfig;  // the remote game configuration file
-    std::optional<int64_t> autoplay;                    // play this many levels by themselves, then quit
-    bool autoplayAccepts = false;                       // offers answered yes (default: no)
-    std::optional<float> loadingTime;                   // the loading screen's minimum seconds
-    bool noAds = false;                                 // no advertisement is available
-    std::optional<std::string> theme;                   // start in the shipped theme of this name
+    std::optional<std::filesystem::path> script;         // scripted input, one command per line
+    std::optional<std::filesystem::path> screenshot;     // PNG of the last frame at exit
+    std::optional<Engine::RandomState> seed;             // the global generator's state at start
+    std::optional<std::filesystem::path> level;          // play this level file instead of the sequence
+    std::optional<std::filesystem::path> benchFrames;    // frame measurements as JSON at exit
+    std::optional<std::filesystem::path> remoteConfig;   // the remote game configuration file
+    std::optional<int64_t> autoplay;                     // play this many levels by themselves, then quit
+    bool autoplayAccepts = false;                        // offers answered yes (default: no)
+    std::optional<float> loadingTime;                    // the loading screen's minimum seconds
+    bool noAds = false;                                  // no advertisement is available
+    std::optional<std::string> theme;                    // start in the shipped theme of this name
+    std::optional<Engine::UI::SafeAreaInsets> safeArea;  // the screen's safe area as edge insets
 };
 
 struct CommandLineError {

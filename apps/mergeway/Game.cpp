@@ -14,6 +14,7 @@
 #include "game/game_ui/UIFactory.h"
 #include "game/game_ui/panels/AdCard.h"
 #include "game/services/BrevokApp.h"
+#include "game/services/DebugSettings.h"
 
 namespace App {
 
@@ -72,6 +73,10 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     // The UI lays out after the tweens and components have moved it, and takes presses on its panels.
     _ui = std::make_unique<Engine::UI::UISystem>(_renderAssets);
     _ui->Attach(*_platform, _input);
+    if (!_options.safeArea)
+        _options.safeArea =
+            Services::DebugSettings::Load(_options.assetsDirectory / "settings.json").safeArea;
+    _ui->SetSafeAreaInsets(_options.safeArea);
     if (_renderer)
         _renderer->AddScreenLayer(*_ui);
     // The first frame shows the start theme's background.

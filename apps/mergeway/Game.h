@@ -78,6 +78,8 @@ public:
         // The loading screen's minimum time in seconds (its template's when unset); 0 shows the game
         // as soon as it is composed.
         std::optional<float> loadingTime;
+        // The screen's safe area as insets from its edges (debug.safeArea of the settings when unset).
+        std::optional<Engine::UI::SafeAreaInsets> safeArea;
     };
 
     // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     session.assetsDirectory = MERGEWAY_ASSETS_DIR;
     session.unpaced = options.benchFrames.has_value();
     session.theme = options.theme.value_or("");
+    session.safeArea = options.safeArea;
     if (options.level) {
         try {
             session.level = CoreMechanic::Map::LevelFile::Load(*options.level);

@@ -84,6 +84,8 @@ void UISystem::AddCanvas(const std::shared_ptr<Canvas>& canvas) {
 Rect UISystem::SafeAreaFor(Vector2Int screenSize) const {
     if (_safeArea)
         return *_safeArea;
+    if (_safeInsets)
+        return _safeInsets->RectIn(screenSize);
     return {0, 0, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y)};
 }
 

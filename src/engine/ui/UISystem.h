@@ -25,6 +25,7 @@
 #include "engine/render/ScreenGeometry.h"
 #include "engine/ui/Geometry2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaInsets.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/VertexHelper.h"
 
@@ -66,7 +67,15 @@ public:
     void AddCanvas(const std::shared_ptr<Canvas>& canvas);
 
     // The screen's safe area in pixels (origin bottom left); none: the whole screen (desktop).
-    void SetSafeArea(std::optional<Rect> safeArea) { _safeArea = safeArea; }
+    void SetSafeArea(std::optional<Rect> safeArea) {
+        _safeArea = safeArea;
+        _safeInsets.reset();
+    }
+    // The safe area as insets from the screen's edges, following the screen when its size changes.
+    void SetSafeAreaInsets(std::optional<SafeAreaInsets> insets) {
+        _safeInsets = insets;
+        _safeArea.reset();
+    }
     Rect SafeAreaFor(Vector2Int screenSize) const;
     Vector2Int ScreenSize() const { return _screenSize; }
 
@@ -115,6 +124,7 @@ private:
     std::vector<std::weak_ptr<Canvas>> _canvases;
     std::vector<Canvas*> _order;  // this frame's live canvases, by sorting order
     std::optional<Rect> _safeArea;
+    std::optional<SafeAreaInsets> _safeInsets;
     Vector2Int _screenSize{0, 0};
 
     ScreenGeometry _geometry;

@@ -150,6 +150,36 @@ TEST_F(HeadlessRun, UICommandsFindVisiblePanelsAndFailWithStatusThree) {
         << timedOut.err;
 }
 
+// The safe-area applier: insets from the command line (or the settings file) move the panels inside
+// the safe rectangle, as the cut-outs of a phone would.
+TEST_F(HeadlessRun, SafeAreaInsetsMoveThePanelsInside) {
+    const auto layout = [&](std::vector<std::string> extra) {
+        const fs::path tree = _dir / "tree.json";
+        auto run = Play("wait-ui levelUI/restartButton 10\nwait 1\nui-tree " + tree.string() + "\n", extra);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::ifstream in(tree);
+        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        std::map<std::string, nlohmann::json> rects;
+        if (json.is_object())
+            for (const nlohmann::json& element : json["elements"])
+                rects[element["path"]] = element["rect"];
+        return rects;
+    };
+    auto whole = layout({});
+    auto inset = layout({"--safe-area", "40,200,60,150"});
+    for (const char* path : {"levelUI/settingsButton", "levelUI/restartButton"}) {
+        ASSERT_TRUE(whole.contains(path) && inset.contains(path)) << path;
+        const nlohmann::json& rect = inset[path];  // pixels from the top left of 720x1280
+        EXPECT_GE(rect[0].get<double>(), 40) << path;
+        EXPECT_GE(rect[1].get<double>(), 200) << path;
+        EXPECT_LE(rect[0].get<double>() + rect[2].get<double>(), 720 - 60) << path;
+        EXPECT_GT(rect[1].get<double>(), whole[path][1].get<double>() + 150) << path << " moved down";
+    }
+    auto bad = Play("quit\n", {"--safe-area", "0,10,0"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--safe-area: '0,10,0' is not four"), std::string::npos) << bad.err;
+}
+
 TEST_F(HeadlessRun, QuitEndsTheRunAndFramesBoundIt) {
     // Still on the first level (index 0, or nothing stored yet).
     auto quit = Play("wait 1.5\nquit\nswipe left\nwait 3\n");

@@ -89,6 +89,42 @@ TEST(UILayoutTest, CanvasTakesTheSafeAreaAndRejectsBadFactors) {
     EXPECT_THROW(fixture.canvas->SetReferenceHeight(-1), std::invalid_argument);
 }
 
+TEST(UILayoutTest, SafeAreaInsetsParseAndFollowTheScreen) {
+    struct Case {
+        const char* text;
+        std::optional<SafeAreaInsets> insets;
+    };
+    const Case cases[] = {{"0,132,0,102", SafeAreaInsets{0, 132, 0, 102}},
+                          {"1,2,3,4", SafeAreaInsets{1, 2, 3, 4}},
+                          {"0,0,0", std::nullopt},
+                          {"0,0,0,0,0", std::nullopt},
+                          {"0,-1,0,0", std::nullopt},
+                          {"0, 1,0,0", std::nullopt},
+                          {"0,1.5,0,0", std::nullopt},
+                          {"0,1,0,0,", std::nullopt},
+                          {"", std::nullopt},
+                          {"a,b,c,d", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SafeAreaInsets::Parse(c.text), c.insets) << c.text;
+    EXPECT_EQ(SafeAreaInsets::Parse("5,6,7,8")->ToString(), "5,6,7,8");
+
+    // Origin bottom left: the top inset shortens the rectangle, the bottom one lifts it.
+    Testing::UIFixture fixture;
+    fixture.ui.SetSafeAreaInsets(SafeAreaInsets{10, 132, 20, 102});
+    fixture.ui.Refresh({1000, 2000});
+    EXPECT_EQ(fixture.canvas->SafeArea(), (Rect{10, 102, 970, 1766}));
+    fixture.ui.Refresh({2000, 1000});  // turned: the insets stay, the rectangle follows
+    EXPECT_EQ(fixture.canvas->SafeArea(), (Rect{10, 102, 1970, 766}));
+    // Insets larger than the screen leave an empty rectangle inside it.
+    fixture.ui.SetSafeAreaInsets(SafeAreaInsets{600, 0, 600, 0});
+    fixture.ui.Refresh({1000, 2000});
+    EXPECT_EQ(fixture.canvas->SafeArea(), (Rect{600, 0, 0, 2000}));
+    // A fixed rectangle replaces the insets.
+    fixture.ui.SetSafeArea(Rect{0, 0, 50, 50});
+    fixture.ui.Refresh({1000, 2000});
+    EXPECT_EQ(fixture.canvas->SafeArea(), (Rect{0, 0, 50, 50}));
+}
+
 TEST(UILayoutTest, ElementsAreFoundByPathFromBelowTheRootOrFromANamedCanvas) {
     Testing::UIFixture fixture;
     auto panel = fixture.Element("panel", {0.5f, 0.5f}, {100, 100});

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 
+#include "game/services/DebugSettings.h"
 #include "game/services/Settings.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -288,4 +289,22 @@ TEST_F(SettingsTest, CloneCopiesEveryValueAndSharesNoSubscribers) {
     // The copy's own defaults still work on the copy.
     copy->WriteDefaults();
     EXPECT_EQ(Snapshot(*copy), AllOn());
+}
+
+TEST(DebugSettingsTest, ReadsTheSafeAreaAndRefusesBadOnesNamingTheMember) {
+    using Services::DebugSettings;
+    EXPECT_FALSE(DebugSettings::FromJson(nlohmann::json::object()).safeArea);
+    EXPECT_FALSE(DebugSettings::FromJson(nlohmann::json::parse(R"({"debug":{"safeArea":""}})")).safeArea);
+    EXPECT_EQ(
+        DebugSettings::FromJson(nlohmann::json::parse(R"({"debug":{"safeArea":"0,132,0,102"}})")).safeArea,
+        (Engine::UI::SafeAreaInsets{0, 132, 0, 102}));
+    for (const char* text :
+         {R"({"debug":[]})", R"({"debug":{"safeArea":[0,1,2,3]}})", R"({"debug":{"safeArea":"0,-5,0,0"}})"}) {
+        try {
+            DebugSettings::FromJson(nlohmann::json::parse(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("debug"), std::string::npos) << error.what();
+        }
+    }
 }
