@@ -214,5 +214,19 @@ TEST_F(RewardedPanelsTest, AdCardShowsTheSdkAdvertisementAndClosesIt) {
     EXPECT_FALSE(Visible("adCard"));
 }
 
+// The bonus series ends with its bar hidden and then the previous theme coming back.
+TEST_F(RewardedPanelsTest, AHiddenBonusBarHearsNoLaterThemeChange) {
+    std::shared_ptr<IBossProgressBar> bar = factory->GetBossProgressBar();
+    ASSERT_TRUE(bar);
+    bar->SetTarget(3, 0, nullptr);
+    Frames(2);
+    bar->Hide();
+    Frames(1);
+    bar.reset();
+    f.settings->SetTheme(f.themes.themes.back());
+    f.settings->SetTheme(f.themes.themes.front());
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace GameUI

@@ -31,11 +31,20 @@ void BossProgressBar::Construct(const PanelContext& context) {
 void BossProgressBar::Construct(Services::Settings& settings, Engine::TemplateRegistry& templates) {
     _particles.clear();
     _state = Init(settings, templates, true).State;
+    _particlesSettings = &settings;
     _particlesSubscription = settings.ThemeChanged.Subscribe([this](const std::shared_ptr<Themes::Theme>&) {
         if (!Owner().IsDestroyed())
             SpawnParticles();
     });
     SpawnParticles();
+}
+
+void BossProgressBar::OnDestroy() {
+    // The settings outlive the bar: a theme change after it has gone must not reach it.
+    if (_particlesSettings != nullptr)
+        _particlesSettings->ThemeChanged.Unsubscribe(_particlesSubscription);
+    _particlesSettings = nullptr;
+    ProgressBarBase::OnDestroy();
 }
 
 void BossProgressBar::SetTarget(int target, int completed, IProgressBar* progressBar) {

@@ -41,6 +41,9 @@ public:
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     bool Overlays() const { return _parentBar != nullptr; }
 
+protected:
+    void OnDestroy() override;
+
 private:
     void SpawnParticles();
     void Move(Engine::Vector2 targetPoint);
@@ -50,6 +53,8 @@ private:
     IProgressBar* _parentBar = nullptr;
     Engine::RandomState _state;
     Engine::SubscriptionHandle _particlesSubscription;
+    // The settings the particle subscription is on.
+    Services::Settings* _particlesSettings = nullptr;
 };
 
 }  // namespace GameUI::Panels
