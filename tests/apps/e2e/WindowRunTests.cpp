@@ -104,7 +104,8 @@ TEST(WindowRun, ScriptedSwipeChangesTheBoardUnderAStableCaption) {
     const fs::path script = dir / "script.txt";
     // The first level holds two blocks of 1 side by side in the middle row: swiping up moves both to
     // the top row without merging, so the stage goes on and the caption stays.
-    std::ofstream(script) << "# first stage on screen\n"
+    // The loading screen comes first: wait for the level panel, then for the stage to pop in.
+    std::ofstream(script) << "wait-ui levelUI/restartButton 30\n"
                              "wait 1.5\n"
                              "screenshot "
                           << before.string()
@@ -154,7 +155,7 @@ TEST(WindowRun, TheRestartButtonRestoresAMovedBoard) {
     fs::create_directories(dir);
     const fs::path start = dir / "start.png", moved = dir / "moved.png", restored = dir / "restored.png";
     std::ofstream(dir / "script.txt")
-        << "wait-ui levelUI/restartButton\nwait 1.5\nscreenshot " << start.string()
+        << "wait-ui levelUI/restartButton 30\nwait 1.5\nscreenshot " << start.string()
         << "\nswipe up\nwait 1\nscreenshot " << moved.string()
         << "\ntap-ui levelUI/restartButton\nwait 2\nscreenshot " << restored.string() << "\nquit\n";
     const std::string display = std::to_string(700 + getpid() % 500);

@@ -2,7 +2,7 @@
 // What a theme's animations may be handed when the composition root injects them (Construct): the game's
 // long-lived services, each optional. An animation that needs one it was not given does nothing (a
 // theme effect whose service a headless test leaves out stays idle), so the same theme plays in the
-// game, in the stage runner and in tests. Everything given must outlive the animations.
+// game and in tests. Everything given must outlive the animations.
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
