@@ -1,20 +1,35 @@
 // The modal panels built from the shipped UI data: the network prompt, and what every modal panel
 // owes the board (its input lock for exactly as long as it exists).
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Random.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 
 #include "game/game_input/IInput.h"
+#include "game/game_ui/panels/CustomToggle.h"
+#include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/NetworkPrompt.h"
 #include "game/game_ui/panels/RateUsUI.h"
+#include "game/game_ui/panels/SettingsSliderUI.h"
+#include "game/services/Haptics.h"
+#include "game/services/LocalBrevokSdk.h"
 #include "game/services/UrlOpener.h"
+#include "game/sounds/SoundPlayer.h"
 
 #include "GameUIFixture.h"
 
@@ -198,6 +213,199 @@ TEST_F(RateUsTest, StarsCanBeChangedAndASecondRateIsIgnored) {
     Tap(CentreOf("rateUs/safeArea/card/closeButton"));
     EXPECT_EQ(rated, std::vector<int>{2});
     EXPECT_TRUE(swipes.SwipeGoesThrough());
+}
+
+// The switches behind the settings panel on a store in a file, so what the panel writes can be read
+// back as the next run would. A base of its own: the scene's panels are destroyed before it.
+struct SettingsServices {
+    explicit SettingsServices(Services::ConsentApplies consent)
+        : folder(std::filesystem::temp_directory_path() /
+                 ("mergeway-settings-panel-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          store((std::filesystem::remove_all(folder), std::filesystem::create_directories(folder),
+                 std::make_unique<Engine::SqliteStore>(folder / "progress.db"))),
+          haptics(*store),
+          sdk(LocalSdk(consent), {}, folder / "analytics.db", *store,
+              {[] { return 0.0; }, [] { return std::string("t"); }}) {
+        mixer->ExposeVolume("_MasterVolume", mixer->Master());
+    }
+    ~SettingsServices() { std::filesystem::remove_all(folder); }
+
+    static Services::LocalSdkSettings LocalSdk(Services::ConsentApplies consent) {
+        Services::LocalSdkSettings settings;
+        settings.dataProtection = consent;
+        return settings;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<Engine::SqliteStore> store;
+    Services::Haptics haptics;
+    Services::LocalBrevokSdk sdk;
+    RestrictionsOnly swipes;
+    Engine::AudioDevice device;
+    std::shared_ptr<Engine::AudioMixer> mixer = std::make_shared<Engine::AudioMixer>("AudioMixer");
+    std::shared_ptr<Engine::ClipLibrary> clips = std::make_shared<Engine::ClipLibrary>();
+    Engine::Random random{Engine::RandomState{1, 2, 3, 4}};
+};
+
+// The level panel with its settings button, over the game's services.
+class SettingsPanelTest : public SettingsServices, public Testing::GameUIFixture {
+public:
+    explicit SettingsPanelTest(Services::ConsentApplies consent = Services::ConsentApplies::No)
+        : SettingsServices(consent),
+          soundPlayer(std::make_unique<Sounds::SoundPlayer>(*settings, *store, device, mixer, clips, tweens,
+                                                            random)) {
+        PanelContext context;
+        context.settings = settings.get();
+        context.input = &swipes;
+        context.soundPlayer = soundPlayer.get();
+        context.vibrator = &haptics;
+        context.sdk = &sdk;
+        context.levelsPlayed = [] { return 3; };
+        factory = std::make_unique<UIFactory>(ui, templates, config, context);
+        factory->SpawnRoot();
+        level = dynamic_cast<Panels::LevelUI*>(factory->GetLevelUI().get());
+        Frames(2);
+    }
+
+    void OpenSettings() {
+        Tap(CentreOf("levelUI/settingsButton"));
+        Frames(40);  // every button has rolled out
+    }
+    Panels::SettingsSliderUI* Slider() {
+        auto object = ui.FindVisible("gameSettingsUI");
+        return object ? object->FindComponent<Panels::SettingsSliderUI>() : nullptr;
+    }
+
+    // Destroyed before the scene: the panels never touch the sound player once they are gone.
+    std::unique_ptr<Sounds::SoundPlayer> soundPlayer;
+    Panels::LevelUI* level = nullptr;
+};
+
+std::string Sprite(const Panels::CustomToggle& toggle) {
+    return toggle.graphic->SpriteName();
+}
+
+class SettingsPanelSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
+};
+
+TEST_F(SettingsPanelSuite, TogglesFlipTheSwitchesAndTheNextRunReadsThemBack) {
+    SettingsPanelTest f;
+    f.OpenSettings();
+    Panels::SettingsSliderUI* slider = f.Slider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FALSE(f.swipes.SwipeGoesThrough()) << "the board ignores swipes while the panel is open";
+    const Themes::ThemeUI& ui = f.settings->Theme()->ui;
+    EXPECT_EQ(Sprite(*slider->soundButton), ui.soundOnIcon);
+    EXPECT_EQ(Sprite(*slider->vibrationButton), ui.vibrationOnIcon);
+
+    f.Tap(f.CentreOf("gameSettingsUI/slider/soundButton"));
+    EXPECT_FALSE(f.soundPlayer->Enabled());
+    EXPECT_EQ(f.mixer->GetFloat("_MasterVolume"), Sounds::SoundPlayer::kOffDecibels) << "silenced at once";
+    EXPECT_EQ(Sprite(*slider->soundButton), ui.soundOffIcon);
+    f.Tap(f.CentreOf("gameSettingsUI/slider/vibrationButton"));
+    EXPECT_FALSE(f.haptics.Enabled());
+    EXPECT_EQ(Sprite(*slider->vibrationButton), ui.vibrationOffIcon);
+    f.Tap(f.CentreOf("gameSettingsUI/slider/vibrationButton"));
+    f.Tap(f.CentreOf("gameSettingsUI/slider/vibrationButton"));
+    EXPECT_FALSE(f.haptics.Enabled()) << "on and off again";
+
+    {
+        Engine::SqliteStore nextRun(f.folder / "progress.db");
+        EXPECT_FALSE(Services::Haptics(nextRun).Enabled());
+        EXPECT_EQ(nextRun.GetInt(std::string(Sounds::SoundPlayer::kEnabledKey)), 0);
+    }
+
+    // Closed, then opened again: the toggles show the stored switches.
+    f.Tap(f.CentreOf("gameSettingsUI/background"));
+    f.Frames(60);
+    ASSERT_EQ(f.Slider(), nullptr);
+    f.OpenSettings();
+    ASSERT_NE(f.Slider(), nullptr);
+    EXPECT_FALSE(f.Slider()->soundButton->Toggle()->IsOn());
+    EXPECT_FALSE(f.Slider()->vibrationButton->Toggle()->IsOn());
+    EXPECT_EQ(Sprite(*f.Slider()->soundButton), ui.soundOffIcon);
+}
+
+TEST_F(SettingsPanelSuite, OneSliderAtATimeThatClosesOnceAndReleasesTheBoard) {
+    SettingsPanelTest f;
+    f.Tap(f.CentreOf("levelUI/settingsButton"));
+    std::shared_ptr<IGameSettingsUI> open = f.factory->GetSettings();
+    ASSERT_TRUE(open);
+    int closed = 0;
+    open->Closed().Subscribe([&] { ++closed; });
+    // Further presses of the settings button while it is open (the panel's background lies over it, so
+    // the press is raised on the button itself) open nothing new.
+    f.level->settingsButton->Clicked.Raise();
+    f.Frames(40);
+    f.level->settingsButton->Clicked.Raise();
+    EXPECT_EQ(f.factory->GetSettings(), open);
+    int sliders = 0;
+    const Engine::Transform& root = *f.ui.FindVisible("levelUI")->Transform().Parent();
+    for (std::size_t i = 0; i < root.ChildCount(); ++i)
+        sliders += root.Child(i).Owner().Name() == "gameSettingsUI";
+    EXPECT_EQ(sliders, 1);
+
+    // A tap anywhere else (here on the settings button) dismisses it; taps during the roll-in do
+    // nothing more.
+    f.Tap(f.CentreOf("levelUI/settingsButton"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(f.swipes.SwipeGoesThrough());
+    EXPECT_FALSE(f.Slider()->soundButton->Toggle()->Interactable()) << "no use while rolling in";
+    f.Tap(f.CentreOf("gameSettingsUI/background"));
+    f.Frames(60);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(f.Slider(), nullptr);
+    EXPECT_NE(f.factory->GetSettings(), open) << "a closed panel is never handed out again";
+    f.Frames(60);
+    EXPECT_TRUE(f.level->settingsButton->Interactable())
+        << "the button spins out and back, off while turning";
+    EXPECT_NEAR(std::remainder(f.level->settingsButton->Transform().LocalEulerAngles().z, 360.0f), 0.0f,
+                0.5f);
+}
+
+TEST_F(SettingsPanelSuite, WithdrawButtonOnlyWhereConsentApplies) {
+    for (const auto consent : {Services::ConsentApplies::No, Services::ConsentApplies::Yes}) {
+        const bool applies = consent == Services::ConsentApplies::Yes;
+        SCOPED_TRACE(applies ? "consent applies" : "consent does not apply");
+        SettingsPanelTest f(consent);
+        f.Tap(f.CentreOf("levelUI/settingsButton"));
+        // One roll (0.2 s) and a frame: without the withdraw button the sound button is first out.
+        f.Frames(13);
+        ASSERT_NE(f.Slider(), nullptr);
+        EXPECT_EQ(f.Slider()->soundButton->Toggle()->Interactable(), !applies);
+        f.Frames(30);
+        EXPECT_EQ(static_cast<bool>(f.ui.FindVisible("gameSettingsUI/slider/withdrawConsent")), applies);
+        if (!applies)
+            continue;
+        f.Tap(f.CentreOf("gameSettingsUI/slider/withdrawConsent"));
+        EXPECT_EQ(f.store->GetInt(std::string(Services::LocalBrevokSdk::ConsentRevokedKey)), 1);
+    }
+}
+
+TEST_F(SettingsPanelSuite, CustomToggleShowsItsStateAndRefusesAnUnknownBehaviour) {
+    SettingsPanelTest f;
+    std::shared_ptr<Engine::GameObject> object = f.scene.CreateGameObject("toggle");
+    auto* image = object->AddComponent<Engine::UI::Image>().get();
+    auto* control = object->AddComponent<Engine::UI::Toggle>().get();
+    auto* toggle = object->AddComponent<Panels::CustomToggle>().get();
+    toggle->graphic = image;
+    toggle->inverted = true;
+    toggle->SetIcons("on", "off", Engine::Color::White());
+    EXPECT_EQ(image->SpriteName(), "off") << "an inverted toggle shows its off sprite while on";
+    control->SetIsOn(false);
+    EXPECT_EQ(image->SpriteName(), "on");
+    toggle->SetIsOnWithoutNotify(true);
+    EXPECT_EQ(image->SpriteName(), "off");
+    EXPECT_TRUE(control->IsOn());
+
+    std::shared_ptr<Engine::GameObject> other = f.scene.CreateGameObject("bad");
+    other->AddComponent<Engine::UI::Toggle>();
+    auto* bad = other->AddComponent<Panels::CustomToggle>().get();
+    bad->behaviour = static_cast<Panels::CustomToggle::ToggleBehaviour>(3);
+    EXPECT_THROW(bad->Init(), std::out_of_range);
 }
 
 }  // namespace

@@ -71,14 +71,6 @@ TEST(LevelUITest, CaptionButtonsAndThemeFollowTheGame) {
     fixture.Tap(fixture.CentreOf("levelUI/restartButton"));
     EXPECT_EQ(restarts, 1);
 
-    // No settings window ships yet: the button spins (off while it turns), nothing opens, and it is
-    // usable again afterwards.
-    fixture.Tap(fixture.CentreOf("levelUI/settingsButton"));
-    EXPECT_FALSE(levelUI.settingsButton->Interactable());
-    fixture.Frames(40);
-    EXPECT_TRUE(levelUI.settingsButton->Interactable());
-    EXPECT_NEAR(std::remainder(levelUI.settingsButton->Transform().LocalEulerAngles().z, 360.0f), 0.0f, 0.5f);
-
     int closed = 0;
     panel->Closed().Subscribe([&] { ++closed; });
     panel->Hide();
