@@ -142,6 +142,27 @@ TEST(LevelBuilder, RespawnKeepsTheWallsAndListsThemLast) {
     EXPECT_EQ(respawned.Blocks->size(), 2u);
 }
 
+// A used-up magnet leaves the board's lists at once but keeps its object for its burst; a respawn or
+// the next stage must not leave it in the scene for good (an endless run would keep every one).
+TEST(LevelBuilder, UsedUpMagnetsGoWhenTheBoardIsRespawnedOrCleared) {
+    for (const bool respawn : {true, false}) {
+        SCOPED_TRACE(respawn ? "respawn" : "next stage");
+        BoardHarness board;
+        const LevelGrid stage = BoardHarness::Stage("1 M . 1");
+        const CoreMechanic::Map::BuiltLevel level = board.Play(stage);
+        const std::shared_ptr<CoreMechanic::Entities::Entity> magnet = level.Entities->at(1);
+        ASSERT_EQ(magnet->Type(), EntityTypes::Magnet);
+        board.Swipe(Vector2Int::Right());
+        ASSERT_EQ(board.Board(), ". . . 2") << "the magnet is used up, the blocks merge";
+        EXPECT_FALSE(magnet->Owner().IsDestroyed()) << "its burst plays on after the kill";
+        if (respawn)
+            board.builder->RespawnEntities(stage, level);
+        else
+            board.builder->Build(BoardHarness::Stage("1 . 1"));
+        EXPECT_TRUE(magnet->Owner().IsDestroyed());
+    }
+}
+
 TEST(LevelBuilder, SpawnedPiecesJoinTheListsOfTheBuiltLevel) {
     BoardHarness board;
     const CoreMechanic::Map::BuiltLevel level = board.Play("1 . . .");

@@ -176,6 +176,7 @@ std::shared_ptr<Entities::Entity> LevelBuilder::InstantiateEntity(const EntityDe
         entity = wall;
     } else {
         entity = _templates->Instantiate(*templateName)->GetComponent<Entities::Entity>();
+        _madeEntities.push_back(entity);
         if (description.type == EntityTypes::MathGate)
             static_cast<Entities::MathGate&>(*entity).SetValue(description.extraValue);
         // Pooled kinds are themed by their pools; the others take the theme's look here.
@@ -241,9 +242,19 @@ void LevelBuilder::ClearLevel() {
     const Entities::EntityList entities = *_entities;
     for (const std::shared_ptr<Entities::Entity>& entity : entities)
         entity->Destroy();
+    DestroyLeftovers();
     _entities->clear();
     _blocks->clear();
     _walls.clear();
+}
+
+void LevelBuilder::DestroyLeftovers() {
+    for (const std::weak_ptr<Entities::Entity>& made : _madeEntities) {
+        const std::shared_ptr<Entities::Entity> entity = made.lock();
+        if (entity && !entity->Owner().IsDestroyed())
+            entity->Destroy();
+    }
+    _madeEntities.clear();
 }
 
 BuiltLevel LevelBuilder::RespawnEntities(const LevelGrid& stage, const BuiltLevel& builtLevel) {
@@ -256,6 +267,7 @@ BuiltLevel LevelBuilder::RespawnEntities(const LevelGrid& stage, const BuiltLeve
         if (!isWall)
             entity->Destroy();
     }
+    DestroyLeftovers();
     _entities->clear();
     _blocks->clear();
     for (const EntityDescription& description : stage.Entities()) {

@@ -95,6 +95,7 @@ private:
     void OnBlockSpawned(const std::shared_ptr<Entities::Block>& block, int32_t value);
     void TileFloor(Engine::Material& material, bool tileAdditional) const;
     BuiltLevel Result(const LevelGrid& stage) const;
+    void DestroyLeftovers();
 
     Entities::IPool<Entities::Block>* _blockPool;
     Entities::IPool<Entities::Wall>* _wallPool;
@@ -109,6 +110,10 @@ private:
     std::shared_ptr<Entities::BlockList> _blocks = std::make_shared<Entities::BlockList>();
     WallList _walls;
     std::shared_ptr<Entities::EntityList> _entities = std::make_shared<Entities::EntityList>();
+    // Every piece made from a template for the board. A killed magnet leaves the lists but keeps its
+    // object (its burst plays on); clearing or respawning the board destroys what is left of them, so
+    // an endless run does not keep every used-up piece in the scene.
+    std::vector<std::weak_ptr<Entities::Entity>> _madeEntities;
     CellGrid _grid;
     Engine::Vector2Int _levelSize;
 
