@@ -20,23 +20,7 @@ UITemplatesConfig LoadUIAssets(const std::filesystem::path& assetsDirectory, Eng
     reader.LoadDirectory(folder / "panels", templates);
     const std::filesystem::path configFile = folder / "templates.json";
     UITemplatesConfig config = UITemplatesConfig::Load(configFile);
-    const std::pair<const char*, const std::string*> slots[] = {
-        {"root", &config.root},
-        {"tutorialUI", &config.tutorialUI},
-        {"levelUI", &config.levelUI},
-        {"bossUI", &config.bossUI},
-        {"skipButton", &config.skipButton},
-        {"rewardedPrompt", &config.rewardedPrompt},
-        {"networkPrompt", &config.networkPrompt},
-        {"gameSettingsUI", &config.gameSettingsUI},
-        {"debugGameSettingsUI", &config.debugGameSettingsUI},
-        {"rateUs", &config.rateUs},
-        {"stageBar", &config.stageBar},
-        {"progressBar", &config.progressBar},
-        {"bossProgressBar", &config.bossProgressBar},
-        {"debugWindow", &config.debugWindow},
-    };
-    for (const auto& [slot, name] : slots) {
+    for (const auto& [slot, name] : std::as_const(config).Slots()) {
         if (!name->empty() && !templates.Contains(*name))
             throw UILoadError(configFile.string(), slot, "no UI template named \"" + *name + "\"");
     }

@@ -12,25 +12,9 @@ UITemplatesConfig UITemplatesConfig::Load(const std::filesystem::path& file) {
     if (!json.is_object())
         throw UILoadError(file.string(), "", "must be an object of template names");
     UITemplatesConfig config;
-    const std::array<std::pair<const char*, std::string*>, 14> fields{{
-        {"root", &config.root},
-        {"tutorialUI", &config.tutorialUI},
-        {"levelUI", &config.levelUI},
-        {"bossUI", &config.bossUI},
-        {"skipButton", &config.skipButton},
-        {"rewardedPrompt", &config.rewardedPrompt},
-        {"networkPrompt", &config.networkPrompt},
-        {"gameSettingsUI", &config.gameSettingsUI},
-        {"debugGameSettingsUI", &config.debugGameSettingsUI},
-        {"rateUs", &config.rateUs},
-        {"stageBar", &config.stageBar},
-        {"progressBar", &config.progressBar},
-        {"bossProgressBar", &config.bossProgressBar},
-        {"debugWindow", &config.debugWindow},
-    }};
     for (const auto& [name, value] : json.items()) {
         std::string* target = nullptr;
-        for (const auto& [field, slot] : fields) {
+        for (const auto& [field, slot] : config.Slots()) {
             if (name == field)
                 target = slot;
         }
