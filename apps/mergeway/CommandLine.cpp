@@ -57,6 +57,9 @@ std::string GameUsage() {
            "                      and a home indicator (default: debug.safeArea in settings.json)\n"
            "  --no-ads            no advertisement is available: interstitials never show, rewarded\n"
            "                      offers (skip, bonus packs) answer \"not watched\"\n"
+           "  --dev               turn the developer tools on: the settings panel gains a button that\n"
+           "                      opens the developer window, and so does F1 (default:\n"
+           "                      debug.developerTools in settings.json)\n"
            "\n"
            "Script commands (blank lines and lines starting with # are ignored):\n"
            "  wait SECONDS        let SECONDS of real time pass\n"
@@ -146,6 +149,8 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             options.autoplayAccepts = *text == "accept";
         } else if (arg == "--no-ads") {
             options.noAds = true;
+        } else if (arg == "--dev") {
+            options.developerTools = true;
         } else if (arg == "--remote-config") {
             target = &options.remoteConfig;
             what = "a configuration file";

@@ -31,6 +31,7 @@ struct GameOptions {
     bool noAds = false;                                  // no advertisement is available
     std::optional<std::string> theme;                    // start in the shipped theme of this name
     std::optional<Engine::UI::SafeAreaInsets> safeArea;  // the screen's safe area as edge insets
+    bool developerTools = false;                         // the developer tools are on
 };
 
 struct CommandLineError {

@@ -14,7 +14,6 @@
 #include "game/game_ui/UIFactory.h"
 #include "game/game_ui/panels/AdCard.h"
 #include "game/services/BrevokApp.h"
-#include "game/services/DebugSettings.h"
 
 namespace App {
 
@@ -53,6 +52,7 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     : _input(input),
       _store(store),
       _options(std::move(options)),
+      _debugSettings(Services::DebugSettings::Load(_options.assetsDirectory / "settings.json")),
       _window(dynamic_cast<Engine::GlfwPlatform*>(platform.get())),
       _themes(Themes::ThemesConfig::Load(_options.assetsDirectory / "themes")),
       _sdk(MakeSdk(_options, store, _platform)),
@@ -73,10 +73,11 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     // The UI lays out after the tweens and components have moved it, and takes presses on its panels.
     _ui = std::make_unique<Engine::UI::UISystem>(_renderAssets);
     _ui->Attach(*_platform, _input);
-    if (!_options.safeArea)
-        _options.safeArea =
-            Services::DebugSettings::Load(_options.assetsDirectory / "settings.json").safeArea;
-    _ui->SetSafeAreaInsets(_options.safeArea);
+    if (_options.safeArea)
+        _debugSettings.safeArea = _options.safeArea;
+    if (_options.developerTools)
+        _debugSettings.developerTools = true;
+    _ui->SetSafeAreaInsets(_debugSettings.safeArea);
     if (_renderer)
         _renderer->AddScreenLayer(*_ui);
     // The first frame shows the start theme's background.
@@ -142,6 +143,7 @@ void Game::Compose() {
     context.uiFactory =
         [this, &uiFactory](const GameUI::PanelContext& panels) -> std::unique_ptr<GameUI::IUIFactory> {
         auto factory = std::make_unique<GameUI::UIFactory>(*_ui, _templates, *_uiTemplates, panels);
+        factory->SetDeveloperTools(_debugSettings.developerTools);
         uiFactory = factory.get();
         return factory;
     };

@@ -41,6 +41,7 @@
 #include "game/game_ui/panels/LoadingScreen.h"
 #include "game/installers/GameInstaller.h"
 #include "game/installers/ProjectInstaller.h"
+#include "game/services/DebugSettings.h"
 #include "game/services/LocalBrevokSdk.h"
 #include "game/services/NetworkHelper.h"
 #include "game/services/RemoteConfigFetch.h"
@@ -80,6 +81,8 @@ public:
         std::optional<float> loadingTime;
         // The screen's safe area as insets from its edges (debug.safeArea of the settings when unset).
         std::optional<Engine::UI::SafeAreaInsets> safeArea;
+        // The developer tools are on (whatever debug.developerTools of the settings says).
+        bool developerTools = false;
     };
 
     // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;
@@ -123,6 +126,8 @@ public:
     // The engine UI the panels live in.
     Engine::UI::UISystem& UI() const { return *_ui; }
     Services::LocalBrevokSdk& Sdk() const { return *_sdk; }
+    // The developer settings in effect: the settings file's, with the command line's over them.
+    const Services::DebugSettings& DebugSettings() const { return _debugSettings; }
 
 private:
     void Compose();
@@ -137,6 +142,7 @@ private:
     Engine::Input& _input;
     Engine::IKeyValueStore& _store;
     Options _options;
+    Services::DebugSettings _debugSettings;
     Engine::GlfwPlatform* _window;
 
     Themes::ThemesConfig _themes;

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     session.unpaced = options.benchFrames.has_value();
     session.theme = options.theme.value_or("");
     session.safeArea = options.safeArea;
+    session.developerTools = options.developerTools;
     if (options.level) {
         try {
             session.level = CoreMechanic::Map::LevelFile::Load(*options.level);

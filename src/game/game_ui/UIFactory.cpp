@@ -125,6 +125,8 @@ std::shared_ptr<ILevelUI> UIFactory::GetLevelUI() {
 }
 
 std::shared_ptr<IGameSettingsUI> UIFactory::GetSettings() {
+    if (_developerTools)
+        return Cached(_settings, _uiTemplatesConfig.debugGameSettingsUI, "debugGameSettingsUI");
     return Cached(_settings, _uiTemplatesConfig.GameSettingsUI(), "gameSettingsUI");
 }
 

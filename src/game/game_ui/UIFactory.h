@@ -7,6 +7,9 @@
 // The root's canvas scales with the screen: its scale factor is the screen height / 2960 (the
 // UI manager's ScaleFactor), so templates are laid out for a 2960-pixel-high screen. A panel whose
 // template slot is empty (a panel the game does not ship yet) is answered with null, logged once.
+//
+// With the developer tools on, GetSettings builds the debugGameSettingsUI template (the settings panel
+// with a button that opens the developer window) in place of gameSettingsUI.
 
 #include <memory>
 #include <set>
@@ -40,6 +43,9 @@ public:
     ~UIFactory() override;
     UIFactory(const UIFactory&) = delete;
     UIFactory& operator=(const UIFactory&) = delete;
+
+    // Whether GetSettings builds the developer variant (default off). Takes effect at the next panel.
+    void SetDeveloperTools(bool on) { _developerTools = on; }
 
     Engine::UI::Canvas* Canvas() const override { return _canvas; }
     void SpawnRoot() override;
@@ -82,6 +88,7 @@ private:
     Engine::TemplateRegistry& _templates;
     UITemplatesConfig _uiTemplatesConfig;
     PanelContext _context;
+    bool _developerTools = false;
 
     Engine::UI::Canvas* _canvas = nullptr;
     std::shared_ptr<Engine::GameObject> _root;

@@ -8,6 +8,26 @@
 
 namespace Services {
 
+namespace {
+
+std::optional<Engine::UI::SafeAreaInsets> ReadSafeArea(const nlohmann::json& debug) {
+    auto safeArea = debug.find("safeArea");
+    if (safeArea == debug.end() || safeArea->is_null())
+        return std::nullopt;
+    if (!safeArea->is_string())
+        throw std::invalid_argument("debug.safeArea: expected a text \"L,T,R,B\"");
+    const std::string& text = safeArea->get_ref<const std::string&>();
+    if (text.empty())
+        return std::nullopt;
+    std::optional<Engine::UI::SafeAreaInsets> insets = Engine::UI::SafeAreaInsets::Parse(text);
+    if (!insets)
+        throw std::invalid_argument("debug.safeArea: '" + Engine::Excerpt(text) +
+                                    "' is not four non-negative whole numbers of pixels \"L,T,R,B\"");
+    return insets;
+}
+
+}  // namespace
+
 DebugSettings DebugSettings::FromJson(const nlohmann::json& settingsFile) {
     DebugSettings settings;
     if (!settingsFile.is_object())
@@ -17,18 +37,13 @@ DebugSettings DebugSettings::FromJson(const nlohmann::json& settingsFile) {
         return settings;
     if (!debug->is_object())
         throw std::invalid_argument("debug: expected an object");
-    auto safeArea = debug->find("safeArea");
-    if (safeArea == debug->end() || safeArea->is_null())
-        return settings;
-    if (!safeArea->is_string())
-        throw std::invalid_argument("debug.safeArea: expected a text \"L,T,R,B\"");
-    const std::string& text = safeArea->get_ref<const std::string&>();
-    if (text.empty())
-        return settings;
-    settings.safeArea = Engine::UI::SafeAreaInsets::Parse(text);
-    if (!settings.safeArea)
-        throw std::invalid_argument("debug.safeArea: '" + Engine::Excerpt(text) +
-                                    "' is not four non-negative whole numbers of pixels \"L,T,R,B\"");
+    settings.safeArea = ReadSafeArea(*debug);
+    auto developerTools = debug->find("developerTools");
+    if (developerTools != debug->end() && !developerTools->is_null()) {
+        if (!developerTools->is_boolean())
+            throw std::invalid_argument("debug.developerTools: expected true or false");
+        settings.developerTools = developerTools->get<bool>();
+    }
     return settings;
 }
 

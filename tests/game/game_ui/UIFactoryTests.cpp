@@ -1,10 +1,12 @@
 // The factory's caching of panels, with panels of the test's own built from C++ templates.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateRegistry.h"
@@ -26,6 +28,7 @@ class FakePanel : public Engine::Component,
                   public ITutorialUI,
                   public IBossProgressBar,
                   public IRateUsUI,
+                  public IGameSettingsUI,
                   public IPanelConstruct {
 public:
     Engine::Event<>& Closed() override { return _closed; }
@@ -65,7 +68,7 @@ protected:
             object.AddComponent<Engine::UI::Canvas>();
             object.CreateChild("safe")->AddComponent<SafeArea>();
         });
-        for (const char* name : {"level", "bar", "boss", "tutorial", "rate"})
+        for (const char* name : {"level", "bar", "boss", "tutorial", "rate", "settings", "debugSettings"})
             templates.Register(name, [](Engine::GameObject& object) { object.AddComponent<FakePanel>(); });
         templates.Register("sparks", [](Engine::GameObject& object) {
             object.AddComponent<Engine::UI::RectTransform>();
@@ -151,6 +154,39 @@ TEST_F(UIFactoryTest, WinParticlesAreReplacedPerTemplateAndKeptWithoutOne) {
     EXPECT_NE(second, first);
     EXPECT_TRUE(firstObject->IsDestroyed());
     EXPECT_EQ(factory->GetWinParticles("no such template"), nullptr);
+}
+
+TEST_F(UIFactoryTest, TheDeveloperToolsSwitchChoosesTheSettingsVariant) {
+    UITemplatesConfig config;
+    config.root = "root";
+    config.gameSettingsUI = "settings";
+    config.debugGameSettingsUI = "debugSettings";
+    UIFactory variants(ui, templates, config, PanelContext{});
+    variants.SpawnRoot();
+    const std::shared_ptr<IGameSettingsUI> plain = variants.GetSettings();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(Fake(plain).Owner().Name(), "gameSettingsUI");
+    // The open panel stays the one handed out; the switch counts from the next panel on.
+    variants.SetDeveloperTools(true);
+    EXPECT_EQ(variants.GetSettings(), plain);
+    plain->Hide();
+    const std::shared_ptr<IGameSettingsUI> debug = variants.GetSettings();
+    ASSERT_TRUE(debug);
+    EXPECT_EQ(Fake(debug).Owner().Name(), "debugGameSettingsUI");
+    EXPECT_EQ(variants.GetSettings(), debug);
+    debug->Hide();
+    // Without a developer window template the request is logged and builds nothing.
+    std::vector<std::string> warnings;
+    Engine::Log::Sink previous = Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
+        if (level >= Engine::LogLevel::Warning)
+            warnings.emplace_back(message);
+    });
+    const size_t children = variants.Root()->Transform().ChildCount();
+    variants.GetDebugWindow();
+    Engine::Log::SetSink(std::move(previous));
+    EXPECT_EQ(variants.Root()->Transform().ChildCount(), children);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("debugWindow"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

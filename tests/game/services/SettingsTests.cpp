@@ -291,15 +291,24 @@ TEST_F(SettingsTest, CloneCopiesEveryValueAndSharesNoSubscribers) {
     EXPECT_EQ(Snapshot(*copy), AllOn());
 }
 
-TEST(DebugSettingsTest, ReadsTheSafeAreaAndRefusesBadOnesNamingTheMember) {
+TEST(DebugSettingsTest, ReadsItsMembersAndRefusesBadOnesNamingTheMember) {
     using Services::DebugSettings;
     EXPECT_FALSE(DebugSettings::FromJson(nlohmann::json::object()).safeArea);
+    EXPECT_FALSE(DebugSettings::FromJson(nlohmann::json::object()).developerTools);
+    // Each member is read whatever the other holds.
+    const DebugSettings both =
+        DebugSettings::FromJson(nlohmann::json::parse(R"({"debug":{"safeArea":"","developerTools":true}})"));
+    EXPECT_TRUE(both.developerTools);
+    EXPECT_FALSE(both.safeArea);
+    EXPECT_FALSE(DebugSettings::FromJson(nlohmann::json::parse(R"({"debug":{"developerTools":false}})"))
+                     .developerTools);
     EXPECT_FALSE(DebugSettings::FromJson(nlohmann::json::parse(R"({"debug":{"safeArea":""}})")).safeArea);
     EXPECT_EQ(
         DebugSettings::FromJson(nlohmann::json::parse(R"({"debug":{"safeArea":"0,132,0,102"}})")).safeArea,
         (Engine::UI::SafeAreaInsets{0, 132, 0, 102}));
     for (const char* text :
-         {R"({"debug":[]})", R"({"debug":{"safeArea":[0,1,2,3]}})", R"({"debug":{"safeArea":"0,-5,0,0"}})"}) {
+         {R"({"debug":[]})", R"({"debug":{"safeArea":[0,1,2,3]}})", R"({"debug":{"safeArea":"0,-5,0,0"}})",
+          R"({"debug":{"developerTools":"yes"}})", R"({"debug":{"developerTools":1}})"}) {
         try {
             DebugSettings::FromJson(nlohmann::json::parse(text));
             ADD_FAILURE() << "accepted " << text;
