@@ -12,10 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/LocalStorageStore.h"
+#include "engine/store/MemoryBrowserStorage.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/BrowserLocalStorage.h"
+#else
+#include "engine/store/SqliteStore.h"
 #include "engine/store/TempDirectory.h"
+#endif
 
 #include "support/FaultInjectingStore.h"
 
@@ -30,12 +36,35 @@ struct MemoryBackend {
     std::unique_ptr<IKeyValueStore> Open() { return std::make_unique<Engine::MemoryStore>(); }
 };
 
+// The browser store's logic over storage in memory, with the quota a browser grants.
+struct LocalStorageBackend {
+    Engine::MemoryBrowserStorage storage;
+    std::unique_ptr<IKeyValueStore> Open() {
+        return std::make_unique<Engine::LocalStorageStore>(storage, "mergeway/progress");
+    }
+};
+
+#ifdef __EMSCRIPTEN__
+// The same store over the page's localStorage (under Node, the stand-in the test run installs); each
+// backend has an item of its own, as the storage is shared by the whole run.
+struct BrowserLocalStorageBackend {
+    static inline int opened = 0;
+    Engine::BrowserLocalStorage storage;
+    std::string name = "mergeway-test/" + std::to_string(opened++);
+    std::unique_ptr<IKeyValueStore> Open() {
+        return std::make_unique<Engine::LocalStorageStore>(storage, name);
+    }
+};
+using Backends = testing::Types<MemoryBackend, LocalStorageBackend, BrowserLocalStorageBackend>;
+#else
 struct SqliteBackend {
     TempDirectory directory;
     std::unique_ptr<IKeyValueStore> Open() {
         return std::make_unique<Engine::SqliteStore>(directory.Path() / "progress.db");
     }
 };
+using Backends = testing::Types<MemoryBackend, SqliteBackend, LocalStorageBackend>;
+#endif
 
 template <typename BackendType>
 class KeyValueStoreContract : public testing::Test {
@@ -45,7 +74,6 @@ protected:
     std::unique_ptr<IKeyValueStore> _store = _backend.Open();
 };
 
-using Backends = testing::Types<MemoryBackend, SqliteBackend>;
 TYPED_TEST_SUITE(KeyValueStoreContract, Backends);
 
 TYPED_TEST(KeyValueStoreContract, AbsentKeysReadAsTheirDefaults) {
