@@ -39,7 +39,8 @@ std::unique_ptr<Services::LocalBrevokSdk> MakeSdk(const Game::Options& options, 
     clock.seconds = [&platform] { return platform->Loop().Time().realtimeSinceStartup; };
     auto sdk = std::make_unique<Services::LocalBrevokSdk>(
         settings, options.remoteConfig.GameConfig(),
-        options.dataDirectory / Services::AnalyticsStore::FileName, store, std::move(clock));
+        [directory = options.dataDirectory] { return Services::OpenAnalyticsSink(directory); }, store,
+        std::move(clock));
     if (!options.level)
         Services::BrevokApp::Init(*sdk, settings);
     return sdk;

@@ -25,6 +25,9 @@ struct AnalyticsRow {
     // {"time":..,"event":..,"tag":..,"level":..,"stage":..,"score":..,"info":..,"place":..}, members
     // in this order; an empty text or number is null.
     nlohmann::ordered_json ToJson() const;
+    // The reverse of ToJson; throws std::invalid_argument naming the member that is missing or of the
+    // wrong type.
+    static AnalyticsRow FromJson(const nlohmann::json& json);
 
     bool operator==(const AnalyticsRow&) const = default;
 };

@@ -148,3 +148,12 @@ std::vector<AnalyticsRow> AnalyticsStore::ReadAll() const {
 }
 
 }  // namespace Services
+
+namespace Services {
+
+std::unique_ptr<IAnalyticsSink> OpenAnalyticsSink(const std::filesystem::path& dataDirectory) {
+    return std::make_unique<AnalyticsStore>(dataDirectory / AnalyticsStore::FileName,
+                                            AnalyticsStore::Mode::ReadWrite);
+}
+
+}  // namespace Services

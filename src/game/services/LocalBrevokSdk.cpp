@@ -15,15 +15,16 @@ constexpr size_t kApplicationKeyLength = 7;
 }  // namespace
 
 LocalBrevokSdk::LocalBrevokSdk(LocalSdkSettings settings, BrevokGameConfig remoteConfig,
-                               std::filesystem::path analyticsFile, Engine::IKeyValueStore& store,
-                               Clock clock)
+                               AnalyticsOpener openAnalytics, Engine::IKeyValueStore& store, Clock clock)
     : _settings(std::move(settings)),
       _remoteConfig(std::move(remoteConfig)),
-      _analyticsFile(std::move(analyticsFile)),
+      _openAnalytics(std::move(openAnalytics)),
       _store(store),
       _clock(std::move(clock)) {
     if (!_clock.seconds)
         throw std::invalid_argument("LocalBrevokSdk: a clock is needed");
+    if (!_openAnalytics)
+        throw std::invalid_argument("LocalBrevokSdk: a way to open the analytics is needed");
     if (!_clock.timestamp)
         _clock.timestamp = &LocalBrevokSdk::UtcTimestamp;
 }
@@ -63,8 +64,8 @@ void LocalBrevokSdk::Start(const BrevokConfig& config) {
         return;
     }
     try {
-        _analytics = std::make_unique<AnalyticsStore>(_analyticsFile, AnalyticsStore::Mode::ReadWrite);
-    } catch (const AnalyticsStore::Error& error) {
+        _analytics = _openAnalytics();
+    } catch (const AnalyticsError& error) {
         Engine::Log::Warning(std::string("advertising SDK: analytics are off this run: ") + error.what());
     }
     _started = true;
@@ -80,7 +81,7 @@ void LocalBrevokSdk::Record(AnalyticsRow row) {
     row.time = _clock.timestamp();
     try {
         _analytics->Append(row);
-    } catch (const AnalyticsStore::Error& error) {
+    } catch (const AnalyticsError& error) {
         // A report that cannot be kept never stops the game.
         Engine::Log::Warning(std::string("advertising SDK: ") + error.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The SDK the build ships, for developers, testers and players without an advertising account.
-//   - Start-up checks the application key (7 lowercase letters) and opens analytics.db; it is done
+//   - Start-up checks the application key (7 lowercase letters) and opens the analytics sink
+//     (analytics.db natively, the browser's storage on the web); it is done
 //     at once. A bad key or an unusable analytics file is a warning: the game plays on, without
 //     advertisements or without analytics.
 //   - The remote game configuration is the remote-config file's (RemoteConfigFile).
@@ -8,7 +9,7 @@
 //     Showing()) with a countdown and a close button. A rewarded video closed before the countdown
 //     has run out answers false, one closed after it true. Which places have an advertisement, the
 //     countdown and the least time between two interstitials are settings (LocalSdkSettings).
-//   - Every report is a row of analytics.db (AnalyticsStore), unless the player has revoked consent
+//   - Every report is a row of the analytics sink, unless the player has revoked consent
 //     (kept in the progress store). Rows about advertisements carry the level of the last level report.
 // Times are seconds of the clock given (the frame loop's real time), so a headless run counts frames.
 
@@ -22,7 +23,7 @@
 
 #include "engine/store/IKeyValueStore.h"
 
-#include "game/services/AnalyticsStore.h"
+#include "game/services/IAnalyticsSink.h"
 #include "game/services/IBrevokSdk.h"
 #include "game/services/LocalSdkSettings.h"
 
@@ -49,9 +50,12 @@ public:
         double countdown = 0;
     };
 
+    // Opens where the rows go, at start-up; throws AnalyticsError when it cannot.
+    using AnalyticsOpener = std::function<std::unique_ptr<IAnalyticsSink>()>;
+
     // `store` (the progress store) must outlive the SDK.
-    LocalBrevokSdk(LocalSdkSettings settings, BrevokGameConfig remoteConfig,
-                   std::filesystem::path analyticsFile, Engine::IKeyValueStore& store, Clock clock);
+    LocalBrevokSdk(LocalSdkSettings settings, BrevokGameConfig remoteConfig, AnalyticsOpener openAnalytics,
+                   Engine::IKeyValueStore& store, Clock clock);
     ~LocalBrevokSdk() override;
 
     static bool IsValidApplicationKey(std::string_view key);
@@ -99,11 +103,11 @@ private:
 
     LocalSdkSettings _settings;
     BrevokGameConfig _remoteConfig;
-    std::filesystem::path _analyticsFile;
+    AnalyticsOpener _openAnalytics;
     Engine::IKeyValueStore& _store;
     Clock _clock;
     bool _started = false;
-    std::unique_ptr<AnalyticsStore> _analytics;
+    std::unique_ptr<IAnalyticsSink> _analytics;
 
     std::optional<ShowingAd> _showing;
     std::function<void()> _onInterstitialClose;

@@ -225,7 +225,7 @@ struct SettingsServices {
           store((std::filesystem::remove_all(folder), std::filesystem::create_directories(folder),
                  std::make_unique<Engine::SqliteStore>(folder / "progress.db"))),
           haptics(*store),
-          sdk(LocalSdk(consent), {}, folder / "analytics.db", *store,
+          sdk(LocalSdk(consent), {}, [this] { return Services::OpenAnalyticsSink(folder); }, *store,
               {[] { return 0.0; }, [] { return std::string("t"); }}) {
         mixer->ExposeVolume("_MasterVolume", mixer->Master());
     }

@@ -188,7 +188,11 @@ TEST_F(RewardedPanelsTest, AdCardShowsTheSdkAdvertisementAndClosesIt) {
     double now = 0;
     Services::LocalSdkSettings settings;
     settings.adCountdownSeconds = 5;
-    Services::LocalBrevokSdk sdk(settings, {}, "/nonexistent/analytics.db", store,
+    // Analytics that cannot be opened: the advertisements go on without them.
+    auto noAnalytics = []() -> std::unique_ptr<Services::IAnalyticsSink> {
+        throw Services::AnalyticsError("no analytics in this test");
+    };
+    Services::LocalBrevokSdk sdk(settings, {}, noAnalytics, store,
                                  {[&now] { return now; }, [] { return std::string("t"); }});
     sdk.Start({"abcdefg"});
     std::shared_ptr<Engine::GameObject> object = f.templates.Instantiate("adCard");

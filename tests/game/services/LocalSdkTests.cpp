@@ -12,55 +12,112 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/store/LocalStorageStore.h"
+#include "engine/store/MemoryBrowserStorage.h"
 #include "engine/store/MemoryStore.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/store/SqliteStore.h"
 #include "engine/store/TempDirectory.h"
 
 #include "game/services/AnalyticsStore.h"
+#endif
 #include "game/services/AnalyticsSummary.h"
 #include "game/services/BrevokApp.h"
 #include "game/services/LocalBrevokSdk.h"
 #include "game/services/LocalSdkSettings.h"
+#include "game/services/StoreAnalyticsSink.h"
 
 using Services::AnalyticsRow;
+#ifndef __EMSCRIPTEN__
 using Services::AnalyticsStore;
+#endif
 using Services::BrevokApp;
 using Services::LocalBrevokSdk;
 using Services::LocalSdkSettings;
+using Services::StoreAnalyticsSink;
 
 namespace {
 
 constexpr const char* kKey = "abcdefg";
 
-// An SDK on a hand-moved clock, writing into a folder of its own.
-class LocalSdkTest : public ::testing::Test {
+// The sinks the SDK's rows may go to: analytics.db, or the bounded list the web build keeps in the
+// browser's storage (here over storage in memory).
+enum class Sink { AnalyticsFile, BrowserStore };
+
+std::string SinkName(const testing::TestParamInfo<Sink>& info) {
+    return info.param == Sink::AnalyticsFile ? "AnalyticsFile" : "BrowserStore";
+}
+
+// An SDK on a hand-moved clock, writing into a folder (or a storage) of its own.
+class LocalSdkTest : public ::testing::TestWithParam<Sink> {
 protected:
     std::unique_ptr<LocalBrevokSdk> MakeSdk(LocalSdkSettings settings = {}) {
         LocalBrevokSdk::Clock clock;
         clock.seconds = [this] { return now; };
         clock.timestamp = [] { return std::string("2026-01-01T00:00:00.000Z"); };
-        return std::make_unique<LocalBrevokSdk>(std::move(settings), Services::BrevokGameConfig{}, File(),
+        LocalBrevokSdk::AnalyticsOpener open = [this]() -> std::unique_ptr<Services::IAnalyticsSink> {
+            if (GetParam() == Sink::BrowserStore)
+                return std::make_unique<StoreAnalyticsSink>(analyticsStore);
+            return OpenFile();
+        };
+        return std::make_unique<LocalBrevokSdk>(std::move(settings), Services::BrevokGameConfig{}, open,
                                                 store, clock);
     }
-    std::filesystem::path File() const { return dir.Path() / AnalyticsStore::FileName; }
-    std::vector<AnalyticsRow> Rows() const {
-        if (!std::filesystem::exists(File()))
-            return {};
-        return AnalyticsStore(File(), AnalyticsStore::Mode::ReadOnly).ReadAll();
+    std::vector<AnalyticsRow> Rows() {
+        if (GetParam() == Sink::BrowserStore)
+            return StoreAnalyticsSink(analyticsStore).ReadAll();
+        return ReadFile();
     }
-    std::vector<std::string> Events() const {
+    std::vector<std::string> Events() {
         std::vector<std::string> events;
         for (const AnalyticsRow& row : Rows())
             events.push_back(row.event);
         return events;
     }
 
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<Services::IAnalyticsSink> OpenFile() {
+        throw std::logic_error("no SQLite on the web");
+    }
+    std::vector<AnalyticsRow> ReadFile() {
+        return {};
+    }
+#else
+    std::filesystem::path File() const {
+        return dir.Path() / AnalyticsStore::FileName;
+    }
+    std::unique_ptr<Services::IAnalyticsSink> OpenFile() {
+        return Services::OpenAnalyticsSink(dir.Path());
+    }
+    std::vector<AnalyticsRow> ReadFile() {
+        if (!std::filesystem::exists(File()))
+            return {};
+        return AnalyticsStore(File(), AnalyticsStore::Mode::ReadOnly).ReadAll();
+    }
     TempDirectory dir{"mergeway-sdk"};
+#endif
     Engine::MemoryStore store;
+    Engine::MemoryBrowserStorage browserStorage;
+    Engine::LocalStorageStore analyticsStore{browserStorage, "mergeway/analytics"};
     double now = 100;
 };
 
-TEST_F(LocalSdkTest, RowsKeepEveryMemberAndSurviveReopening) {
+#ifdef __EMSCRIPTEN__
+INSTANTIATE_TEST_SUITE_P(Sinks, LocalSdkTest, testing::Values(Sink::BrowserStore), SinkName);
+#else
+INSTANTIATE_TEST_SUITE_P(Sinks, LocalSdkTest, testing::Values(Sink::AnalyticsFile, Sink::BrowserStore),
+                         SinkName);
+#endif
+
+#ifndef __EMSCRIPTEN__
+// analytics.db itself: what the designers' tool reads.
+class AnalyticsStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return dir.Path() / AnalyticsStore::FileName; }
+    TempDirectory dir{"mergeway-sdk"};
+};
+
+TEST_F(AnalyticsStoreTest, RowsKeepEveryMemberAndSurviveReopening) {
     const AnalyticsRow full{"t1", "levelStarted", "BonusLevel", 12, 3, 0, "Lock Pack / Level_Lock", "p"};
     const AnalyticsRow sparse{"t2", "adShown", "", std::nullopt, std::nullopt, std::nullopt, "", ""};
     {
@@ -77,7 +134,7 @@ TEST_F(LocalSdkTest, RowsKeepEveryMemberAndSurviveReopening) {
               R"("info":null,"place":null})");
 }
 
-TEST_F(LocalSdkTest, ReadingNeverCreatesAndRefusesOtherFiles) {
+TEST_F(AnalyticsStoreTest, ReadingNeverCreatesAndRefusesOtherFiles) {
     EXPECT_THROW(AnalyticsStore(File(), AnalyticsStore::Mode::ReadOnly), AnalyticsStore::Error);
     EXPECT_FALSE(std::filesystem::exists(File()));
 
@@ -88,6 +145,7 @@ TEST_F(LocalSdkTest, ReadingNeverCreatesAndRefusesOtherFiles) {
     { Engine::SqliteStore(progress).SetInt("x", 1); }
     EXPECT_THROW(AnalyticsStore(progress, AnalyticsStore::Mode::ReadOnly), AnalyticsStore::Error);
 }
+#endif
 
 TEST(LocalSdkSettingsTest, ReadsTheSdkMemberAndRefusesWrongValues) {
     const LocalSdkSettings defaults = LocalSdkSettings::FromJson(nlohmann::json::object());
@@ -118,7 +176,7 @@ TEST(LocalSdkSettingsTest, TheShippedSettingsCarryAValidKey) {
     EXPECT_TRUE(LocalBrevokSdk::IsValidApplicationKey(shipped.applicationKey));
 }
 
-TEST_F(LocalSdkTest, ApplicationKeyMustBeSevenLowercaseLetters) {
+TEST_P(LocalSdkTest, ApplicationKeyMustBeSevenLowercaseLetters) {
     for (const char* bad : {"", "abcdef", "abcdefgh", "Abcdefg", "abc1efg", "abc efg"})
         EXPECT_FALSE(LocalBrevokSdk::IsValidApplicationKey(bad)) << bad;
     EXPECT_TRUE(LocalBrevokSdk::IsValidApplicationKey(kKey));
@@ -132,7 +190,7 @@ TEST_F(LocalSdkTest, ApplicationKeyMustBeSevenLowercaseLetters) {
     EXPECT_TRUE(Rows().empty());
 }
 
-TEST_F(LocalSdkTest, ReportsBecomeRowsCarryingTheLevelOfTheLastLevelReport) {
+TEST_P(LocalSdkTest, ReportsBecomeRowsCarryingTheLevelOfTheLastLevelReport) {
     auto sdk = MakeSdk();
     EXPECT_EQ(sdk->Progress(), 0.0f);
     LocalSdkSettings settings;
@@ -160,7 +218,7 @@ TEST_F(LocalSdkTest, ReportsBecomeRowsCarryingTheLevelOfTheLastLevelReport) {
     EXPECT_EQ(rows[6].score, 4);
 }
 
-TEST_F(LocalSdkTest, RevokedConsentStopsRowsAndIsKept) {
+TEST_P(LocalSdkTest, RevokedConsentStopsRowsAndIsKept) {
     LocalSdkSettings settings;
     settings.applicationKey = kKey;
     {
@@ -176,7 +234,7 @@ TEST_F(LocalSdkTest, RevokedConsentStopsRowsAndIsKept) {
     EXPECT_EQ(Events(), std::vector<std::string>{"levelStarted"});
 }
 
-TEST_F(LocalSdkTest, RewardedAnswersWhetherTheCountdownRanOut) {
+TEST_P(LocalSdkTest, RewardedAnswersWhetherTheCountdownRanOut) {
     LocalSdkSettings settings;
     settings.adCountdownSeconds = 5;
     auto sdk = MakeSdk(settings);
@@ -208,7 +266,7 @@ TEST_F(LocalSdkTest, RewardedAnswersWhetherTheCountdownRanOut) {
     EXPECT_EQ(rows[1].place, BrevokApp::AD_REWARDED_SKIP);
 }
 
-TEST_F(LocalSdkTest, UnavailablePlacesAnswerAtOnce) {
+TEST_P(LocalSdkTest, UnavailablePlacesAnswerAtOnce) {
     LocalSdkSettings settings;
     settings.places = {{std::string(BrevokApp::AD_REWARDED_SKIP), false}};
     auto sdk = MakeSdk(settings);
@@ -230,7 +288,7 @@ TEST_F(LocalSdkTest, UnavailablePlacesAnswerAtOnce) {
     }
 }
 
-TEST_F(LocalSdkTest, InterstitialsKeepTheirLeastInterval) {
+TEST_P(LocalSdkTest, InterstitialsKeepTheirLeastInterval) {
     LocalSdkSettings settings;
     settings.interstitialIntervalSeconds = 30;
     auto sdk = MakeSdk(settings);
