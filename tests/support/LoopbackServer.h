@@ -3,12 +3,13 @@
 //  - LoopbackServer: an HTTP server (cpp-httplib) on a free port, answering the routes a test sets
 //    before Start(), on its own thread until the object goes;
 //  - SilentListener: a socket that accepts connections (the kernel completes them) and never answers;
-//  - RefusedPort(): a port on which nothing listens, so a connection is refused at once.
+//  - RefusedPort(): a port held by no listener, so a connection is refused at once.
 
 #include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -33,6 +34,13 @@ public:
     httplib::Server& Http() { return _server; }
 
     void Start() {
+        // cpp-httplib hangs up on a connection whose request has not come within 5 s of the accept
+        // (and on a kept-alive one idle for 5 s), which a loaded machine can exceed between the
+        // client's connect and its send: the client then reads an empty reply, a failure that is not
+        // the client's. Here only the client under test decides when a request took too long.
+        _server.set_keep_alive_timeout(kPatienceSeconds);
+        _server.set_read_timeout(kPatienceSeconds, 0);
+        _server.set_write_timeout(kPatienceSeconds, 0);
         _port = _server.bind_to_any_port("127.0.0.1");
         if (_port <= 0)
             throw std::runtime_error("the loopback server could not bind a port");
@@ -50,6 +58,11 @@ public:
     }
 
 private:
+    // Longer than any client time-out the tests set (the longest is 50 s). A kept-alive connection
+    // waits this long too, so clients must go before their server (they do: fixtures declare them
+    // after it), or its destructor waits for them.
+    static constexpr time_t kPatienceSeconds = 60;
+
     httplib::Server _server;
     std::thread _thread;
     int _port = 0;
@@ -97,10 +110,13 @@ private:
     int _port = 0;
 };
 
-// A port that was free a moment ago and has nothing listening on it.
+// A port on which nothing listens, so a connection to it is refused. Its socket stays bound (and not
+// listening) until the process ends: a port merely found free could be taken meanwhile by another
+// test's server, running in parallel, which would then answer.
 inline int RefusedPort() {
     int port = 0;
-    ::close(detail::BindLoopback(port));
+    static std::vector<int> held;
+    held.push_back(detail::BindLoopback(port));
     return port;
 }
 
