@@ -77,8 +77,11 @@ void AnalyticsStore::Open(Mode mode) {
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
     if (mode == Mode::ReadWrite) {
         // WAL lets the tool read while the game writes; a full sync makes every committed row durable.
+        // Appends touch only the table's last pages: a small page cache keeps a long run from caching
+        // every page it ever wrote (SQLite's default, 2 MB, fills over thousands of levels).
         if (sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(_db, "PRAGMA cache_size=-64", nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(_db, kCreate, nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail("cannot be set up as an analytics file");
         if (sqlite3_prepare_v2(_db, kInsert, -1, &_insert, nullptr) != SQLITE_OK)
