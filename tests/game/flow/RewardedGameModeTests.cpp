@@ -19,6 +19,7 @@
 #include "game/core/helpers/RewardedLevelProvider.h"
 #include "game/core/helpers/Stats.h"
 #include "game/flow/FlowHarness.h"
+#include "game/flow/RecordingPanels.h"
 #include "game/services/BrevokHelper.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -29,108 +30,6 @@ using CoreMechanic::RewardedProvider;
 using CoreMechanic::Stats;
 using CoreMechanic::GameModes::GameModeType;
 using CoreMechanic::Map::Level;
-
-// Panels that write "<name>.<call>" into one log.
-template <typename Interface>
-class Panel : public Interface {
-public:
-    Panel(std::string name, std::vector<std::string>& log) : _name(std::move(name)), _log(&log) {}
-    Engine::Event<>& Closed() override { return _closed; }
-    void Hide() override {
-        Write("Hide");
-        _closed.Raise();
-    }
-
-protected:
-    void Write(const std::string& call) { _log->push_back(_name + "." + call); }
-
-private:
-    std::string _name;
-    std::vector<std::string>* _log;
-    Engine::Event<> _closed;
-};
-
-class Bar : public Panel<GameUI::IBossProgressBar> {
-public:
-    using Panel::Panel;
-    void SetTarget(std::shared_ptr<const Level>, int target) override {
-        Write("SetTarget " + std::to_string(target));
-    }
-    void SetTarget(int target, int completed, GameUI::IProgressBar*) override {
-        Write("SetSeries " + std::to_string(target) + " " + std::to_string(completed));
-    }
-    void SetRewarded(int target) override { Write("SetRewarded " + std::to_string(target)); }
-    void SetActive(bool active) override { Write(active ? "Active" : "Inactive"); }
-    void Next() override { Write("Next"); }
-    void SetSecondary(bool secondary) override { Write(secondary ? "Secondary" : "Primary"); }
-};
-
-class LevelPanel : public Panel<GameUI::ILevelUI> {
-public:
-    using Panel::Panel;
-    Engine::Event<>& RestartClicked() override { return _restart; }
-    void UpdateText() override {}
-    void HideText() override {}
-    void SetRestartInteractable(bool) override {}
-
-private:
-    Engine::Event<> _restart;
-};
-
-// The test answers it once it has been shown.
-class Prompt : public Panel<GameUI::IRewardedPrompt> {
-public:
-    explicit Prompt(std::vector<std::string>& log) : Panel("prompt", log) {}
-    Engine::Event<bool>& RewardWatched() override { return watched; }
-    void Show(std::shared_ptr<const Configs::Rewarded> rewarded) override {
-        Write("Show " + rewarded->Name());
-        shown = true;
-    }
-    bool shown = false;
-    Engine::Event<bool> watched;
-};
-
-class Factory : public GameUI::IUIFactory {
-    // First: the panels below write to it.
-    std::vector<std::string>* _log;
-
-public:
-    explicit Factory(std::vector<std::string>& log) : _log(&log) {}
-    Engine::UI::Canvas* Canvas() const override { return nullptr; }
-    void SpawnRoot() override {}
-    std::shared_ptr<GameUI::ITutorialUI> GetTutorial(Engine::Vector2Int) override { return nullptr; }
-    std::shared_ptr<GameUI::ILevelUI> GetLevelUI() override { return levelUI; }
-    std::shared_ptr<GameUI::IGameSettingsUI> GetSettings() override { return nullptr; }
-    std::shared_ptr<GameUI::IRateUsUI> GetRateUs() override { return nullptr; }
-    std::shared_ptr<GameUI::IProgressBar> GetProgressBar() override {
-        if (barless)
-            return nullptr;
-        return bonusBar ? bonusBar : mainBar;
-    }
-    std::shared_ptr<GameUI::IBossProgressBar> GetBossProgressBar() override {
-        if (barless)
-            return nullptr;
-        bonusBar = std::make_shared<Bar>("bonusBar", *_log);
-        bonusBar->Closed().Subscribe([this] { bonusBar = nullptr; });
-        return bonusBar;
-    }
-    std::shared_ptr<GameUI::IStageBar> GetStageBar() override { return nullptr; }
-    void GetDebugWindow() override {}
-    Engine::UI::UIParticles* GetWinParticles(std::string_view) override { return nullptr; }
-    std::shared_ptr<GameUI::ISkipButton> GetSkipButton() override { return nullptr; }
-    std::shared_ptr<GameUI::IRewardedPrompt> GetRewardedPrompt() override {
-        return prompt = std::make_shared<Prompt>(*_log);
-    }
-    std::shared_ptr<GameUI::IBossUI> GetBossUI() override { return nullptr; }
-    std::shared_ptr<GameUI::INetworkPrompt> GetNetworkPrompt() override { return nullptr; }
-
-    std::shared_ptr<Bar> mainBar = std::make_shared<Bar>("mainBar", *_log);
-    std::shared_ptr<Bar> bonusBar;
-    std::shared_ptr<Prompt> prompt;
-    // The UI has no template for either progress bar.
-    bool barless = false;
-    std::shared_ptr<LevelPanel> levelUI = std::make_shared<LevelPanel>("levelUI", *_log);
-};
 
 // A one-stage level won by one swipe right, told apart by its hash.
 std::shared_ptr<Level> OneMerge(int32_t hash, bool useInRandom = true) {
@@ -167,6 +66,7 @@ protected:
         rewarded = Configs::RewardedConfig(
             {Pack(10, {OneMerge(11), OneMerge(12)}, nebula), Pack(20, {OneMerge(21)}, nullptr)});
         Stats::SetLevelsTillNextSpecial(0);
+        factory.mainBar = std::make_shared<RecordingBar>("mainBar", log);
         Compose();
     }
     ~RewardedGameModeTest() override { Services::BrevokHelper::EndRewarded(); }
@@ -221,7 +121,7 @@ protected:
     Configs::RewardedConfig rewarded;
     std::vector<std::string> log;
     std::optional<bool> answer;
-    Factory factory{log};
+    RecordingFactory factory{log};
     std::unique_ptr<CoreMechanic::LevelProvider> levelProvider;
     std::unique_ptr<RewardedProvider> rewardedProvider;
     std::unique_ptr<CoreMechanic::UIManager> uiManager;
