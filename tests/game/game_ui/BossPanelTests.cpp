@@ -8,15 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
-#include "engine/platform/FrameLoop.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIParticles.h"
 
 #include "game/core/helpers/Stats.h"
-#include "game/game_ui/GameUIFixture.h"
+#include "game/game_ui/LoopedPanelTest.h"
 #include "game/game_ui/panels/IconsConfig.h"
 #include "game/game_ui/panels/boss/BossBeginUI.h"
 #include "game/game_ui/panels/boss/BossEndUI.h"
@@ -32,50 +30,13 @@ using CoreMechanic::Entities::EntityTypes;
 using CoreMechanic::Map::EntityDescription;
 using Panels::BossUI;
 
-class BossPanelTest : public ::testing::Test {
+class BossPanelTest : public Testing::LoopedPanelTest {
 protected:
-    BossPanelTest()
-        : icons(Panels::IconsConfig::Load(Testing::GameUIFixture::Assets() / "ui" / "icons.json")) {
-        _step = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
-            f.tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
-            f.scene.Update(time.deltaTime);
-            f.ui.Route(f.input);
-            f.ui.Refresh(Testing::GameUIFixture::kScreen);
-        });
+    BossPanelTest() {
         PanelContext context;
-        context.settings = f.settings.get();
-        context.levelsPlayed = [] { return 1; };
         context.icons = &icons;
-        factory = std::make_unique<UIFactory>(f.ui, f.templates, f.config, context);
-        factory->SpawnRoot();
-        f.ui.Refresh(Testing::GameUIFixture::kScreen);
+        BuildFactory(std::move(context));
     }
-    ~BossPanelTest() override { loop.RemoveUpdateStep(_step); }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            loop.RunFrame(1.0f / 60);
-    }
-    void Tap(Engine::Vector2 position) {
-        f.input.BeginFrame();
-        f.input.FeedPointer(position, true);
-        Frames(1);
-        f.input.BeginFrame();
-        f.input.FeedPointer(position, false);
-        Frames(1);
-        f.input.BeginFrame();
-    }
-    bool Visible(const std::string& path) { return f.ui.FindVisible(path) != nullptr; }
-
-    Engine::MemoryStore store;
-    CoreMechanic::Stats::ScopedStore bound{store};
-    Testing::GameUIFixture f;
-    Panels::IconsConfig icons;
-    Engine::FrameLoop loop;
-    std::unique_ptr<UIFactory> factory;
-
-private:
-    Engine::SubscriptionHandle _step;
 };
 
 TEST_F(BossPanelTest, IntroWaitsForATapThenTheLogoAndRankTakeTheirPlacesHitsPulseAndTheEndFollows) {

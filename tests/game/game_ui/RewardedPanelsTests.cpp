@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/FrameLoop.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/tasks/Awaitables.h"
 #include "engine/ui/Canvas.h"
@@ -21,7 +20,7 @@
 #include "game/game_ui/panels/SkipButton.h"
 #include "game/services/LocalBrevokSdk.h"
 
-#include "GameUIFixture.h"
+#include "LoopedPanelTest.h"
 
 namespace GameUI {
 namespace {
@@ -29,18 +28,10 @@ namespace {
 using Panels::RewardedPrompt;
 using Services::RewardedType;
 
-class RewardedPanelsTest : public ::testing::Test {
+class RewardedPanelsTest : public Testing::LoopedPanelTest {
 protected:
     RewardedPanelsTest() {
-        _step = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
-            f.tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
-            f.scene.Update(time.deltaTime);
-            f.ui.Route(f.input);
-            f.ui.Refresh(Testing::GameUIFixture::kScreen);
-        });
         PanelContext context;
-        context.settings = f.settings.get();
-        context.levelsPlayed = [] { return 1; };
         context.showRewarded = [this](std::function<void(bool)> onClose, RewardedType type) {
             requests.push_back(type);
             pendingVideo = std::move(onClose);
@@ -49,26 +40,8 @@ protected:
             co_await Engine::WaitUntil([this] { return reachable.has_value(); }, ct);
             co_return *reachable;
         };
-        factory = std::make_unique<UIFactory>(f.ui, f.templates, f.config, context);
-        factory->SpawnRoot();
-        f.ui.Refresh(Testing::GameUIFixture::kScreen);
+        BuildFactory(std::move(context));
     }
-    ~RewardedPanelsTest() override { loop.RemoveUpdateStep(_step); }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            loop.RunFrame(1.0f / 60);
-    }
-    void Tap(Engine::Vector2 position) {
-        f.input.BeginFrame();
-        f.input.FeedPointer(position, true);
-        Frames(1);
-        f.input.BeginFrame();
-        f.input.FeedPointer(position, false);
-        Frames(1);
-        f.input.BeginFrame();
-    }
-    bool Visible(const std::string& path) { return f.ui.FindVisible(path) != nullptr; }
 
     // A prompt for a pack in the second shipped theme, answers recorded.
     std::shared_ptr<IRewardedPrompt> ShowPrompt() {
@@ -80,16 +53,10 @@ protected:
         return prompt;
     }
 
-    Testing::GameUIFixture f;
-    Engine::FrameLoop loop;
-    std::unique_ptr<UIFactory> factory;
     std::vector<RewardedType> requests;
     std::function<void(bool)> pendingVideo;
     std::optional<bool> reachable;
     std::vector<bool> answers;
-
-private:
-    Engine::SubscriptionHandle _step;
 };
 
 TEST_F(RewardedPanelsTest, PromptOffersAVideoThenACloseButton) {
