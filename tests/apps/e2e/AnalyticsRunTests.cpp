@@ -3,39 +3,24 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
+#include "support/GameRunTest.h"
 #include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class AnalyticsRun : public testing::Test {
+class AnalyticsRun : public TestSupport::GameRunTest {
 protected:
-    void SetUp() override {
-        _dir = fs::path(testing::TempDir()) /
-               ("mergeway-analytics-" + std::to_string(getpid()) + "-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
+    AnalyticsRun() : GameRunTest(MERGEWAY_GAME_PATH, "mergeway-analytics") {}
 
-    TestSupport::ProcessResult Play(const std::string& script, std::vector<std::string> extra = {}) {
-        const fs::path file = _dir / "script.txt";
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {MERGEWAY_GAME_PATH, "--headless", "--script",
-                                         file.string(),      "--data-dir", Data().string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return TestSupport::RunProcess(args, {"ALSOFT_DRIVERS=null"});
-    }
     // "event level" of every row the tool prints.
     std::vector<std::string> Rows() {
         const TestSupport::ProcessResult run =
@@ -60,9 +45,6 @@ protected:
             rows.push_back(nlohmann::json::parse(line));
         return rows;
     }
-    fs::path Data() const { return _dir / "data"; }
-
-    fs::path _dir;
 };
 
 // The first two shipped levels are won by one swipe each (left, then up); the third (a staged level)

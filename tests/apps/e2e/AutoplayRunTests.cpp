@@ -23,6 +23,7 @@
 
 #include "engine/store/SqliteStore.h"
 
+#include "support/GameRunTest.h"
 #include "support/RunProcess.h"
 
 extern char** environ;
@@ -80,16 +81,9 @@ std::vector<std::string> StartedLevels(const std::string& err) {
     return Matches(err, std::regex(R"(Started level (\S+))"));
 }
 
-class AutoplayRun : public testing::Test {
+class AutoplayRun : public TestSupport::GameRunTest {
 protected:
-    void SetUp() override {
-        _dir = fs::path(testing::TempDir()) /
-               ("mergeway-autoplay-" + std::to_string(getpid()) + "-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
+    AutoplayRun() : GameRunTest(MERGEWAY_GAME_PATH, "mergeway-autoplay") {}
 
     std::vector<std::string> Args(const fs::path& data, int levels) const {
         return {MERGEWAY_GAME_PATH,     "--headless", "--autoplay",
@@ -123,8 +117,6 @@ protected:
         auto found = stored.find(key);
         return found == stored.end() ? absent : std::stoll(found->second);
     }
-
-    fs::path _dir;
 };
 
 TEST_F(AutoplayRun, SixtyLevelsLeaveWhatTheSequenceImpliesAndTheNextRunCarriesOn) {

@@ -10,38 +10,19 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "engine/store/SqliteStore.h"
 
+#include "support/GameRunTest.h"
 #include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class HeadlessRun : public testing::Test {
+class HeadlessRun : public TestSupport::GameRunTest {
 protected:
-    void SetUp() override {
-        _dir = fs::path(testing::TempDir()) /
-               ("mergeway-e2e-" + std::to_string(getpid()) + "-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    // Runs the game headless on `script` with the test's data directory and the extra arguments.
-    TestSupport::ProcessResult Play(const std::string& script, std::vector<std::string> extra = {}) {
-        const fs::path file = _dir / "script.txt";
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {MERGEWAY_GAME_PATH, "--headless", "--script",
-                                         file.string(),      "--data-dir", Data().string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return TestSupport::RunProcess(args, {"ALSOFT_DRIVERS=null"});
-    }
-
-    fs::path Data() const { return _dir / "data"; }
+    HeadlessRun() : GameRunTest(MERGEWAY_GAME_PATH, "mergeway-e2e") {}
 
     // The stored integer, or `absent` when the key holds nothing.
     int64_t Stored(const char* key, int64_t absent = -1) {
@@ -55,8 +36,6 @@ protected:
             ++count;
         return count;
     }
-
-    fs::path _dir;
 };
 
 // The first two shipped levels are one stage each: two blocks of 1 in the middle row (swipe left
