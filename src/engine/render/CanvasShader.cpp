@@ -1,6 +1,6 @@
 #include "engine/render/CanvasShader.h"
 
-#include "engine/render/FontAtlas.h"
+#include "engine/render/GlyphShading.h"
 #include "engine/render/RenderState.h"
 
 namespace Engine {
@@ -29,16 +29,14 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
-precision highp float;
-
+// After the glyph coverage (GlyphShading::FragmentSource).
+const char* kFragment = R"(
 in vec4 v_Color;
 in vec2 v_Uv;
 in vec2 v_Local;
 flat in vec4 v_Shape;
 
 uniform sampler2D u_Texture;
-uniform float u_Edge;
 
 out vec4 o_Color;
 
@@ -51,10 +49,7 @@ void main() {
         float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         o_Color = vec4(v_Color.rgb, v_Color.a * clamp(0.5 - distance, 0.0, 1.0));
     } else if (mode > -1.5) {
-        float distance = texture(u_Texture, v_Uv).r;
-        float smoothing = max(fwidth(distance) * 0.75, 1e-3);
-        float coverage = smoothstep(u_Edge - smoothing, u_Edge + smoothing, distance);
-        o_Color = vec4(v_Color.rgb, v_Color.a * coverage);
+        o_Color = vec4(v_Color.rgb, v_Color.a * GlyphCoverage(texture(u_Texture, v_Uv).r));
     } else {
         o_Color = v_Color * texture(u_Texture, v_Uv);
     }
@@ -63,13 +58,12 @@ void main() {
 
 }  // namespace
 
-CanvasShader::CanvasShader() : _program("canvas", kVertex, kFragment) {}
+CanvasShader::CanvasShader() : _program("canvas", kVertex, GlyphShading::FragmentSource(kFragment).c_str()) {}
 
 void CanvasShader::Begin(RenderState& state, const Matrix4x4& screenProjection) {
     state.UseProgram(_program.Handle());
     _program.Set("u_Projection", screenProjection);
-    _program.Set("u_Texture", 0);
-    _program.Set("u_Edge", static_cast<float>(FontAtlas::kOnEdge) / 255.0f);
+    GlyphShading::SetUniforms(_program, "u_Texture");
 }
 
 void CanvasShader::SetTexture(RenderState& state, unsigned int texture) {

@@ -1,6 +1,6 @@
 #include "engine/render/TextShader.h"
 
-#include "engine/render/FontAtlas.h"
+#include "engine/render/GlyphShading.h"
 #include "engine/render/RenderState.h"
 
 namespace Engine {
@@ -24,34 +24,28 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
-precision highp float;
-
+// After the glyph coverage (GlyphShading::FragmentSource).
+const char* kFragment = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
 
 uniform sampler2D u_Atlas;
-uniform float u_Edge;
 
 out vec4 o_Color;
 
 void main() {
-    float distance = texture(u_Atlas, v_Uv).r;
-    float smoothing = max(fwidth(distance) * 0.75, 1e-3);
-    float coverage = smoothstep(u_Edge - smoothing, u_Edge + smoothing, distance);
-    o_Color = vec4(v_Color.rgb, v_Color.a * coverage);
+    o_Color = vec4(v_Color.rgb, v_Color.a * GlyphCoverage(texture(u_Atlas, v_Uv).r));
 }
 )";
 
 }  // namespace
 
-TextShader::TextShader() : _program("text", kVertex, kFragment) {}
+TextShader::TextShader() : _program("text", kVertex, GlyphShading::FragmentSource(kFragment).c_str()) {}
 
 void TextShader::Begin(RenderState& state, const Matrix4x4& transform) {
     state.UseProgram(_program.Handle());
     _program.Set("u_Transform", transform);
-    _program.Set("u_Atlas", 0);
-    _program.Set("u_Edge", static_cast<float>(FontAtlas::kOnEdge) / 255.0f);
+    GlyphShading::SetUniforms(_program, "u_Atlas");
 }
 
 void TextShader::SetAtlas(RenderState& state, unsigned int atlasTexture) {
