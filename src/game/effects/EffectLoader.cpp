@@ -1,7 +1,6 @@
 #include "game/effects/EffectLoader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -17,6 +16,7 @@
 #include "engine/tween/Easing.h"
 
 #include "game/effects/EffectLoadError.h"
+#include "game/tools/AssetReader.h"
 #include "game/tools/MemberPath.h"
 
 namespace Effects {
@@ -32,49 +32,25 @@ constexpr int kEasedKeys = 12;
 using Tools::ElementPath;
 using Tools::MemberPath;
 
-// Typed reads out of one file's JSON, each failing with the file and the member's path.
-class Reader {
+// The effect file's reads, over the shared asset primitives.
+class Reader : public Tools::AssetReader<EffectLoadError> {
 public:
-    explicit Reader(std::string file) : _file(std::move(file)) {}
+    using AssetReader::AssetReader;
 
-    [[noreturn]] void Fail(const std::string& member, const std::string& problem) const {
-        throw EffectLoadError(_file, member, problem);
-    }
-
+    // An object whose members are all among `known`.
     void Object(const json& value, const std::string& path,
                 std::initializer_list<std::string_view> known) const {
-        if (!value.is_object())
-            Fail(path, "expected an object");
+        AssetReader::Object(value, path);
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (std::find(known.begin(), known.end(), it.key()) == known.end())
                 Fail(MemberPath(path, it.key()), "unknown member");
         }
     }
 
-    const json* Find(const json& object, std::string_view key) const {
-        auto found = object.find(std::string(key));
-        return found != object.end() ? &*found : nullptr;
-    }
-
     std::string Name(const json& value, const std::string& path) const {
         if (!value.is_string() || value.get<std::string>().empty())
             Fail(path, "expected a non-empty name");
         return value.get<std::string>();
-    }
-
-    bool Bool(const json& value, const std::string& path) const {
-        if (!value.is_boolean())
-            Fail(path, "expected true or false");
-        return value.get<bool>();
-    }
-
-    float Float(const json& value, const std::string& path) const {
-        if (!value.is_number())
-            Fail(path, "expected a number");
-        const double number = value.get<double>();
-        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
-            Fail(path, "out of the range of a float");
-        return static_cast<float>(number);
     }
 
     float AtLeast(const json& value, const std::string& path, float minimum) const {
@@ -98,15 +74,6 @@ public:
         if (number < minimum || number > std::numeric_limits<int>::max())
             Fail(path, "must be a whole number of at least " + std::to_string(minimum));
         return static_cast<int>(number);
-    }
-
-    Engine::Color Color(const json& value, const std::string& path) const {
-        std::optional<Engine::Color> color;
-        if (value.is_string())
-            color = Engine::Color::FromHex(value.get<std::string>());
-        if (!color)
-            Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        return *color;
     }
 
     Engine::Vector3 Vector3(const json& value, const std::string& path) const {
@@ -167,8 +134,8 @@ public:
         Engine::ColorGradient gradient;
         if (value.is_object()) {
             Object(value, path, {"from", "to", "ease"});
-            const Engine::Color from = Color(Required(value, path, "from"), MemberPath(path, "from"));
-            const Engine::Color to = Color(Required(value, path, "to"), MemberPath(path, "to"));
+            const Engine::Color from = Color(Require(value, path, "from"), MemberPath(path, "from"));
+            const Engine::Color to = Color(Require(value, path, "to"), MemberPath(path, "to"));
             const json* easeValue = Find(value, "ease");
             const Engine::Ease ease =
                 easeValue ? Ease(*easeValue, MemberPath(path, "ease")) : Engine::Ease::Linear;
@@ -184,7 +151,7 @@ public:
             const std::string at = ElementPath(path, i);
             Object(value[i], at, {"time", "color"});
             gradient.AddKey(KeyTime(value[i], at),
-                            Color(Required(value[i], at, "color"), MemberPath(at, "color")));
+                            Color(Require(value[i], at, "color"), MemberPath(at, "color")));
         }
         return gradient;
     }
@@ -195,8 +162,8 @@ public:
         std::vector<std::pair<float, float>> points;
         if (value.is_object()) {
             Object(value, path, {"from", "to", "ease"});
-            const float from = AtLeast(Required(value, path, "from"), MemberPath(path, "from"), 0);
-            const float to = AtLeast(Required(value, path, "to"), MemberPath(path, "to"), 0);
+            const float from = AtLeast(Require(value, path, "from"), MemberPath(path, "from"), 0);
+            const float to = AtLeast(Require(value, path, "to"), MemberPath(path, "to"), 0);
             const json* easeValue = Find(value, "ease");
             const Engine::Ease ease =
                 easeValue ? Ease(*easeValue, MemberPath(path, "ease")) : Engine::Ease::Linear;
@@ -216,17 +183,10 @@ public:
                 const float t = KeyTime(value[i], at);
                 if (!points.empty() && t <= points.back().first)
                     Fail(MemberPath(at, "time"), "keys must come in rising time");
-                points.emplace_back(t, AtLeast(Required(value[i], at, "value"), MemberPath(at, "value"), 0));
+                points.emplace_back(t, AtLeast(Require(value[i], at, "value"), MemberPath(at, "value"), 0));
             }
         }
         return Smooth(points);
-    }
-
-    const json& Required(const json& object, const std::string& path, std::string_view key) const {
-        const json* value = Find(object, key);
-        if (value == nullptr)
-            Fail(MemberPath(path, key), "missing");
-        return *value;
     }
 
 private:
@@ -250,8 +210,6 @@ private:
         }
         return curve;
     }
-
-    std::string _file;
 };
 
 EffectDescription::Particles ReadParticles(const Reader& reader, const json& value, const std::string& path,
@@ -299,7 +257,7 @@ EffectDescription::Particles ReadParticles(const Reader& reader, const json& val
             if (const json* time = reader.Find(entry, "time"))
                 burst.time = reader.AtLeast(*time, MemberPath(burstPath, "time"), 0);
             burst.count =
-                reader.Int(reader.Required(entry, burstPath, "count"), MemberPath(burstPath, "count"), 1);
+                reader.Int(reader.Require(entry, burstPath, "count"), MemberPath(burstPath, "count"), 1);
             settings.bursts.push_back(burst);
         }
     }
@@ -363,7 +321,7 @@ EffectDescription::Particles ReadParticles(const Reader& reader, const json& val
 EffectDescription::Sound ReadSound(const Reader& reader, const json& value, const std::string& path) {
     reader.Object(value, path, {"clip", "group", "volume", "loop", "fadeTime", "fadeRealTime"});
     EffectDescription::Sound sound;
-    sound.clip = reader.Name(reader.Required(value, path, "clip"), MemberPath(path, "clip"));
+    sound.clip = reader.Name(reader.Require(value, path, "clip"), MemberPath(path, "clip"));
     if (const json* v = reader.Find(value, "group"))
         sound.group = reader.Name(*v, MemberPath(path, "group"));
     if (const json* v = reader.Find(value, "volume")) {
@@ -390,7 +348,7 @@ EffectDescription::Trail ReadTrail(const Reader& reader, const json& value, cons
     auto at = [&](std::string_view key) { return MemberPath(path, key); };
     if (const json* v = reader.Find(value, "position"))
         trail.position = reader.Vector3(*v, at("position"));
-    trail.time = reader.Positive(reader.Required(value, path, "time"), at("time"));
+    trail.time = reader.Positive(reader.Require(value, path, "time"), at("time"));
     if (const json* v = reader.Find(value, "startWidth"))
         trail.startWidth = reader.AtLeast(*v, at("startWidth"), 0);
     if (const json* v = reader.Find(value, "endWidth"))

@@ -1,6 +1,5 @@
 #include "game/themes/ThemeLoader.h"
 
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -15,6 +14,7 @@
 
 #include "game/themes/ThemeAnimator.h"
 #include "game/themes/ThemeLoadError.h"
+#include "game/tools/AssetReader.h"
 #include "game/tools/MemberPath.h"
 
 namespace Themes {
@@ -26,32 +26,10 @@ using nlohmann::json;
 using Tools::ElementPath;
 using Tools::MemberPath;
 
-// Typed reads out of one file's JSON, each failing with the file and the member's path.
-class Reader {
+// The theme file's reads, over the shared asset primitives.
+class Reader : public Tools::AssetReader<ThemeLoadError> {
 public:
-    explicit Reader(std::string file) : _file(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& member, const std::string& problem) const {
-        throw ThemeLoadError(_file, member, problem);
-    }
-
-    const json& Object(const json& value, const std::string& path) const {
-        if (!value.is_object())
-            Fail(path, "expected an object");
-        return value;
-    }
-
-    const json* Find(const json& object, std::string_view key) const {
-        auto found = object.find(std::string(key));
-        return found != object.end() ? &*found : nullptr;
-    }
-
-    const json& Require(const json& object, const std::string& path, std::string_view key) const {
-        const json* value = Find(object, key);
-        if (value == nullptr)
-            Fail(MemberPath(path, key), "missing");
-        return *value;
-    }
+    using AssetReader::AssetReader;
 
     std::string String(const json& value, const std::string& path) const {
         if (!value.is_string())
@@ -81,11 +59,7 @@ public:
     bool OptionalBool(const json& object, const std::string& path, std::string_view key,
                       bool fallback) const {
         const json* value = Find(object, key);
-        if (value == nullptr)
-            return fallback;
-        if (!value->is_boolean())
-            Fail(MemberPath(path, key), "expected true or false");
-        return value->get<bool>();
+        return value != nullptr ? Bool(*value, MemberPath(path, key)) : fallback;
     }
 
     int32_t OptionalInt(const json& object, const std::string& path, std::string_view key,
@@ -103,24 +77,6 @@ public:
         if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
             Fail(member, "out of the 32-bit range");
         return static_cast<int32_t>(number);
-    }
-
-    float Float(const json& value, const std::string& path) const {
-        if (!value.is_number())
-            Fail(path, "expected a number");
-        const double number = value.get<double>();
-        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
-            Fail(path, "out of the range of a float");
-        return static_cast<float>(number);
-    }
-
-    Engine::Color Color(const json& value, const std::string& path) const {
-        std::optional<Engine::Color> color;
-        if (value.is_string())
-            color = Engine::Color::FromHex(value.get<std::string>());
-        if (!color)
-            Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        return *color;
     }
 
     std::vector<float> Numbers(const json& value, const std::string& path, size_t count) const {
@@ -223,8 +179,6 @@ private:
         for (auto it = group->begin(); it != group->end(); ++it)
             visit(it.key(), it.value(), MemberPath(groupPath, it.key()));
     }
-
-    std::string _file;
 };
 
 ThemeUI ReadUI(const Reader& reader, const json& object, const std::string& path) {
