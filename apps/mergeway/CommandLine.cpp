@@ -60,6 +60,8 @@ std::string GameUsage() {
            "  --dev               turn the developer tools on: the settings panel gains a button that\n"
            "                      opens the developer window, and so does F1 (default:\n"
            "                      debug.developerTools in settings.json)\n"
+           "  --settings-window   the settings button opens the settings as a window that pauses the\n"
+           "                      game (sound, vibration, support) in place of the sliding panel\n"
            "\n"
            "Script commands (blank lines and lines starting with # are ignored):\n"
            "  wait SECONDS        let SECONDS of real time pass\n"
@@ -151,6 +153,8 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             options.noAds = true;
         } else if (arg == "--dev") {
             options.developerTools = true;
+        } else if (arg == "--settings-window") {
+            options.settingsWindow = true;
         } else if (arg == "--remote-config") {
             target = &options.remoteConfig;
             what = "a configuration file";

@@ -32,6 +32,7 @@ struct GameOptions {
     std::optional<std::string> theme;                    // start in the shipped theme of this name
     std::optional<Engine::UI::SafeAreaInsets> safeArea;  // the screen's safe area as edge insets
     bool developerTools = false;                         // the developer tools are on
+    bool settingsWindow = false;                         // the settings open as a pausing window
 };
 
 struct CommandLineError {

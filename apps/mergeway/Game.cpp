@@ -13,6 +13,7 @@
 #include "game/game_ui/UIAssets.h"
 #include "game/game_ui/UIFactory.h"
 #include "game/game_ui/panels/AdCard.h"
+#include "game/game_ui/panels/GameSettingsWindowUI.h"
 #include "game/services/BrevokApp.h"
 
 namespace App {
@@ -132,8 +133,10 @@ void Game::Compose() {
     context.sdk = _sdk.get();
     context.network = &_network;
     // Only a windowed game sends the player to a browser; a headless run logs that nothing opens.
-    if (_window != nullptr)
+    if (_window != nullptr) {
         context.urlOpener = &_urlOpener;
+        _sdk->SetUrlOpener(&_urlOpener);
+    }
     context.storePageLink =
         Services::StorePageSettings::Load(_options.assetsDirectory / "settings.json").PageLink();
     context.clips = std::move(_options.clips);
@@ -159,6 +162,8 @@ void Game::Compose() {
 
 void Game::ShowLoadingScreen() {
     _uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates);
+    if (_options.settingsWindow)
+        _uiTemplates->gameSettingsUI = GameUI::Panels::GameSettingsWindowUI::kTemplate;
     _loadingObject = _templates.TryInstantiate("loadingScreen");
     if (!_loadingObject)
         return;
@@ -215,6 +220,7 @@ Game::~Game() {
     _ui->Detach();
     _renderer.reset();
     _remoteFetch = {};
+    _sdk->SetUrlOpener(nullptr);
     _platform.reset();
     _errorNotice.reset();
     _installer.reset();

@@ -83,6 +83,8 @@ public:
         std::optional<Engine::UI::SafeAreaInsets> safeArea;
         // The developer tools are on (whatever debug.developerTools of the settings says).
         bool developerTools = false;
+        // The settings button opens the pausing settings window in place of the sliding panel.
+        bool settingsWindow = false;
     };
 
     // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;

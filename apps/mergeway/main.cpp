@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     session.theme = options.theme.value_or("");
     session.safeArea = options.safeArea;
     session.developerTools = options.developerTools;
+    session.settingsWindow = options.settingsWindow;
     if (options.level) {
         try {
             session.level = CoreMechanic::Map::LevelFile::Load(*options.level);

@@ -12,13 +12,11 @@
 #include "game/game_ui/SafeArea.h"
 #include "game/game_ui/UIFlippable.h"
 #include "game/game_ui/panels/AdCard.h"
-#include "game/game_ui/panels/CustomToggle.h"
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/LoadingScreen.h"
 #include "game/game_ui/panels/NetworkPrompt.h"
 #include "game/game_ui/panels/RateUsUI.h"
 #include "game/game_ui/panels/RewardedPrompt.h"
-#include "game/game_ui/panels/SettingsSliderUI.h"
 #include "game/game_ui/panels/SkipButton.h"
 #include "game/game_ui/panels/StageBar.h"
 #include "game/game_ui/panels/StageBarNode.h"
@@ -243,54 +241,6 @@ void RegisterPanelComponents(UITemplates& templates) {
                     panel->scaleIn.push_back(&references.Object(part));
                 for (const std::string& part : fadeIn)
                     panel->fadeIn.push_back(references.Get<Engine::UI::Graphic>(part));
-            });
-        };
-    });
-
-    templates.RegisterComponent("CustomToggle", [](ComponentFields& fields) -> UITemplates::Build {
-        using Behaviour = Panels::CustomToggle::ToggleBehaviour;
-        const Behaviour behaviour = fields.Enum("behaviour", Behaviour::SpritesSwap,
-                                                {{"None", Behaviour::None},
-                                                 {"SpritesSwap", Behaviour::SpritesSwap},
-                                                 {"ToggleGraphic", Behaviour::ToggleGraphic}});
-        const std::string on = fields.Sprite("toggleOn");
-        const std::string off = fields.Sprite("toggleOff");
-        const std::string graphic = fields.Reference("graphic", {"Image"}, false);
-        const std::string toggler = fields.Reference("toggler", {"Image"}, false);
-        const bool inverted = fields.Bool("inverted", false);
-        return [=](Engine::GameObject& object, UIReferences& references) {
-            Panels::CustomToggle* toggle = object.AddComponent<Panels::CustomToggle>().get();
-            toggle->behaviour = behaviour;
-            toggle->toggleOn = on;
-            toggle->toggleOff = off;
-            toggle->inverted = inverted;
-            references.Defer([=, &references] {
-                toggle->graphic = references.GetOptional<Engine::UI::Image>(graphic);
-                toggle->toggler = references.GetOptional<Engine::UI::Image>(toggler);
-            });
-        };
-    });
-
-    templates.RegisterComponent("SettingsSliderUI", [](ComponentFields& fields) -> UITemplates::Build {
-        const std::string sound = fields.Reference("soundButton", {"CustomToggle"});
-        const std::string vibration = fields.Reference("vibrationButton", {"CustomToggle"});
-        const std::string withdraw = fields.Reference("withdrawConsent", {"Button"});
-        const std::string background = fields.Reference("background", {"Button"});
-        const float time = fields.Float("time", 0.2f);
-        if (!(time > 0))
-            fields.Fail("time", "must be positive");
-        const float delay = fields.Float("delay", 0.06f);
-        if (!(delay >= 0))
-            fields.Fail("delay", "must not be negative");
-        return [=](Engine::GameObject& object, UIReferences& references) {
-            Panels::SettingsSliderUI* panel = object.AddComponent<Panels::SettingsSliderUI>().get();
-            panel->time = time;
-            panel->delay = delay;
-            references.Defer([=, &references] {
-                panel->soundButton = references.Get<Panels::CustomToggle>(sound);
-                panel->vibrationButton = references.Get<Panels::CustomToggle>(vibration);
-                panel->withdrawConsent = references.Get<Engine::UI::Button>(withdraw);
-                panel->background = references.Get<Engine::UI::Button>(background);
             });
         };
     });

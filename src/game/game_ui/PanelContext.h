@@ -69,6 +69,9 @@ struct PanelContext {
     const Panels::IconsConfig* icons = nullptr;
     // The bonus packs, for the maze's bonus-level icon; none: the current theme's icon.
     CoreMechanic::RewardedLevelProvider* rewardedProvider = nullptr;
+    // Sets the game's time scale (0 pauses, 1 is normal speed); does nothing once the game has shut
+    // down. Empty: nothing can pause the game.
+    std::function<void(float)> setTimeScale;
 };
 
 // Implemented by panel components (and components inside panels) that need collaborators.

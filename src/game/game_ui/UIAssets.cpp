@@ -7,6 +7,7 @@
 #include "game/game_ui/PanelComponents.h"
 #include "game/game_ui/UILoadError.h"
 #include "game/game_ui/panels/MazeAndBossComponents.h"
+#include "game/game_ui/panels/SettingsComponents.h"
 
 namespace GameUI {
 
@@ -17,6 +18,7 @@ UITemplatesConfig LoadUIAssets(const std::filesystem::path& assetsDirectory, Eng
     Engine::UI::UITemplates reader(ui);
     RegisterPanelComponents(reader);
     Panels::RegisterMazeAndBossComponents(reader);
+    Panels::RegisterSettingsComponents(reader);
     reader.LoadDirectory(folder / "panels", templates);
     const std::filesystem::path configFile = folder / "templates.json";
     UITemplatesConfig config = UITemplatesConfig::Load(configFile);

@@ -164,6 +164,12 @@ void GameInstaller::BindServices() {
         panels.isInternetReachable = [network](Engine::CancellationToken ct) {
             return network->IsInternetReachable(std::move(ct));
         };
+    // The settings window pauses the game; once the game has shut down (the platform may be gone) a
+    // window destroyed with the scene changes nothing.
+    panels.setTimeScale = [&loop = _context.platform->Loop(), token = _destroyCts.Token()](float scale) {
+        if (!token.IsCancellationRequested())
+            loop.SetTimeScale(scale);
+    };
     if (!_context.uiFactory)
         throw std::invalid_argument("GameInstaller: the context has no UI factory");
     _uiFactory = _context.uiFactory(panels);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
 
 namespace Services {
 
@@ -200,8 +201,20 @@ void LocalBrevokSdk::CustomRateAppPopup(int rating) {
 }
 
 void LocalBrevokSdk::OpenSupportPage(std::string_view extra) {
-    Engine::Log::Info("advertising SDK: the support page was asked for (the local SDK has none)");
     Record({"", "supportPage", _tag, _level, std::nullopt, std::nullopt, std::string(extra), ""});
+    const std::string& url = _settings.supportUrl;
+    if (url.empty()) {
+        Engine::Log::Info(
+            "support page: no support address is configured (sdk.supportUrl in settings.json), nothing "
+            "opens");
+        return;
+    }
+    if (_urlOpener == nullptr) {
+        Engine::Log::Info("support page: " + Engine::Net::DescribeUrl(url) +
+                          " (nothing opens without a window)");
+        return;
+    }
+    _urlOpener->Open(url);
 }
 
 void LocalBrevokSdk::RevokeConsent() {

@@ -11,6 +11,8 @@
 //     countdown and the least time between two interstitials are settings (LocalSdkSettings).
 //   - Every report is a row of the analytics sink, unless the player has revoked consent
 //     (kept in the progress store). Rows about advertisements carry the level of the last level report.
+//   - The support page is the settings' support address, opened outside the game by the URL opener
+//     given (the desktop's, in a window); without an address or an opener it only says so in the log.
 // Times are seconds of the clock given (the frame loop's real time), so a headless run counts frames.
 
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "game/services/IAnalyticsSink.h"
 #include "game/services/IBrevokSdk.h"
 #include "game/services/LocalSdkSettings.h"
+#include "game/services/UrlOpener.h"
 
 namespace Services {
 
@@ -96,6 +99,9 @@ public:
     void CloseAd();
 
     const LocalSdkSettings& Settings() const { return _settings; }
+    // What opens the support page; null (the default, and in a headless run): nothing opens. It must
+    // outlive the SDK or be replaced first.
+    void SetUrlOpener(IUrlOpener* opener) { _urlOpener = opener; }
 
 private:
     bool HasAdvertisement(std::string_view place) const;
@@ -108,6 +114,7 @@ private:
     Clock _clock;
     bool _started = false;
     std::unique_ptr<IAnalyticsSink> _analytics;
+    IUrlOpener* _urlOpener = nullptr;
 
     std::optional<ShowingAd> _showing;
     std::function<void()> _onInterstitialClose;

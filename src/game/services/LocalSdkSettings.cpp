@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
+#include "engine/net/WebRequest.h"
 
 namespace Services {
 
@@ -71,6 +72,14 @@ LocalSdkSettings LocalSdkSettings::FromJson(const nlohmann::json& settingsFile) 
                 throw std::invalid_argument("sdk.places." + place + ": expected true or false");
             settings.places[place] = available.get<bool>();
         }
+    }
+    if (auto support = sdk->find("supportUrl"); support != sdk->end() && !support->is_null()) {
+        if (!support->is_string())
+            throw std::invalid_argument("sdk.supportUrl: expected an http or https address");
+        settings.supportUrl = support->get<std::string>();
+        if (!settings.supportUrl.empty() && !Engine::Net::IsHttpUrl(settings.supportUrl))
+            throw std::invalid_argument("sdk.supportUrl: '" + Engine::Excerpt(settings.supportUrl) +
+                                        "' is not an http or https address");
     }
     return settings;
 }

@@ -4,7 +4,8 @@
 //    "dataProtection": "doesNotApply",     "doesNotApply" (default), "applies" or "undetermined"
 //    "adCountdownSeconds": 5,              how long an advertisement runs before it counts as seen
 //    "interstitialIntervalSeconds": 30,    the least time between the starts of two interstitials
-//    "places": {"ad_interstitial_afterWin": true, ...}}  places with an advertisement; absent: all
+//    "places": {"ad_interstitial_afterWin": true, ...},  places with an advertisement; absent: all
+//    "supportUrl": "https://..."}          the support page (http or https); absent or "": none
 // Absent members keep the defaults. The key is a secret of the build: it is never written to a log.
 
 #include <filesystem>
@@ -26,11 +27,13 @@ struct LocalSdkSettings {
     std::map<std::string, bool, std::less<>> places;
     // --no-ads: no place has an advertisement.
     bool noAds = false;
+    // The address the support page opens; empty: the game has no support page.
+    std::string supportUrl;
 
     bool IsPlaceAvailable(std::string_view place) const;
 
     // Reads the "sdk" member of an object (absent: the defaults). Throws std::invalid_argument naming
-    // the member for a wrong type or a negative time.
+    // the member for a wrong type, a negative time or a support address that is not http or https.
     static LocalSdkSettings FromJson(const nlohmann::json& settingsFile);
     // Reads the settings file; throws std::runtime_error naming the file and member.
     static LocalSdkSettings Load(const std::filesystem::path& file);

@@ -61,6 +61,21 @@ TEST_F(HeadlessRun, WonLevelsAreSavedAndTheNextRunResumes) {
     EXPECT_EQ(Stored("LevelsPlayed"), 3);
 }
 
+// The settings window pauses the game and holds the board: a swipe while it is open wins nothing, even
+// seconds later; once it is closed the game goes on and the same swipe wins the first level.
+TEST_F(HeadlessRun, TheSettingsWindowPausesTheGameUntilItIsClosed) {
+    const std::string open =
+        "wait 1.5\ntap-ui levelUI/settingsButton\nwait-ui gameSettingsUI/safeArea/card/closeButton\n";
+    auto paused = Play(open + "swipe left\nwait 3\nquit\n", {"--settings-window"});
+    EXPECT_EQ(paused.status, 0) << paused.err;
+    EXPECT_NE(Stored("CurrentIndex", 0), 1);
+    auto resumed =
+        Play(open + "tap-ui gameSettingsUI/safeArea/card/closeButton\nwait 0.5\nswipe left\nwait 3\nquit\n",
+             {"--settings-window"});
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(Stored("CurrentIndex"), 1);
+}
+
 // fixtures/dead_end.json: two blocks of 1 either side of a gap between two walls. Swiping left merges
 // them at once; swiping up first parks them behind the walls for good, and only a restart saves the
 // stage. A practice run plays its level again after a win, so each win starts it once more.

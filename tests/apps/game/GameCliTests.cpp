@@ -65,10 +65,10 @@ TEST_F(GameCliTest, BadArgumentsExitTwoWithOneClearLine) {
 
 TEST_F(GameCliTest, HelpNamesEveryOptionAndScriptCommand) {
     auto help = Game({"--help"});
-    for (const char* word :
-         {"--script FILE", "--screenshot PATH", "--seed STATE", "--level FILE", "--bench-frames FILE",
-          "--safe-area L,T,R,B", "--dev", "wait SECONDS", "swipe DIRECTION", "tap X Y", "key NAME",
-          "screenshot PATH", "quit", "tap-ui ELEMENT", "wait-ui ELEMENT [SECONDS]", "ui-tree PATH"})
+    for (const char* word : {"--script FILE", "--screenshot PATH", "--seed STATE", "--level FILE",
+                             "--bench-frames FILE", "--safe-area L,T,R,B", "--dev", "--settings-window",
+                             "wait SECONDS", "swipe DIRECTION", "tap X Y", "key NAME", "screenshot PATH",
+                             "quit", "tap-ui ELEMENT", "wait-ui ELEMENT [SECONDS]", "ui-tree PATH"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 

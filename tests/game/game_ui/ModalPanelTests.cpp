@@ -14,6 +14,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Button.h"
@@ -22,9 +23,11 @@
 
 #include "game/game_input/IInput.h"
 #include "game/game_ui/panels/CustomToggle.h"
+#include "game/game_ui/panels/GameSettingsWindowUI.h"
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/NetworkPrompt.h"
 #include "game/game_ui/panels/RateUsUI.h"
+#include "game/game_ui/panels/SettingsSliderDebugUI.h"
 #include "game/game_ui/panels/SettingsSliderUI.h"
 #include "game/services/Haptics.h"
 #include "game/services/LocalBrevokSdk.h"
@@ -218,22 +221,24 @@ TEST_F(RateUsTest, StarsCanBeChangedAndASecondRateIsIgnored) {
 // The switches behind the settings panel on a store in a file, so what the panel writes can be read
 // back as the next run would. A base of its own: the scene's panels are destroyed before it.
 struct SettingsServices {
-    explicit SettingsServices(Services::ConsentApplies consent)
+    explicit SettingsServices(Services::ConsentApplies consent, std::string supportUrl = "")
         : folder(std::filesystem::temp_directory_path() /
                  ("mergeway-settings-panel-" + std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           store((std::filesystem::remove_all(folder), std::filesystem::create_directories(folder),
                  std::make_unique<Engine::SqliteStore>(folder / "progress.db"))),
           haptics(*store),
-          sdk(LocalSdk(consent), {}, [this] { return Services::OpenAnalyticsSink(folder); }, *store,
+          sdk(LocalSdk(consent, std::move(supportUrl)), {},
+              [this] { return Services::OpenAnalyticsSink(folder); }, *store,
               {[] { return 0.0; }, [] { return std::string("t"); }}) {
         mixer->ExposeVolume("_MasterVolume", mixer->Master());
     }
     ~SettingsServices() { std::filesystem::remove_all(folder); }
 
-    static Services::LocalSdkSettings LocalSdk(Services::ConsentApplies consent) {
+    static Services::LocalSdkSettings LocalSdk(Services::ConsentApplies consent, std::string supportUrl) {
         Services::LocalSdkSettings settings;
         settings.dataProtection = consent;
+        settings.supportUrl = std::move(supportUrl);
         return settings;
     }
 
@@ -246,16 +251,32 @@ struct SettingsServices {
     std::shared_ptr<Engine::AudioMixer> mixer = std::make_shared<Engine::AudioMixer>("AudioMixer");
     std::shared_ptr<Engine::ClipLibrary> clips = std::make_shared<Engine::ClipLibrary>();
     Engine::Random random{Engine::RandomState{1, 2, 3, 4}};
+    // The game's time scale as the settings window set it, in order; here so that a window destroyed
+    // with the scene still finds it.
+    std::vector<float> timeScales;
+    Services::RecordingUrlOpener opener;
+    int debugWindows = 0;
 };
+
+// Which settings panel the level panel's settings button opens.
+enum class SettingsVariant { Slider, Debug, Window };
 
 // The level panel with its settings button, over the game's services.
 class SettingsPanelTest : public SettingsServices, public Testing::GameUIFixture {
 public:
-    explicit SettingsPanelTest(Services::ConsentApplies consent = Services::ConsentApplies::No)
-        : SettingsServices(consent),
+    explicit SettingsPanelTest(Services::ConsentApplies consent = Services::ConsentApplies::No,
+                               SettingsVariant variant = SettingsVariant::Slider, std::string supportUrl = "")
+        : SettingsServices(consent, std::move(supportUrl)),
           soundPlayer(std::make_unique<Sounds::SoundPlayer>(*settings, *store, device, mixer, clips, tweens,
                                                             random)) {
+        if (variant == SettingsVariant::Window)
+            config.gameSettingsUI = Panels::GameSettingsWindowUI::kTemplate;
+        // A stand-in for the developer window, counting the windows made.
+        templates.Register("testDebugWindow", [this](Engine::GameObject&) { ++debugWindows; });
+        config.debugWindow = "testDebugWindow";
+        sdk.SetUrlOpener(&opener);
         PanelContext context;
+        context.setTimeScale = [this](float scale) { timeScales.push_back(scale); };
         context.settings = settings.get();
         context.input = &swipes;
         context.soundPlayer = soundPlayer.get();
@@ -263,6 +284,7 @@ public:
         context.sdk = &sdk;
         context.levelsPlayed = [] { return 3; };
         factory = std::make_unique<UIFactory>(ui, templates, config, context);
+        factory->SetDeveloperTools(variant == SettingsVariant::Debug);
         factory->SpawnRoot();
         level = dynamic_cast<Panels::LevelUI*>(factory->GetLevelUI().get());
         Frames(2);
@@ -275,6 +297,14 @@ public:
     Panels::SettingsSliderUI* Slider() {
         auto object = ui.FindVisible("gameSettingsUI");
         return object ? object->FindComponent<Panels::SettingsSliderUI>() : nullptr;
+    }
+    Panels::SettingsSliderDebugUI* DebugSlider() {
+        auto object = ui.FindVisible("debugGameSettingsUI");
+        return object ? object->FindComponent<Panels::SettingsSliderDebugUI>() : nullptr;
+    }
+    Panels::GameSettingsWindowUI* Window() {
+        auto object = ui.FindVisible("gameSettingsUI");
+        return object ? object->FindComponent<Panels::GameSettingsWindowUI>() : nullptr;
     }
 
     // Destroyed before the scene: the panels never touch the sound player once they are gone.
@@ -406,6 +436,123 @@ TEST_F(SettingsPanelSuite, CustomToggleShowsItsStateAndRefusesAnUnknownBehaviour
     auto* bad = other->AddComponent<Panels::CustomToggle>().get();
     bad->behaviour = static_cast<Panels::CustomToggle::ToggleBehaviour>(3);
     EXPECT_THROW(bad->Init(), std::out_of_range);
+}
+
+TEST_F(SettingsPanelSuite, DebugVariantRollsItsDebugButtonFirstAndOpensADeveloperWindowPerPress) {
+    // Consent applies, yet the developer variant shows no withdraw button: its lead is the debug one.
+    SettingsPanelTest f(Services::ConsentApplies::Yes, SettingsVariant::Debug);
+    f.Tap(f.CentreOf("levelUI/settingsButton"));
+    f.Frames(13);  // one roll and a frame: the debug button is out, the toggles are still rolling
+    Panels::SettingsSliderDebugUI* panel = f.DebugSlider();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(f.Slider(), nullptr);
+    EXPECT_TRUE(panel->debugButton->Interactable());
+    EXPECT_FALSE(panel->soundButton->Toggle()->Interactable());
+    EXPECT_FALSE(f.swipes.SwipeGoesThrough());
+    const Themes::ThemeUI& ui = f.settings->Theme()->ui;
+    auto* icon = dynamic_cast<Engine::UI::Image*>(panel->debugButton->TargetGraphic());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->SpriteName(), ui.debugIcon);
+    EXPECT_EQ(icon->Color(), ui.uiButtonsColor);
+    f.Frames(30);
+    EXPECT_TRUE(panel->vibrationButton->Toggle()->Interactable());
+
+    f.Tap(f.CentreOf("debugGameSettingsUI/slider/debugButton"));
+    f.Tap(f.CentreOf("debugGameSettingsUI/slider/debugButton"));
+    EXPECT_EQ(f.debugWindows, 2) << "a new developer window per press";
+    f.Tap(f.CentreOf("debugGameSettingsUI/slider/soundButton"));
+    EXPECT_FALSE(f.soundPlayer->Enabled());
+
+    // Dismissed: vibration rolls in first, the debug button last, then the panel goes.
+    f.Tap(f.CentreOf("debugGameSettingsUI/background"));
+    f.Frames(13);
+    const auto scale = [](Engine::Component* control) { return control->Owner().Transform().LocalScale().x; };
+    EXPECT_FLOAT_EQ(scale(panel->vibrationButton), 0.0f);
+    EXPECT_GT(scale(panel->soundButton), 0.0f);
+    EXPECT_GT(scale(panel->debugButton), scale(panel->soundButton));
+    EXPECT_FALSE(panel->debugButton->Interactable()) << "no use while rolling in";
+    f.Frames(30);
+    EXPECT_EQ(f.DebugSlider(), nullptr);
+    EXPECT_TRUE(f.swipes.SwipeGoesThrough());
+    EXPECT_EQ(f.debugWindows, 2);
+}
+
+TEST_F(SettingsPanelSuite, WindowPausesTheGameWhileItExistsAndFlipsTheSwitches) {
+    SettingsPanelTest f(Services::ConsentApplies::No, SettingsVariant::Window);
+    f.Tap(f.CentreOf("levelUI/settingsButton"));
+    Panels::GameSettingsWindowUI* window = f.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(f.timeScales, std::vector<float>{0});
+    EXPECT_FALSE(f.swipes.SwipeGoesThrough());
+    int soundClicks = 0;
+    int closed = 0;
+    window->SoundClicked.Subscribe([&] { ++soundClicks; });
+    window->Closed().Subscribe([&] { ++closed; });
+    const Themes::ThemeUI& ui = f.settings->Theme()->ui;
+    const auto icon = [](Engine::UI::Button* button) {
+        return dynamic_cast<Engine::UI::Image*>(button->TargetGraphic())->SpriteName();
+    };
+    EXPECT_EQ(icon(window->soundButton), ui.soundOnIcon);
+
+    f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/sound"));
+    EXPECT_EQ(soundClicks, 1);
+    EXPECT_FALSE(f.soundPlayer->Enabled());
+    EXPECT_EQ(f.mixer->GetFloat("_MasterVolume"), Sounds::SoundPlayer::kOffDecibels);
+    EXPECT_EQ(icon(window->soundButton), ui.soundOffIcon);
+    f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/vibration"));
+    EXPECT_FALSE(f.haptics.Enabled());
+    EXPECT_EQ(icon(window->vibrationButton), ui.vibrationOffIcon);
+    {
+        Engine::SqliteStore nextRun(f.folder / "progress.db");
+        EXPECT_FALSE(Services::Haptics(nextRun).Enabled());
+        EXPECT_EQ(nextRun.GetInt(std::string(Sounds::SoundPlayer::kEnabledKey)), 0);
+    }
+    // A tap on the card itself is no dismissal; one on the dimmed background is.
+    f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/title"));
+    EXPECT_EQ(closed, 0);
+    f.Tap({20, 20});
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(f.timeScales, (std::vector<float>{0, 1}));
+    EXPECT_TRUE(f.swipes.SwipeGoesThrough());
+    f.Frames(2);
+    EXPECT_EQ(f.Window(), nullptr);
+
+    // Opened again: paused again, showing the stored switches; the close button resumes.
+    f.Frames(60);
+    f.Tap(f.CentreOf("levelUI/settingsButton"));
+    ASSERT_NE(f.Window(), nullptr);
+    EXPECT_EQ(icon(f.Window()->soundButton), ui.soundOffIcon);
+    f.level->settingsButton->Clicked.Raise();  // a second press while open opens nothing more
+    EXPECT_EQ(f.timeScales, (std::vector<float>{0, 1, 0}));
+    f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/closeButton"));
+    EXPECT_EQ(f.timeScales, (std::vector<float>{0, 1, 0, 1}));
+
+    // A window that goes without Hide (its parent destroyed) resumes the game all the same, once.
+    f.Frames(60);
+    f.Tap(f.CentreOf("levelUI/settingsButton"));
+    ASSERT_NE(f.Window(), nullptr);
+    f.Window()->Owner().Destroy();
+    f.Frames(1);
+    EXPECT_EQ(f.timeScales, (std::vector<float>{0, 1, 0, 1, 0, 1}));
+}
+
+TEST_F(SettingsPanelSuite, WindowSupportRowOpensTheConfiguredSupportPage) {
+    for (const std::string url : {"", "https://help.test/mergeway"}) {
+        SCOPED_TRACE(url.empty() ? "no support address" : url);
+        SettingsPanelTest f(Services::ConsentApplies::No, SettingsVariant::Window, url);
+        std::vector<std::string> lines;
+        Engine::Log::Sink previous = Engine::Log::SetSink(
+            [&](Engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
+        f.Tap(f.CentreOf("levelUI/settingsButton"));
+        f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/support"));
+        Engine::Log::SetSink(std::move(previous));
+        EXPECT_EQ(f.opener.opened, url.empty() ? std::vector<std::string>{} : std::vector<std::string>{url});
+        if (url.empty()) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines.back().find("no support address"), std::string::npos) << lines.back();
+        }
+        EXPECT_NE(f.Window(), nullptr) << "the window stays open";
+    }
 }
 
 }  // namespace

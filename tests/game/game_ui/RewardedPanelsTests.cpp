@@ -8,17 +8,24 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/tasks/Awaitables.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIParticles.h"
 
 #include "game/configs/Rewarded.h"
 #include "game/game_ui/panels/AdCard.h"
 #include "game/game_ui/panels/RewardedPrompt.h"
 #include "game/game_ui/panels/SkipButton.h"
+#include "game/game_ui/panels/ThemePreview.h"
 #include "game/services/LocalBrevokSdk.h"
+#include "game/sounds/ISoundPlayer.h"
+#include "game/themes/Theme.h"
 
 #include "LoopedPanelTest.h"
 
@@ -28,10 +35,30 @@ namespace {
 using Panels::RewardedPrompt;
 using Services::RewardedType;
 
+// Records the one-shot clips asked for, with their volume and pitch choice.
+class RecordingSoundPlayer : public Sounds::ISoundPlayer {
+public:
+    struct Played {
+        std::optional<std::string> clip;
+        float volume;
+        bool randomizePitch;
+    };
+    bool Enabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    void PlayMusic(const std::optional<std::string>&) override {}
+    void Play(const std::optional<std::string>& clip) override { Play(clip, 1, false); }
+    void Play(const std::optional<std::string>& clip, float volume) override { Play(clip, volume, false); }
+    void Play(const std::optional<std::string>& clip, float volume, bool randomizePitch) override {
+        played.push_back({clip, volume, randomizePitch});
+    }
+    std::vector<Played> played;
+};
+
 class RewardedPanelsTest : public Testing::LoopedPanelTest {
 protected:
     RewardedPanelsTest() {
         PanelContext context;
+        context.soundPlayer = &sounds;
         context.showRewarded = [this](std::function<void(bool)> onClose, RewardedType type) {
             requests.push_back(type);
             pendingVideo = std::move(onClose);
@@ -44,15 +71,17 @@ protected:
     }
 
     // A prompt for a pack in the second shipped theme, answers recorded.
-    std::shared_ptr<IRewardedPrompt> ShowPrompt() {
+    std::shared_ptr<IRewardedPrompt> ShowPrompt(std::shared_ptr<Themes::Theme> theme = nullptr) {
         auto pack = std::make_shared<Configs::Rewarded>(
-            f.themes.themes.back(), std::vector<std::shared_ptr<CoreMechanic::Map::Level>>{}, 1, false);
+            theme ? theme : f.themes.themes.back(), std::vector<std::shared_ptr<CoreMechanic::Map::Level>>{},
+            1, false);
         std::shared_ptr<IRewardedPrompt> prompt = factory->GetRewardedPrompt();
         prompt->RewardWatched().Subscribe([this](bool watched) { answers.push_back(watched); });
         prompt->Show(pack);
         return prompt;
     }
 
+    RecordingSoundPlayer sounds;
     std::vector<RewardedType> requests;
     std::function<void(bool)> pendingVideo;
     std::optional<bool> reachable;
@@ -115,6 +144,52 @@ TEST_F(RewardedPanelsTest, PromptThatMayNotBeDeclinedTakesATapAnywhereOnceItHasE
     EXPECT_TRUE(Visible("rewardedPrompt/tapToPlay"));
     Tap(f.CentreOf("rewardedPrompt/dimmer"));
     EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+// The preview of every shipped theme bursts now and then; each burst plays the theme's win sound at a
+// random pitch, until the prompt has been answered.
+TEST_F(RewardedPanelsTest, PreviewBurstsPlayTheWinSoundUntilThePromptIsAnswered) {
+    f.settings->allowThemeSkip = true;
+    f.settings->watchRewardedForBonusTheme = false;
+    for (const std::shared_ptr<Themes::Theme>& theme : f.themes.themes) {
+        SCOPED_TRACE(theme->Name());
+        sounds.played.clear();
+        answers.clear();
+        std::shared_ptr<IRewardedPrompt> prompt = ShowPrompt(theme);
+        Panels::ThemePreview* preview = dynamic_cast<RewardedPrompt&>(*prompt)
+                                            .Owner()
+                                            .GetComponentInChildren<Panels::ThemePreview>(true)
+                                            .get();
+        ASSERT_NE(preview, nullptr);
+        int emitted = 0;
+        preview->ParticleEmitted.Subscribe([&] { ++emitted; });
+        Frames(60 * 4);
+        EXPECT_GE(emitted, 2);
+        ASSERT_EQ(sounds.played.size(), static_cast<size_t>(emitted)) << "one sound per burst";
+        for (const RecordingSoundPlayer::Played& played : sounds.played) {
+            EXPECT_EQ(played.clip, theme->WinSound());
+            EXPECT_EQ(played.volume, 1.0f);
+            EXPECT_TRUE(played.randomizePitch);
+        }
+
+        Tap(f.CentreOf("rewardedPrompt/rewardButton"));
+        ASSERT_EQ(answers, std::vector<bool>{true});
+        const size_t before = sounds.played.size();
+        Frames(60 * 4);
+        EXPECT_GT(emitted, static_cast<int>(before)) << "the preview still bursts";
+        EXPECT_EQ(sounds.played.size(), before) << "but silently";
+        prompt->Hide();
+        Frames(1);
+    }
+
+    // A theme without a preview shows none and plays nothing.
+    auto plain = std::make_shared<Themes::Theme>(*f.themes.themes.front());
+    plain->preview.clear();
+    sounds.played.clear();
+    std::shared_ptr<IRewardedPrompt> prompt = ShowPrompt(plain);
+    EXPECT_FALSE(dynamic_cast<RewardedPrompt&>(*prompt).HasPreview());
+    Frames(60 * 4);
+    EXPECT_TRUE(sounds.played.empty());
 }
 
 TEST_F(RewardedPanelsTest, SkipButtonWaitsForTheNetworkAndFollowsTheTheme) {
@@ -197,6 +272,51 @@ TEST_F(RewardedPanelsTest, AHiddenBonusBarHearsNoLaterThemeChange) {
     f.settings->SetTheme(f.themes.themes.back());
     f.settings->SetTheme(f.themes.themes.front());
     Frames(1);
+}
+
+// ParticleEmitted comes once per frame in which the particle count grows, however many particles the
+// frame brought, and never for a frame in which particles only died; the particles take the canvas's
+// particle scale.
+TEST(ThemePreviewTest, RaisesOncePerFrameInWhichTheParticlesGrow) {
+    Engine::TweenRunner tweens;
+    Engine::TweenRunner::ScopedCurrent current(tweens);
+    Engine::Scene scene;
+    std::shared_ptr<Engine::GameObject> root = scene.CreateGameObject("canvas");
+    root->AddComponent<Engine::UI::Canvas>()->SetScaleFactor(0.5f);
+    std::shared_ptr<Engine::GameObject> object = scene.CreateGameObject("preview", &root->Transform());
+    auto preview = object->AddComponent<Panels::ThemePreview>();
+    std::shared_ptr<Engine::GameObject> sparkles = scene.CreateGameObject("sparkles", &object->Transform());
+    Engine::ParticleSystem::Settings settings;
+    settings.playOnAwake = false;
+    settings.rateOverTime = 0;
+    settings.startLifetime = {0.5f, 0.5f};
+    auto* system = sparkles->AddComponent<Engine::ParticleSystem>(settings).get();
+    preview->particles = sparkles->AddComponent<Engine::UI::UIParticles>().get();
+    int emitted = 0;
+    preview->ParticleEmitted.Subscribe([&] { ++emitted; });
+    auto frame = [&](int newParticles) {
+        system->Emit(newParticles);
+        scene.Update(0.1f);
+        tweens.Tick(0.1f, 0.1f);
+    };
+
+    frame(0);
+    EXPECT_FLOAT_EQ(preview->particles->Scale(), 50.0f);
+    EXPECT_EQ(emitted, 0);
+    frame(7);
+    EXPECT_EQ(emitted, 1) << "seven particles, one event";
+    frame(0);
+    frame(0);
+    EXPECT_EQ(emitted, 1);
+    frame(1);
+    frame(2);
+    EXPECT_EQ(emitted, 3);
+    for (int i = 0; i < 6; ++i)
+        frame(0);  // every particle dies
+    EXPECT_EQ(preview->ParticlesCount(), 0);
+    EXPECT_EQ(emitted, 3);
+    frame(1);
+    EXPECT_EQ(emitted, 4);
 }
 
 }  // namespace

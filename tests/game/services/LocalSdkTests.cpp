@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/store/LocalStorageStore.h"
 #include "engine/store/MemoryBrowserStorage.h"
 #include "engine/store/MemoryStore.h"
@@ -26,6 +27,7 @@
 #include "game/services/LocalBrevokSdk.h"
 #include "game/services/LocalSdkSettings.h"
 #include "game/services/StoreAnalyticsSink.h"
+#include "game/services/UrlOpener.h"
 
 using Services::AnalyticsRow;
 #ifndef __EMSCRIPTEN__
@@ -166,8 +168,36 @@ TEST(LocalSdkSettingsTest, ReadsTheSdkMemberAndRefusesWrongValues) {
     for (const char* bad :
          {R"({"sdk":[]})", R"({"sdk":{"applicationKey":7}})", R"({"sdk":{"dataProtection":"maybe"}})",
           R"({"sdk":{"adCountdownSeconds":-1}})", R"({"sdk":{"interstitialIntervalSeconds":"30"}})",
-          R"({"sdk":{"places":{"ad_rewarded_skip":1}}})"})
+          R"({"sdk":{"places":{"ad_rewarded_skip":1}}})", R"({"sdk":{"supportUrl":7}})",
+          R"({"sdk":{"supportUrl":"file:///etc/passwd"}})", R"({"sdk":{"supportUrl":"ftp://help.test/"}})"})
         EXPECT_THROW(LocalSdkSettings::FromJson(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
+}
+
+// The support page opens the configured address through the URL opener, never anything else, and
+// says so in the log when it cannot.
+TEST_P(LocalSdkTest, SupportPageOpensTheConfiguredAddressOnly) {
+    std::vector<std::string> lines;
+    Engine::Log::Sink previous = Engine::Log::SetSink(
+        [&](Engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
+    Services::RecordingUrlOpener opener;
+    {
+        auto sdk = MakeSdk();
+        sdk->SetUrlOpener(&opener);
+        sdk->OpenSupportPage("");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("sdk.supportUrl"), std::string::npos) << lines[0];
+    }
+    LocalSdkSettings settings = LocalSdkSettings::FromJson(
+        nlohmann::json::parse(R"({"sdk":{"supportUrl":"https://help.test/mergeway"}})"));
+    auto sdk = MakeSdk(settings);
+    sdk->OpenSupportPage("");  // no opener yet (a headless run): only the log
+    EXPECT_TRUE(opener.opened.empty());
+    sdk->SetUrlOpener(&opener);
+    sdk->Start({kKey});
+    sdk->OpenSupportPage("");
+    Engine::Log::SetSink(std::move(previous));
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://help.test/mergeway"});
+    EXPECT_EQ(Events(), std::vector<std::string>{"supportPage"});
 }
 
 TEST(LocalSdkSettingsTest, TheShippedSettingsCarryAValidKey) {

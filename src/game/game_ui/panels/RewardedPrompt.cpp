@@ -13,7 +13,9 @@
 #include "engine/ui/Text.h"
 
 #include "game/configs/Rewarded.h"
+#include "game/game_ui/panels/ThemePreview.h"
 #include "game/services/Settings.h"
+#include "game/sounds/ISoundPlayer.h"
 #include "game/themes/Theme.h"
 
 namespace GameUI::Panels {
@@ -50,10 +52,32 @@ void RewardedPrompt::Show(std::shared_ptr<const Configs::Rewarded> rewarded) {
     _theme = rewarded && rewarded->Theme() ? rewarded->Theme() : _settings->Theme();
     if (_theme && !_theme->preview.empty() && _templates != nullptr && previewHolder != nullptr)
         _preview = _templates->TryInstantiate(_theme->preview, &previewHolder->Owner().Transform());
+    ListenToPreview();
     if (adIcon != nullptr)
         adIcon->Owner().SetActive(_settings->watchRewardedForBonusTheme);
     Style();
     Animate().Forget();
+}
+
+void RewardedPrompt::ListenToPreview() {
+    ThemePreview* preview = _preview ? _preview->GetComponentInChildren<ThemePreview>(true).get() : nullptr;
+    if (preview == nullptr)
+        return;
+    const Engine::SubscriptionHandle emitted =
+        preview->ParticleEmitted.Subscribe([this] { OnParticleEmitted(); });
+    // Whatever the answer, the preview's sound stops with it.
+    std::weak_ptr<Engine::GameObject> object = _preview;
+    auto stop = std::make_shared<Engine::SubscriptionHandle>();
+    *stop = _rewardWatched.Subscribe([this, object, preview, emitted, stop](bool) {
+        if (!object.expired())
+            preview->ParticleEmitted.Unsubscribe(emitted);
+        _rewardWatched.Unsubscribe(*stop);
+    });
+}
+
+void RewardedPrompt::OnParticleEmitted() {
+    if (_soundPlayer != nullptr && _theme)
+        _soundPlayer->Play(_theme->WinSound(), 1.0f, true);
 }
 
 void RewardedPrompt::Style() {

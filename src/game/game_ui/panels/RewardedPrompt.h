@@ -76,6 +76,9 @@ protected:
 private:
     Engine::Task<> Animate();
     void Answer(bool watched);
+    // The theme preview's bursts play the theme's win sound until the prompt is answered.
+    void ListenToPreview();
+    void OnParticleEmitted();
     void Style();
     void SetShown(Engine::Component* element, bool shown);
     void Pulse(Engine::UI::Graphic& graphic);

@@ -1,22 +1,51 @@
 #pragma once
-// What the sliding settings panels share: buttons that roll out of the settings button one after
-// another (from the panel's origin, growing from nothing, to where the template put them) and roll
-// back in when the panel is dismissed. `time` is one roll, `delay` the step between two buttons.
+// What the sliding settings panels share: a lead button (the panel's own: consent withdrawal, or the
+// developer window) and the sound and vibration toggles, which roll out of the settings button one
+// after another (lead, sound, vibration; from the panel's origin, growing from nothing, to where the
+// template put them) and can be used once their roll has ended. A tap anywhere else raises Closed, and
+// the opener then calls Hide(), which rolls them back in (vibration, sound, lead) and removes the
+// panel when the last roll ends. Closed is raised once: by that tap, or by Hide() when the panel goes
+// without one (so the factory never hands out a panel on its way out). The toggles write the switches
+// at once: the sound player's and the haptics' stored on/off. Swipes are ignored while the panel exists.
+// `time` is one roll, `delay` the step between two buttons.
 
 #include <functional>
+#include <memory>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
+#include "game/game_input/IInput.h"
+#include "game/game_input/InputLock.h"
 #include "game/game_ui/IGameSettingsUI.h"
 
 namespace Engine {
 class GameObject;
 }
+namespace Engine::UI {
+class Button;
+}
+namespace Services {
+class IVibrate;
+class Settings;
+}  // namespace Services
+namespace Sounds {
+class ISoundPlayer;
+}
+namespace Themes {
+class Theme;
+struct ThemeUI;
+}  // namespace Themes
 
 namespace GameUI::Panels {
 
+class CustomToggle;
+
 class SettingsSliderBase : public Engine::Component, public IGameSettingsUI {
 public:
+    Engine::Event<>& Closed() override { return _closed; }
+    void Hide() override;
+
     // After rollDelay, moves target from the panel's origin to its place and grows it from scale 0 to
     // 1 over `time`, then calls onComplete.
     void RollOut(Engine::GameObject& target, float rollDelay, std::function<void()> onComplete);
@@ -24,9 +53,41 @@ public:
     // calls onComplete when given.
     void RollIn(Engine::GameObject& target, float rollDelay, std::function<void()> onComplete = {});
 
+    void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
+
     // Set by the template.
     float time = 0.2f;
     float delay = 0.06f;
+    CustomToggle* soundButton = nullptr;
+    CustomToggle* vibrationButton = nullptr;
+    Engine::UI::Button* background = nullptr;
+
+protected:
+    // Keeps the switches, locks the board's input and follows the theme.
+    void ConstructSwitches(Services::Settings& settings, Services::IVibrate& vibrator,
+                           Sounds::ISoundPlayer& soundPlayer, GameInput::IInput& input);
+    // The button that rolls out first and in last, or null when the panel shows none.
+    virtual Engine::UI::Button* LeadButton() const = 0;
+    // Gives the lead button the theme's icon and colour.
+    virtual void StyleLeadButton(const Themes::ThemeUI& ui) = 0;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void SetControlsInteractable(bool value);
+    void ReleaseInput();
+    void RaiseClosed();
+
+    Services::IVibrate* _vibrator = nullptr;
+    GameInput::IInput* _input = nullptr;
+    std::shared_ptr<GameInput::InputLock> _restriction;
+    Sounds::ISoundPlayer* _soundPlayer = nullptr;
+    Services::Settings* _settings = nullptr;
+    Engine::Event<> _closed;
+    Engine::SubscriptionHandle _themeSubscription;
+    bool _hidden = false;
+    bool _closeRaised = false;
 };
 
 }  // namespace GameUI::Panels

@@ -1,0 +1,142 @@
+#include "game/game_ui/panels/GameSettingsWindowUI.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include "game/services/IVibrate.h"
+#include "game/services/Settings.h"
+#include "game/sounds/ISoundPlayer.h"
+#include "game/themes/Theme.h"
+
+namespace GameUI::Panels {
+
+namespace {
+
+Engine::UI::Image* IconOf(Engine::UI::Button* button) {
+    return button != nullptr ? dynamic_cast<Engine::UI::Image*>(button->TargetGraphic()) : nullptr;
+}
+
+}  // namespace
+
+void GameSettingsWindowUI::Construct(const PanelContext& context) {
+    if (!context.setTimeScale || context.input == nullptr)
+        throw std::logic_error("GameSettingsWindowUI needs a way to pause the game and the input");
+    Construct(context.setTimeScale, context.input, context.settings, context.soundPlayer, context.vibrator);
+}
+
+void GameSettingsWindowUI::Construct(std::function<void(float)> setTimeScale, GameInput::IInput* input,
+                                     Services::Settings* settings, Sounds::ISoundPlayer* soundPlayer,
+                                     Services::IVibrate* vibrator) {
+    _setTimeScale = std::move(setTimeScale);
+    _input = input;
+    _settings = settings;
+    _soundPlayer = soundPlayer;
+    _vibrator = vibrator;
+    if (_input != nullptr) {
+        _restriction = std::make_shared<GameInput::InputLock>();
+        _input->AddRestriction(_restriction);
+    }
+    if (_setTimeScale) {
+        _setTimeScale(0);
+        _pausing = true;
+    }
+    if (_soundPlayer != nullptr)
+        SoundClicked.Subscribe([this] {
+            _soundPlayer->SetEnabled(!_soundPlayer->Enabled());
+            ShowSwitches();
+        });
+    if (_vibrator != nullptr)
+        VibrationClicked.Subscribe([this] {
+            _vibrator->SetEnabled(!_vibrator->Enabled());
+            ShowSwitches();
+        });
+    if (_settings != nullptr) {
+        _themeSubscription = _settings->ThemeChanged.Subscribe(
+            [this](const std::shared_ptr<Themes::Theme>& theme) { OnThemeChanged(theme); });
+        OnThemeChanged(_settings->Theme());
+    }
+}
+
+void GameSettingsWindowUI::Start() {
+    if (closeButton != nullptr)
+        closeButton->Clicked.Subscribe([this] { RaiseClosed(); });
+    if (background != nullptr)
+        background->Clicked.Subscribe([this] { RaiseClosed(); });
+    if (soundButton != nullptr)
+        soundButton->Clicked.Subscribe([this] { SoundClicked.Raise(); });
+    if (vibrationButton != nullptr)
+        vibrationButton->Clicked.Subscribe([this] { VibrationClicked.Raise(); });
+}
+
+void GameSettingsWindowUI::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {
+    if (!theme)
+        return;
+    const Themes::ThemeUI& ui = theme->ui;
+    // Every button's icon (the support button's too), but not the dimmed background.
+    for (const auto& button : Owner().GetComponentsInChildren<Engine::UI::Button>(true)) {
+        if (Engine::UI::Image* image = IconOf(button.get()); image != nullptr && button.get() != background)
+            image->SetColor(ui.uiButtonsColor);
+    }
+    if (card != nullptr)
+        card->SetColor(ui.uiMazeColor.WithAlpha(1));
+    for (const auto& text : Owner().GetComponentsInChildren<Engine::UI::Text>(true)) {
+        text->SetFont(ui.uiFont);
+        text->SetColor(ui.uiPrimaryColor);
+    }
+    ShowSwitches();
+}
+
+void GameSettingsWindowUI::ShowSwitches() {
+    const std::shared_ptr<Themes::Theme> theme = _settings != nullptr ? _settings->Theme() : nullptr;
+    if (!theme)
+        return;
+    const Themes::ThemeUI& ui = theme->ui;
+    if (Engine::UI::Image* image = IconOf(soundButton); image != nullptr && _soundPlayer != nullptr)
+        image->SetSprite(_soundPlayer->Enabled() ? ui.soundOnIcon : ui.soundOffIcon);
+    if (Engine::UI::Image* image = IconOf(vibrationButton); image != nullptr && _vibrator != nullptr)
+        image->SetSprite(_vibrator->Enabled() ? ui.vibrationOnIcon : ui.vibrationOffIcon);
+}
+
+void GameSettingsWindowUI::Hide() {
+    if (_hidden)
+        return;
+    _hidden = true;
+    RaiseClosed();
+    if (_input != nullptr && _restriction)
+        std::erase(_input->Restrictions(), _restriction);
+    _restriction.reset();
+    Resume();
+    Owner().Destroy();
+}
+
+void GameSettingsWindowUI::Resume() {
+    if (!_pausing)
+        return;
+    _pausing = false;
+    _setTimeScale(1);
+}
+
+void GameSettingsWindowUI::RaiseClosed() {
+    if (_closeRaised)
+        return;
+    _closeRaised = true;
+    // The opener hides the window from its Closed handler: the window outlives the raise.
+    const std::shared_ptr<Engine::GameObject> keep = Owner().shared_from_this();
+    _closed.Raise();
+}
+
+void GameSettingsWindowUI::OnDestroy() {
+    // Destroyed without Hide (its parent went): the game resumes all the same. The input lock is left
+    // alone, as the input may be gone already when the scene is torn down at the end of a run; the
+    // time-scale setter the game hands in does nothing once the game has shut down.
+    Resume();
+    if (_settings != nullptr)
+        _settings->ThemeChanged.Unsubscribe(_themeSubscription);
+}
+
+}  // namespace GameUI::Panels

@@ -1,0 +1,151 @@
+#include "game/game_ui/panels/SettingsComponents.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIParticles.h"
+#include "engine/ui/UITemplates.h"
+
+#include "game/game_ui/panels/CustomToggle.h"
+#include "game/game_ui/panels/GameSettingsWindowUI.h"
+#include "game/game_ui/panels/SettingsSliderDebugUI.h"
+#include "game/game_ui/panels/SettingsSliderUI.h"
+#include "game/game_ui/panels/ShowSupportEvent.h"
+#include "game/game_ui/panels/ThemePreview.h"
+
+namespace GameUI::Panels {
+
+using Engine::UI::ComponentFields;
+using Engine::UI::UIReferences;
+using Engine::UI::UITemplates;
+
+namespace {
+
+// The roll timing of a sliding panel.
+struct Rolls {
+    float time;
+    float delay;
+};
+
+Rolls ReadRolls(ComponentFields& fields) {
+    const float time = fields.Float("time", 0.2f);
+    if (!(time > 0))
+        fields.Fail("time", "must be positive");
+    const float delay = fields.Float("delay", 0.06f);
+    if (!(delay >= 0))
+        fields.Fail("delay", "must not be negative");
+    return {time, delay};
+}
+
+}  // namespace
+
+void RegisterSettingsComponents(UITemplates& templates) {
+    templates.RegisterComponent("CustomToggle", [](ComponentFields& fields) -> UITemplates::Build {
+        using Behaviour = CustomToggle::ToggleBehaviour;
+        const Behaviour behaviour = fields.Enum("behaviour", Behaviour::SpritesSwap,
+                                                {{"None", Behaviour::None},
+                                                 {"SpritesSwap", Behaviour::SpritesSwap},
+                                                 {"ToggleGraphic", Behaviour::ToggleGraphic}});
+        const std::string on = fields.Sprite("toggleOn");
+        const std::string off = fields.Sprite("toggleOff");
+        const std::string graphic = fields.Reference("graphic", {"Image"}, false);
+        const std::string toggler = fields.Reference("toggler", {"Image"}, false);
+        const bool inverted = fields.Bool("inverted", false);
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            CustomToggle* toggle = object.AddComponent<CustomToggle>().get();
+            toggle->behaviour = behaviour;
+            toggle->toggleOn = on;
+            toggle->toggleOff = off;
+            toggle->inverted = inverted;
+            references.Defer([=, &references] {
+                toggle->graphic = references.GetOptional<Engine::UI::Image>(graphic);
+                toggle->toggler = references.GetOptional<Engine::UI::Image>(toggler);
+            });
+        };
+    });
+
+    templates.RegisterComponent("SettingsSliderUI", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string sound = fields.Reference("soundButton", {"CustomToggle"});
+        const std::string vibration = fields.Reference("vibrationButton", {"CustomToggle"});
+        const std::string withdraw = fields.Reference("withdrawConsent", {"Button"});
+        const std::string background = fields.Reference("background", {"Button"});
+        const Rolls rolls = ReadRolls(fields);
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            SettingsSliderUI* panel = object.AddComponent<SettingsSliderUI>().get();
+            panel->time = rolls.time;
+            panel->delay = rolls.delay;
+            references.Defer([=, &references] {
+                panel->soundButton = references.Get<CustomToggle>(sound);
+                panel->vibrationButton = references.Get<CustomToggle>(vibration);
+                panel->withdrawConsent = references.Get<Engine::UI::Button>(withdraw);
+                panel->background = references.Get<Engine::UI::Button>(background);
+            });
+        };
+    });
+
+    templates.RegisterComponent("SettingsSliderDebugUI", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string sound = fields.Reference("soundButton", {"CustomToggle"});
+        const std::string vibration = fields.Reference("vibrationButton", {"CustomToggle"});
+        const std::string debug = fields.Reference("debugButton", {"Button"});
+        const std::string background = fields.Reference("background", {"Button"});
+        const Rolls rolls = ReadRolls(fields);
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            SettingsSliderDebugUI* panel = object.AddComponent<SettingsSliderDebugUI>().get();
+            panel->time = rolls.time;
+            panel->delay = rolls.delay;
+            references.Defer([=, &references] {
+                panel->soundButton = references.Get<CustomToggle>(sound);
+                panel->vibrationButton = references.Get<CustomToggle>(vibration);
+                panel->debugButton = references.Get<Engine::UI::Button>(debug);
+                panel->background = references.Get<Engine::UI::Button>(background);
+            });
+        };
+    });
+
+    templates.RegisterComponent("GameSettingsWindowUI", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string close = fields.Reference("closeButton", {"Button"});
+        const std::string sound = fields.Reference("soundButton", {"Button"});
+        const std::string vibration = fields.Reference("vibrationButton", {"Button"});
+        const std::string background = fields.Reference("background", {"Button"});
+        const std::string card = fields.Reference("card", {"Image"}, false);
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            GameSettingsWindowUI* panel = object.AddComponent<GameSettingsWindowUI>().get();
+            references.Defer([=, &references] {
+                panel->closeButton = references.Get<Engine::UI::Button>(close);
+                panel->soundButton = references.Get<Engine::UI::Button>(sound);
+                panel->vibrationButton = references.Get<Engine::UI::Button>(vibration);
+                panel->background = references.Get<Engine::UI::Button>(background);
+                panel->card = references.GetOptional<Engine::UI::Image>(card);
+            });
+        };
+    });
+
+    // On a button (or given one): the button opens the support page.
+    templates.RegisterComponent("ShowSupportEvent", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string button = fields.Reference("button", {"Button"}, false);
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            ShowSupportEvent* support = object.AddComponent<ShowSupportEvent>().get();
+            Engine::GameObject* owner = &object;
+            references.Defer([=, &references] {
+                support->button = button.empty() ? owner->FindComponent<Engine::UI::Button>()
+                                                 : references.Get<Engine::UI::Button>(button);
+            });
+        };
+    });
+
+    templates.RegisterComponent("ThemePreview", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string particles = fields.Reference("particles", {"UIParticles"});
+        const std::string icon = fields.Reference("icon", {"Image"}, false);
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            ThemePreview* preview = object.AddComponent<ThemePreview>().get();
+            references.Defer([=, &references] {
+                preview->particles = references.Get<Engine::UI::UIParticles>(particles);
+                preview->icon = references.GetOptional<Engine::UI::Image>(icon);
+            });
+        };
+    });
+}
+
+}  // namespace GameUI::Panels
