@@ -40,6 +40,7 @@ public:
     // The tutorial hand, showing the hint for `swipe` (the same panel is reused while it is open).
     virtual std::shared_ptr<ITutorialUI> GetTutorial(Engine::Vector2Int swipe) = 0;
     virtual std::shared_ptr<ILevelUI> GetLevelUI() = 0;
+    // The settings panel (its developer variant when the developer tools are on).
     virtual std::shared_ptr<IGameSettingsUI> GetSettings() = 0;
     // A new popup per call.
     virtual std::shared_ptr<IRateUsUI> GetRateUs() = 0;

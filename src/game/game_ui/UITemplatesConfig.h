@@ -19,7 +19,7 @@ struct UITemplatesConfig {
     std::string rewardedPrompt;
     std::string networkPrompt;
     std::string gameSettingsUI;
-    std::string debugGameSettingsUI;  // not used by the factory
+    std::string debugGameSettingsUI;  // the settings panel with the developer tools on
     std::string rateUs;
     std::string stageBar;
     std::string progressBar;

@@ -76,6 +76,18 @@ TEST_F(HeadlessRun, TheSettingsWindowPausesTheGameUntilItIsClosed) {
     EXPECT_EQ(Stored("CurrentIndex"), 1);
 }
 
+// --dev turns the developer tools on: the settings button opens the developer variant, whose debug
+// button asks for the developer window; without it the plain panel opens.
+TEST_F(HeadlessRun, DevOpensTheDeveloperSettingsPanel) {
+    const std::string script =
+        "wait 1.5\ntap-ui levelUI/settingsButton\nwait-ui debugGameSettingsUI/slider/debugButton 2\n"
+        "tap-ui debugGameSettingsUI/slider/debugButton\nwait 0.5\nquit\n";
+    auto dev = Play(script, {"--dev"});
+    EXPECT_EQ(dev.status, 0) << dev.err;
+    auto plain = Play(script);
+    EXPECT_EQ(plain.status, 3) << plain.err;
+}
+
 // fixtures/dead_end.json: two blocks of 1 either side of a gap between two walls. Swiping left merges
 // them at once; swiping up first parks them behind the walls for good, and only a restart saves the
 // stage. A practice run plays its level again after a win, so each win starts it once more.
