@@ -1,8 +1,9 @@
 #pragma once
 // A UI factory of recording panels for the flow tests that drive a real UIManager: every panel writes
-// "<name>.<call>" into one log, so a test reads which panels the flow asked for, in order. Like the
-// game's factory, it builds a fresh bonus prompt, stage bar and boss panel each time one is asked
-// for, and hands out the bonus-series bar as the progress bar while that bar is open.
+// "<name>.<call>" into one log, so a test reads which panels the flow asked for, in order. It builds
+// a fresh bonus prompt, stage bar and boss panel each time one is asked for (numbered stage bars tell
+// them apart), and, as the game's factory does, hands out the bonus-series bar as the progress bar
+// while that bar is open.
 
 #include <memory>
 #include <stdexcept>
