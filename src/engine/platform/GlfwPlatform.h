@@ -62,6 +62,8 @@ public:
     bool IsHeadless() const override { return false; }
     Vector2Int ScreenSize() const override { return _framebufferSize; }
     Vector2Int WindowSize() const { return _windowSize; }
+    // The GLFW window, for tools that draw on it themselves (the developer window's ImGui layer).
+    GLFWwindow* NativeWindow() const { return _window; }
 
     bool StepFrame() override;
     void RequestQuit() override { _quitRequested = true; }

@@ -48,19 +48,44 @@ Engine::Task<> Gameplay::GameLoop(Engine::CancellationToken ct) {
     _gameModeProvider.Default().SetTheme(_settings.Theme(), true, false);
 
     auto cts = std::make_unique<Engine::CancellationSource>(Engine::CancellationSource::CreateLinked(ct));
+    _loopRunning = true;
+    GameModes::GameModeType played = _gameModeType;
     while (!ct.IsCancellationRequested()) {
+        if (_betweenTurns) {
+            // The stage start of the ended turn runs on by itself; it finishes before anything changes.
+            LevelManager* levelManager = &_levelManager;
+            co_await Engine::WaitUntil([levelManager] { return !levelManager->IsChangingBoard(); }, ct);
+            const BetweenTurns run = std::move(_betweenTurns);
+            _betweenTurns = {};
+            run(played);
+            _gameModeType = GameModes::GameModeType::Default;
+        }
         if (cts->IsCancellationRequested())
             cts = std::make_unique<Engine::CancellationSource>(Engine::CancellationSource::CreateLinked(ct));
         _gameMode = &_gameModeProvider[_gameModeType];
+        played = _gameModeType;
+        _turnCts = cts.get();
         try {
             _gameModeType = co_await _gameMode->Play(cts->Token());
         } catch (const Engine::OperationCanceledError&) {
-            if (ct.IsCancellationRequested())
+            if (ct.IsCancellationRequested()) {
+                _turnCts = nullptr;
                 break;
+            }
         }
+        _turnCts = nullptr;
         // Turns that end without playing (a hand-over between modes) never hold the frame.
         co_await Engine::NextFrame(ct);
     }
+}
+
+bool Gameplay::InterruptTurn(BetweenTurns betweenTurns) {
+    if (!_loopRunning || _ct.IsCancellationRequested())
+        return false;
+    _betweenTurns = std::move(betweenTurns);
+    if (_turnCts != nullptr)
+        _turnCts->Cancel();
+    return true;
 }
 
 Engine::Task<> Gameplay::GetConnection() {

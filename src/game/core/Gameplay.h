@@ -48,6 +48,16 @@ public:
 
     GameModes::GameModeType NextGameModeType() const { return _gameModeType; }
 
+    // What runs between two turns: told which mode's turn has just ended.
+    using BetweenTurns = std::function<void(GameModes::GameModeType interrupted)>;
+    // Ends the turn being played (its cancellation; a bonus offer on screen still waits for its
+    // answer) and, once it has ended in any way and no board is being set up, runs `betweenTurns`;
+    // the next turn is the default mode's, which hands over to the rewarded mode at a bonus slot. A
+    // request made before an earlier one has run replaces it. False, and nothing is kept, while the
+    // loop is not running (before it starts, after the game's token fired).
+    bool InterruptTurn(BetweenTurns betweenTurns);
+    bool HasPendingInterrupt() const { return static_cast<bool>(_betweenTurns); }
+
 private:
     Engine::Task<> Retry(std::shared_ptr<GameUI::INetworkPrompt> prompt);
 
@@ -61,6 +71,10 @@ private:
     double _lastInternetRequest = std::numeric_limits<double>::lowest();
     GameModes::IGameMode* _gameMode = nullptr;
     GameModes::GameModeType _gameModeType = GameModes::GameModeType::Default;
+    // The running turn's source; null between turns.
+    Engine::CancellationSource* _turnCts = nullptr;
+    bool _loopRunning = false;
+    BetweenTurns _betweenTurns;
     Engine::CancellationRegistration _quitRegistration;
     Engine::SubscriptionHandle _hiddenSubscription;
 };

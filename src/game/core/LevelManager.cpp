@@ -115,6 +115,8 @@ Engine::Task<> LevelManager::PlayLevel(std::shared_ptr<const Map::Level> level, 
 }
 
 Engine::Task<> LevelManager::StartStage(Map::LevelGrid stage, bool isFirstStage) {
+    ++_boardTasks;
+    OnExit done{[this] { --_boardTasks; }};
     _uiManager->SetRestartInteractable(false);
     _currentStage = stage;
     BeginSwipesCount(stage);
@@ -208,6 +210,8 @@ void LevelManager::OnRestartClicked() {
 }
 
 Engine::Task<> LevelManager::RestartLevel() {
+    ++_boardTasks;
+    OnExit done{[this] { --_boardTasks; }};
     _uiManager->SetRestartInteractable(false);
     BeginSwipesCount(_currentStage);
     const auto lock = std::make_shared<GameInput::InputLock>();

@@ -84,6 +84,8 @@ public:
     // The stage on the board, and how many boards (new stages and restarts) have been set up so far.
     const Map::LevelGrid& CurrentStageGrid() const { return _currentStage; }
     int BoardsSetUp() const { return _boardsSetUp; }
+    // A stage start or a restart is still setting up the board (they run detached, beside the level).
+    bool IsChangingBoard() const { return _boardTasks > 0; }
 
 private:
     Engine::Task<> StartStage(Map::LevelGrid stage, bool isFirstStage);
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<Engine::CancellationSource> _swipesCounterCts;
     bool _isPremium = false;
     int _boardsSetUp = 0;
+    int _boardTasks = 0;
 
     Engine::SubscriptionHandle _themeSubscription;
     Engine::SubscriptionHandle _readySubscription;

@@ -12,6 +12,7 @@
 #include "game/game_ui/SafeArea.h"
 #include "game/game_ui/UIFlippable.h"
 #include "game/game_ui/panels/AdCard.h"
+#include "game/game_ui/panels/DebugWindowToggle.h"
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/LoadingScreen.h"
 #include "game/game_ui/panels/NetworkPrompt.h"
@@ -247,6 +248,10 @@ void RegisterPanelComponents(UITemplates& templates) {
 
     templates.RegisterComponent("SafeArea", [](ComponentFields&) -> UITemplates::Build {
         return [](Engine::GameObject& object, UIReferences&) { object.AddComponent<SafeArea>(); };
+    });
+
+    templates.RegisterComponent("DebugWindowToggle", [](ComponentFields&) -> UITemplates::Build {
+        return [](Engine::GameObject& object, UIReferences&) { object.AddComponent<Panels::DebugWindowToggle>(); };
     });
 
     templates.RegisterComponent("UIFlippable", [](ComponentFields& fields) -> UITemplates::Build {

@@ -72,6 +72,8 @@ struct PanelContext {
     // Sets the game's time scale (0 pauses, 1 is normal speed); does nothing once the game has shut
     // down. Empty: nothing can pause the game.
     std::function<void(float)> setTimeScale;
+    // Opens the developer window, or closes it when it is open; empty: the build has no such window.
+    std::function<void()> toggleDebugWindow;
 };
 
 // Implemented by panel components (and components inside panels) that need collaborators.

@@ -212,9 +212,11 @@ void GameInstaller::BindFlow() {
     else
         _defaultGameMode = std::make_unique<CoreMechanic::GameModes::DefaultGameMode>(
             *_levelManager, *_uiManager, settings, *_levelProvider, animators);
-    _rewardedGameMode = std::make_unique<CoreMechanic::GameModes::RewardedGameMode>(
+    auto rewardedGameMode = std::make_unique<CoreMechanic::GameModes::RewardedGameMode>(
         settings, *_rewardedProvider, *_levelProvider, _levelAnimationsConfig, *_levelManager, *_uiManager,
         animators);
+    CoreMechanic::GameModes::RewardedGameMode& rewarded = *rewardedGameMode;
+    _rewardedGameMode = std::move(rewardedGameMode);
     _gameModeProvider =
         std::make_unique<CoreMechanic::GameModes::GameModeProvider>(*_defaultGameMode, *_rewardedGameMode);
 
@@ -230,8 +232,21 @@ void GameInstaller::BindFlow() {
     _gameplay = std::make_unique<CoreMechanic::Gameplay>(*_gameModeProvider, *_levelManager, *_uiManager,
                                                          settings, _destroyCts.Token(), std::move(platform));
 
-    _timeScaler = _context.scene->CreateGameObject("TimeScaler")->AddComponent<TimeScaler>();
+    _timeScaler = _context.scene->CreateGameObject("TimeScaler")->AddComponent<Installers::TimeScaler>();
     _timeScaler->Construct(*_context.input, loop);
+
+    DebugTools::DebugJumps::Collaborators jumps;
+    jumps.gameplay = _gameplay.get();
+    jumps.levelManager = _levelManager.get();
+    jumps.uiManager = _uiManager.get();
+    jumps.levelProvider = _levelProvider.get();
+    jumps.rewardedProvider = _rewardedProvider.get();
+    jumps.defaultGameMode = _defaultGameMode.get();
+    jumps.rewardedGameMode = &rewarded;
+    jumps.settings = &settings;
+    jumps.themes = _context.themes;
+    jumps.store = _context.store;
+    _debugJumps = std::make_unique<DebugTools::DebugJumps>(jumps);
 }
 
 Themes::IThemeAnimator& GameInstaller::ThemeAnimatorOf(const Themes::Theme& theme) {

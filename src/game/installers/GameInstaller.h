@@ -57,6 +57,7 @@
 #include "game/core/helpers/Stats.h"
 #include "game/core/map/LevelBuilder.h"
 #include "game/core/map/LevelObject.h"
+#include "game/debug/DebugJumps.h"
 #include "game/core/rules/CallbacksProvider.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effects.h"
@@ -139,6 +140,10 @@ public:
     const Configs::ContentLoader::Content& Content() const { return _content; }
     Engine::Camera& Camera() const { return *_camera; }
     Engine::CancellationToken GameToken() const { return _destroyCts.Token(); }
+    // The developer window's jumps and the Space switch beside its time-scale slider.
+    DebugTools::DebugJumps& DebugJumps() const { return *_debugJumps; }
+    Installers::TimeScaler& TimeScaler() const { return *_timeScaler; }
+    CoreMechanic::Gameplay& Gameplay() const { return *_gameplay; }
 
 private:
     void BindConfigs();
@@ -191,7 +196,8 @@ private:
     std::unique_ptr<CoreMechanic::GameModes::IGameMode> _rewardedGameMode;
     std::unique_ptr<CoreMechanic::GameModes::GameModeProvider> _gameModeProvider;
     std::unique_ptr<CoreMechanic::Gameplay> _gameplay;
-    std::shared_ptr<TimeScaler> _timeScaler;
+    std::shared_ptr<Installers::TimeScaler> _timeScaler;
+    std::unique_ptr<DebugTools::DebugJumps> _debugJumps;
 
     Engine::SubscriptionHandle _restartSubscription;
     Engine::SubscriptionHandle _quitSubscription;

@@ -79,6 +79,7 @@ Engine::Task<> RewardedGameMode::PlayRewarded(std::shared_ptr<Configs::Rewarded>
     const bool animate = !RewardedProvider::IsActive();
     RewardedProvider::SetIsActive(true);
     Services::BrevokHelper::BeginRewarded();
+    _playing = true;
     _previousTheme = _settings.Theme();
     const std::shared_ptr<Themes::Theme> packTheme = rewarded->Theme();
     const bool resetTheme = packTheme && packTheme != _previousTheme;
@@ -114,8 +115,20 @@ Engine::Task<> RewardedGameMode::PlayRewarded(std::shared_ptr<Configs::Rewarded>
     co_await Engine::Delay(_animationsConfig.TimeOut(), ct);
     UIManager.EndRewarded();
     UIManager.UpdateProgressBar();
+    _playing = false;
     if (resetTheme)
         SetTheme(_previousTheme, false, true);
+}
+
+void RewardedGameMode::Abandon() {
+    if (!_playing)
+        return;
+    _playing = false;
+    Services::BrevokHelper::EndRewarded();
+    UIManager.EndRewarded();
+    // Forced: the theme may have begun its exit while it stayed the current one.
+    if (_previousTheme)
+        SetTheme(_previousTheme, true, false);
 }
 
 Engine::Task<> RewardedGameMode::End(bool force) {

@@ -41,6 +41,11 @@ public:
 
     const std::shared_ptr<Themes::Theme>& PreviousTheme() const { return _previousTheme; }
 
+    // The turn was ended from outside while it played a pack (a developer jump): what the pack put on
+    // screen goes (the bonus bar, the analytics' bonus tag) and the previous theme comes back. The
+    // stored state is left to the caller. Nothing when no pack was being played.
+    void Abandon();
+
 private:
     // The pack was declined or has no level: skipped, the slot passed, the progress bar updated.
     void SkipPack(const std::shared_ptr<Configs::Rewarded>& rewarded, bool declined);
@@ -50,6 +55,8 @@ private:
     LevelProvider& _levelProvider;
     const Configs::LevelAnimationsConfig& _animationsConfig;
     std::shared_ptr<Themes::Theme> _previousTheme;
+    // A pack's levels (or its end) are being played by a turn.
+    bool _playing = false;
 };
 
 }  // namespace CoreMechanic::GameModes

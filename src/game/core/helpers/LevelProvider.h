@@ -51,6 +51,8 @@ public:
 
     const LevelSource& DefaultLevelSource() const { return *_defaultLevelSource; }
     const LevelSource& SpecialLevelSource() const { return *_specialLevelSource; }
+    LevelSource& DefaultLevelSource() { return *_defaultLevelSource; }
+    LevelSource& SpecialLevelSource() { return *_specialLevelSource; }
 
 private:
     const Configs::LevelsConfig& _config;

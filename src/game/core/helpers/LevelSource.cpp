@@ -14,6 +14,10 @@ namespace CoreMechanic {
 
 LevelSource::LevelSource(std::vector<std::shared_ptr<Map::Level>> defaultLevels, Keys keys)
     : ProviderBase(std::move(defaultLevels), std::move(keys)) {
+    Reload();
+}
+
+void LevelSource::Reload() {
     Stats::Atomically([this] {
         _levels = Init(true);
         ResetEnumerator();

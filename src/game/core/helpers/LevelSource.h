@@ -22,6 +22,11 @@ public:
     // Builds the working list and moves to the stored position, in one store commit.
     LevelSource(std::vector<std::shared_ptr<Map::Level>> defaultLevels, Keys keys);
 
+    // Rebuilds the working list from the store and moves to the stored position, exactly as a source
+    // built at start-up does, in one store commit: after the stored keys were rewritten (a developer
+    // jump), the running game then plays what the next start would.
+    void Reload();
+
     // The level is done: true while the pass goes on; false when the pass has ended and a new,
     // shuffled and mutated pass has been built (position 0, new generator states stored).
     bool MoveNext() override;

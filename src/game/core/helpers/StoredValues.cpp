@@ -99,4 +99,9 @@ bool StoredValues::AddToHashList(Engine::IKeyValueStore& store, std::string_view
     return true;
 }
 
+void StoredValues::WriteHashList(Engine::IKeyValueStore& store, std::string_view key,
+                                 const std::vector<int32_t>& hashes) {
+    store.SetString(key, Configs::SerializableList<int32_t>{hashes}.ToText());
+}
+
 }  // namespace CoreMechanic

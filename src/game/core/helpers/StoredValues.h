@@ -29,6 +29,9 @@ public:
     // Appends hash to the list under key unless it is listed; true when it was added. An unreadable
     // list is replaced by a new one, with a warning that quotes the old text.
     static bool AddToHashList(Engine::IKeyValueStore& store, std::string_view key, int32_t hash);
+    // Replaces the list under key.
+    static void WriteHashList(Engine::IKeyValueStore& store, std::string_view key,
+                              const std::vector<int32_t>& hashes);
 
     // The parsed default generator state.
     static Engine::RandomState DefaultRandomState();
