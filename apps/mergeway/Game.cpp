@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 
 #include "game/core/Tutorial.h"
@@ -141,6 +142,8 @@ void Game::Compose() {
         Services::StorePageSettings::Load(_options.assetsDirectory / "settings.json").PageLink();
     context.clips = std::move(_options.clips);
     context.practiceLevel = _options.level;
+    context.developerTools = _debugSettings.developerTools;
+    context.toggleDebugWindow = [this] { ToggleDebugWindow(); };
     if (_options.unpaced)
         context.setTargetFrameRate = [](int) {};
     GameUI::UIFactory* uiFactory = nullptr;
@@ -209,6 +212,15 @@ Game::~Game() {
     // Waiting tasks end here, with everything they touch still in place.
     if (_installer)
         _installer->Shutdown();
+#if MERGEWAY_DEBUG_WINDOW
+    if (_imgui) {
+        _platform->Loop().RemoveEndOfFrameStep(_debugWindowStep);
+        _window->SetKeyFilter({});
+        _input.SetPressClaimer({});
+    }
+    _debugWindow.reset();
+    _imgui.reset();
+#endif
     // Before the input it locks goes.
     if (_adCard && !_adCard->IsDestroyed())
         _adCard->Destroy();
@@ -296,6 +308,48 @@ void Game::ShowError(const std::string& message) {
         _errorLock = std::make_shared<GameInput::InputLock>();
         _installer->Input().AddRestriction(_errorLock);
     }
+}
+
+void Game::ToggleDebugWindow() {
+#if MERGEWAY_DEBUG_WINDOW
+    if (_window == nullptr || !_installer) {
+        Engine::Log::Warning("the developer window needs a window; this run has none");
+        return;
+    }
+    if (!_imgui) {
+        // Made when first asked for, so a player's game never pays for it.
+        _imgui = std::make_unique<Engine::ImGuiLayer>(*_window);
+        DebugTools::DebugWindow::Collaborators parts;
+        parts.jumps = &_installer->DebugJumps();
+        parts.levelManager = &_installer->LevelManager();
+        parts.timeScaler = &_installer->TimeScaler();
+        parts.settings = &_projectInstaller.Settings();
+        parts.themes = &_themes;
+        _debugWindow = std::make_unique<DebugTools::DebugWindow>(parts);
+        _debugWindowStep = _platform->Loop().AddEndOfFrameStep([this](const Engine::FrameTime&) {
+            if (_debugWindow->IsOpen())
+                _imgui->Frame([this] { _debugWindow->Draw(); });
+        });
+        // Presses on the window and typing into it never reach the board or the panels.
+        Engine::UI::UISystem* ui = _ui.get();
+        _input.SetPressClaimer([this, ui](Engine::Vector2 position) {
+            return IsDebugWindowOpen() && _imgui->WantsPointer() ? true : ui->ClaimPress(position);
+        });
+        _window->SetKeyFilter([this] { return IsDebugWindowOpen() && _imgui->WantsKeyboard(); });
+    }
+    _debugWindow->Toggle();
+    Engine::Log::Info(_debugWindow->IsOpen() ? "developer window open" : "developer window closed");
+#else
+    Engine::Log::Warning("the developer window is not in this build");
+#endif
+}
+
+bool Game::IsDebugWindowOpen() const {
+#if MERGEWAY_DEBUG_WINDOW
+    return _debugWindow && _debugWindow->IsOpen();
+#else
+    return false;
+#endif
 }
 
 void Game::OnInput(const Engine::FrameTime& time) {

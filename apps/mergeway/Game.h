@@ -50,6 +50,12 @@
 #include "game/services/UrlOpener.h"
 #include "game/themes/ThemesConfig.h"
 
+#if MERGEWAY_DEBUG_WINDOW
+#include "engine/debug_ui/ImGuiLayer.h"
+
+#include "game/debug/DebugWindow.h"
+#endif
+
 #include "Autoplayer.h"
 #include "ErrorNotice.h"
 #include "FrameStats.h"
@@ -122,6 +128,11 @@ public:
     // The game has stopped on an error: shows it over the board and takes no more swipes.
     void ShowError(const std::string& message);
 
+    // Opens the developer window, or closes it when it is open (the window's template calls it). A
+    // headless run, or a build without the window, says in the log that there is none.
+    void ToggleDebugWindow();
+    bool IsDebugWindowOpen() const;
+
     bool IsComposed() const { return _installer != nullptr; }
     // Null before the game is composed.
     Installers::GameInstaller* Installer() const { return _installer.get(); }
@@ -179,6 +190,13 @@ private:
     Engine::SubscriptionHandle _themeSubscription;
     Engine::SubscriptionHandle _updateStep;
     bool _keepFrames = false;
+
+#if MERGEWAY_DEBUG_WINDOW
+    // Made at the first toggle; drawn at the end of every frame while open.
+    std::unique_ptr<Engine::ImGuiLayer> _imgui;
+    std::unique_ptr<DebugTools::DebugWindow> _debugWindow;
+    Engine::SubscriptionHandle _debugWindowStep;
+#endif
 
     // Destroyed first, in this order, while everything their frames and hooks touch still exists.
     std::unique_ptr<Engine::IPlatform> _platform;

@@ -38,8 +38,9 @@ enum class Key {
     Escape,
     Space,
     Enter,
+    F1,
 };
-inline constexpr size_t kKeyCount = static_cast<size_t>(Key::Enter) + 1;
+inline constexpr size_t kKeyCount = static_cast<size_t>(Key::F1) + 1;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 

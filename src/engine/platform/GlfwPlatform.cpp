@@ -59,6 +59,8 @@ std::optional<Key> MapKey(int key) {
         case GLFW_KEY_ENTER:
         case GLFW_KEY_KP_ENTER:
             return Key::Enter;
+        case GLFW_KEY_F1:
+            return Key::F1;
         default:
             return std::nullopt;
     }
@@ -167,7 +169,8 @@ void GlfwPlatform::FeedPendingInput() {
                 _input->FeedPointerPosition(event.position);
                 break;
             case Event::Kind::Key:
-                _input->FeedKey(event.key, event.pressed);
+                if (!event.pressed || !_keysTaken || !_keysTaken())
+                    _input->FeedKey(event.key, event.pressed);
                 break;
         }
     }

@@ -15,6 +15,7 @@
 // Screenshots: with SetKeepLastFrame(true), every presented frame is copied before it is shown, and
 // ReadPixels()/SavePng() give the last one.
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,9 @@ public:
     // Starts the input's frame and feeds it the events polled for this frame. Does nothing without
     // an Input.
     void FeedPendingInput();
+    // While `keysTaken` answers true (a tool drawn over the game has the keyboard), key presses are
+    // not fed to the Input; releases always are, so no key stays held.
+    void SetKeyFilter(std::function<bool()> keysTaken) { _keysTaken = std::move(keysTaken); }
 
     void SetKeepLastFrame(bool keep) { _keepLastFrame = keep; }
     // The last presented frame as RGBA, top row first. std::logic_error when no frame was kept.
@@ -107,6 +111,7 @@ private:
     bool _keepLastFrame = false;
     std::optional<Image> _lastFrame;
     std::vector<Event> _pending;
+    std::function<bool()> _keysTaken;
     FramePacer _pacer{kMaxFrameSeconds};
     FrameLoop _loop;
 };

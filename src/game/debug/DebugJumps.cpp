@@ -73,7 +73,8 @@ DebugJumps::DebugJumps(Collaborators collaborators) : _c(collaborators) {
 }
 
 std::vector<DebugJumps::Entry> DebugJumps::OrdinaryLevels() const {
-    const std::vector<int32_t> list = StoredValues::ReadHashList(*_c.store, LevelProvider::CompletedLevelsKey);
+    const std::vector<int32_t> list =
+        StoredValues::ReadHashList(*_c.store, LevelProvider::CompletedLevelsKey);
     const std::unordered_set<int32_t> completed(list.begin(), list.end());
     std::vector<Entry> entries;
     for (const std::shared_ptr<Level>& level : _c.levelProvider->DefaultLevelSource().Sequence())
@@ -82,12 +83,14 @@ std::vector<DebugJumps::Entry> DebugJumps::OrdinaryLevels() const {
 }
 
 std::vector<DebugJumps::Entry> DebugJumps::SpecialEntries() const {
-    const std::vector<int32_t> list = StoredValues::ReadHashList(*_c.store, LevelProvider::CompletedLevelsKey);
+    const std::vector<int32_t> list =
+        StoredValues::ReadHashList(*_c.store, LevelProvider::CompletedLevelsKey);
     const std::unordered_set<int32_t> completed(list.begin(), list.end());
     std::vector<Entry> entries;
     for (const std::shared_ptr<Level>& level : _c.levelProvider->SpecialLevelSource().Sequence()) {
         if (level)
-            entries.push_back({NameOf(level), level->LevelType(), false, completed.contains(level->HashCode())});
+            entries.push_back(
+                {NameOf(level), level->LevelType(), false, completed.contains(level->HashCode())});
         else
             entries.push_back({NameOf(level), LevelType::Default, true, false});
     }
@@ -102,7 +105,8 @@ void DebugJumps::MarkCompletedBefore(const std::vector<std::shared_ptr<Level>>& 
             later.insert(sequence[i]->HashCode());
     std::erase_if(completed, [&later](int32_t hash) { return later.contains(hash); });
     for (size_t i = 0; i < index && i < sequence.size(); ++i)
-        if (sequence[i] && std::find(completed.begin(), completed.end(), sequence[i]->HashCode()) == completed.end())
+        if (sequence[i] &&
+            std::find(completed.begin(), completed.end(), sequence[i]->HashCode()) == completed.end())
             completed.push_back(sequence[i]->HashCode());
     StoredValues::WriteHashList(*_c.store, LevelProvider::CompletedLevelsKey, completed);
 }
@@ -144,7 +148,8 @@ DebugJumps::Outcome DebugJumps::ScheduleSpecialEntry(size_t at, const std::strin
             const std::vector<std::shared_ptr<Level>>& entries = source.Sequence();
             MarkCompletedBefore(entries, at);
             // On the first pass the bonus slots before it count as used.
-            const auto slots = std::count(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
+            const auto slots =
+                std::count(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
             Stats::SetRewardedPlayed(static_cast<int32_t>(slots));
             source.SetCurrentIndex(0);
             Stats::SetLevelsTillNextSpecial(0);
@@ -153,7 +158,8 @@ DebugJumps::Outcome DebugJumps::ScheduleSpecialEntry(size_t at, const std::strin
 }
 
 DebugJumps::Outcome DebugJumps::SpecialDueNow(std::string what) {
-    return Schedule(std::move(what), [] { Stats::SetLevelsTillNextSpecial(0); }, false);
+    return Schedule(
+        std::move(what), [] { Stats::SetLevelsTillNextSpecial(0); }, false);
 }
 
 size_t DebugJumps::CurrentSpecialEntry() const {
@@ -227,7 +233,8 @@ DebugJumps::Outcome DebugJumps::JumpToGameMode(GameModeType mode) {
     const std::optional<size_t> found =
         FindSpecialEntry(CurrentSpecialEntry(), [](const Entry& entry) { return entry.isBonusSlot; });
     if (!found)
-        return {false, "The special sequence holds no bonus slot (are bonus themes allowed in the settings?)"};
+        return {false,
+                "The special sequence holds no bonus slot (are bonus themes allowed in the settings?)"};
     return ScheduleSpecialEntry(*found, "the rewarded mode");
 }
 
@@ -243,7 +250,8 @@ DebugJumps::Outcome DebugJumps::JumpToTheme(std::string_view name) {
     if (previous == theme)
         return {false, "The theme is " + theme->Name() + " already"};
     _c.defaultGameMode->SetTheme(theme, false, true);
-    std::string message = "Theme " + (previous ? previous->Name() : std::string("none")) + " -> " + theme->Name();
+    std::string message =
+        "Theme " + (previous ? previous->Name() : std::string("none")) + " -> " + theme->Name();
     Report(message);
     return {true, std::move(message)};
 }
@@ -253,8 +261,8 @@ bool DebugJumps::IsPending() const {
 }
 
 DebugJumps::Outcome DebugJumps::Schedule(std::string what, std::function<void()> writes, bool reloadSpecial) {
-    const bool taken =
-        _c.gameplay->InterruptTurn([this, what, writes = std::move(writes), reloadSpecial](GameModeType interrupted) {
+    const bool taken = _c.gameplay->InterruptTurn(
+        [this, what, writes = std::move(writes), reloadSpecial](GameModeType interrupted) {
             Apply(what, writes, reloadSpecial, interrupted);
         });
     if (!taken)
@@ -285,8 +293,8 @@ void DebugJumps::Apply(const std::string& what, const std::function<void()>& wri
         if (reloadSpecial)
             _c.levelProvider->SpecialLevelSource().Reload();
     } catch (const std::exception& error) {
-        Report("The jump to " + what + " is stored; the sequence follows it from the next start (" + error.what() +
-               ")");
+        Report("The jump to " + what + " is stored; the sequence follows it from the next start (" +
+               error.what() + ")");
         return;
     }
     // The old board goes at once; the new level slides in.
@@ -309,13 +317,15 @@ void DebugJumps::Report(std::string message) {
 DebugJumps::Snapshot DebugJumps::TakeSnapshot() const {
     Engine::IKeyValueStore& store = *_c.store;
     return {
-        {std::string(CoreMechanic::LevelManager::kCurrentStageKey), Stored(store, CoreMechanic::LevelManager::kCurrentStageKey)},
+        {std::string(CoreMechanic::LevelManager::kCurrentStageKey),
+         Stored(store, CoreMechanic::LevelManager::kCurrentStageKey)},
         {LevelProvider::DefaultKeys.Index, Stored(store, LevelProvider::DefaultKeys.Index)},
         {LevelProvider::SpecialKeys.Index, Stored(store, LevelProvider::SpecialKeys.Index)},
         {std::string(Stats::LevelsTillNextSpecialKey), Stored(store, Stats::LevelsTillNextSpecialKey)},
         {std::string(Stats::RewardedPlayedKey), Stored(store, Stats::RewardedPlayedKey)},
         {std::string(RewardedLevelProvider::IsActiveKey), Stored(store, RewardedLevelProvider::IsActiveKey)},
-        {std::string(LevelProvider::CompletedLevelsKey), ListSize(store, LevelProvider::CompletedLevelsKey) + " levels"},
+        {std::string(LevelProvider::CompletedLevelsKey),
+         ListSize(store, LevelProvider::CompletedLevelsKey) + " levels"},
     };
 }
 
@@ -324,7 +334,8 @@ std::string DebugJumps::Difference(const Snapshot& before, const Snapshot& after
     for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
         if (before[i].second == after[i].second)
             continue;
-        changes += (changes.empty() ? "" : ", ") + before[i].first + " " + before[i].second + " -> " + after[i].second;
+        changes += (changes.empty() ? "" : ", ") + before[i].first + " " + before[i].second + " -> " +
+                   after[i].second;
     }
     return changes.empty() ? "no stored value changed" : changes;
 }
@@ -354,16 +365,20 @@ std::vector<std::pair<std::string, std::string>> DebugJumps::StoredPositions() c
                NameOf(source.Current()) + ")";
     };
     return {
-        {std::string(CoreMechanic::LevelManager::kCurrentStageKey), Stored(store, CoreMechanic::LevelManager::kCurrentStageKey)},
+        {std::string(CoreMechanic::LevelManager::kCurrentStageKey),
+         Stored(store, CoreMechanic::LevelManager::kCurrentStageKey)},
         {LevelProvider::DefaultKeys.Index, current(ordinary)},
         {LevelProvider::SpecialKeys.Index, current(special)},
         {std::string(LevelProvider::CompletedLevelsKey), ListSize(store, LevelProvider::CompletedLevelsKey)},
         {std::string(RewardedLevelProvider::IsActiveKey), RewardedLevelProvider::IsActive() ? "1" : "0"},
-        {std::string(RewardedLevelProvider::CurrentIndexKey), Stored(store, RewardedLevelProvider::CurrentIndexKey)},
+        {std::string(RewardedLevelProvider::CurrentIndexKey),
+         Stored(store, RewardedLevelProvider::CurrentIndexKey)},
         {std::string(RewardedLevelProvider::CurrentLevelIndexKey),
          std::to_string(RewardedLevelProvider::CurrentLevelIndex())},
-        {std::string(RewardedLevelProvider::LevelIndexKey), Stored(store, RewardedLevelProvider::LevelIndexKey)},
-        {std::string(RewardedLevelProvider::CompletedLevelsKey), ListSize(store, RewardedLevelProvider::CompletedLevelsKey)},
+        {std::string(RewardedLevelProvider::LevelIndexKey),
+         Stored(store, RewardedLevelProvider::LevelIndexKey)},
+        {std::string(RewardedLevelProvider::CompletedLevelsKey),
+         ListSize(store, RewardedLevelProvider::CompletedLevelsKey)},
     };
 }
 

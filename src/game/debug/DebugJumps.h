@@ -128,7 +128,8 @@ private:
     // The authored position of the special source's current entry; 0 when unknown (a replay pass).
     size_t CurrentSpecialEntry() const;
     // The first special entry from `from` on (around to the start) that `matches`; none when none does.
-    std::optional<size_t> FindSpecialEntry(size_t from, const std::function<bool(const Entry&)>& matches) const;
+    std::optional<size_t> FindSpecialEntry(size_t from,
+                                           const std::function<bool(const Entry&)>& matches) const;
     Outcome SpecialDueNow(std::string what);
     // Makes special entry `at` the one due now; `label` says why, before the entry's own name.
     Outcome ScheduleSpecialEntry(size_t at, const std::string& label);

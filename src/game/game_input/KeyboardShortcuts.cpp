@@ -21,6 +21,8 @@ Engine::Task<> KeyboardShortcuts::PollLoop() {
             RestartPressed.Raise();
         if (_device.KeyDown(Engine::Key::Escape))
             QuitPressed.Raise();
+        if (_device.KeyDown(Engine::Key::F1))
+            DebugWindowPressed.Raise();
     }
 }
 

@@ -21,6 +21,8 @@ public:
 
     Engine::Event<> RestartPressed;
     Engine::Event<> QuitPressed;
+    // F1: the developer window (opened only where the developer tools are on).
+    Engine::Event<> DebugWindowPressed;
 
 private:
     Engine::Task<> PollLoop();

@@ -251,7 +251,9 @@ void RegisterPanelComponents(UITemplates& templates) {
     });
 
     templates.RegisterComponent("DebugWindowToggle", [](ComponentFields&) -> UITemplates::Build {
-        return [](Engine::GameObject& object, UIReferences&) { object.AddComponent<Panels::DebugWindowToggle>(); };
+        return [](Engine::GameObject& object, UIReferences&) {
+            object.AddComponent<Panels::DebugWindowToggle>();
+        };
     });
 
     templates.RegisterComponent("UIFlippable", [](ComponentFields& fields) -> UITemplates::Build {

@@ -62,6 +62,7 @@ GameInstaller::~GameInstaller() {
     if (_keys) {
         _keys->RestartPressed.Unsubscribe(_restartSubscription);
         _keys->QuitPressed.Unsubscribe(_quitSubscription);
+        _keys->DebugWindowPressed.Unsubscribe(_debugWindowSubscription);
     }
 }
 
@@ -153,6 +154,7 @@ void GameInstaller::BindServices() {
     panels.sdk = _context.sdk;
     panels.urlOpener = _context.urlOpener;
     panels.storePageLink = _context.storePageLink;
+    panels.toggleDebugWindow = _context.toggleDebugWindow;
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)
@@ -176,6 +178,9 @@ void GameInstaller::BindServices() {
     _uiManager = std::make_unique<CoreMechanic::UIManager>(settings, *_uiFactory, *_levelProvider,
                                                            *_mobileInput, *_soundPlayer, *_entitiesManager);
     _restartSubscription = _keys->RestartPressed.Subscribe([this] { _uiManager->PressRestart(); });
+    if (_context.developerTools)
+        _debugWindowSubscription =
+            _keys->DebugWindowPressed.Subscribe([this] { _uiFactory->GetDebugWindow(); });
 
     // After the level builder: the paint rules hear a theme change once the board has been re-themed.
     _callbacksProvider = std::make_unique<CoreMechanic::CallbacksProvider>(

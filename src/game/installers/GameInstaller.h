@@ -57,8 +57,8 @@
 #include "game/core/helpers/Stats.h"
 #include "game/core/map/LevelBuilder.h"
 #include "game/core/map/LevelObject.h"
-#include "game/debug/DebugJumps.h"
 #include "game/core/rules/CallbacksProvider.h"
+#include "game/debug/DebugJumps.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effects.h"
 #include "game/game_input/KeyboardShortcuts.h"
@@ -115,6 +115,11 @@ public:
         // Frame-rate requests of the game loop; empty: passed to the frame loop.
         std::function<void(int)> setTargetFrameRate;
         UIFactoryOf uiFactory;
+        // The developer tools are on: F1 opens the developer window.
+        bool developerTools = false;
+        // Opens or closes the developer window (the window's template calls it); empty: no window in
+        // this build.
+        std::function<void()> toggleDebugWindow;
     };
 
     // Throws what the loaders throw: a broken asset is a failed start.
@@ -201,6 +206,7 @@ private:
 
     Engine::SubscriptionHandle _restartSubscription;
     Engine::SubscriptionHandle _quitSubscription;
+    Engine::SubscriptionHandle _debugWindowSubscription;
 };
 
 }  // namespace Installers

@@ -188,8 +188,8 @@ TEST_F(DebugJumpsTest, TheRewardedModeJumpReachesABonusSlotAndTheDefaultJumpLeav
     ASSERT_TRUE(session.RunUntil([&] { return !session.Jumps().IsPending(); }));
     EXPECT_TRUE(session.Installer().LevelProvider().IsBonusSlot());
     EXPECT_FALSE(CoreMechanic::RewardedLevelProvider::IsActive());
-    ASSERT_TRUE(session.RunUntil(
-        [&] { return session.Game().UI().FindVisible("rewardedPrompt") != nullptr; }));
+    ASSERT_TRUE(
+        session.RunUntil([&] { return session.Game().UI().FindVisible("rewardedPrompt") != nullptr; }));
 
     // The offer on screen keeps the turn going: the jump waits for its answer.
     ASSERT_TRUE(session.Jumps().JumpToGameMode(GameModeType::Default).accepted);
