@@ -55,6 +55,15 @@ std::string GameUsage() {
            "  --safe-area L,T,R,B lay the panels out inside a safe area inset L, T, R and B pixels from\n"
            "                      the left, top, right and bottom edges, as on a phone with a notch\n"
            "                      and a home indicator (default: debug.safeArea in settings.json)\n"
+           "  --window-size WxH   the window's size in pixels (default 720x1280; headless, the screen's)\n"
+           "  --screenshots DIR   play the scene (--script, default: the first stage once it has popped\n"
+           "                      in) in a window of each device size in turn, from a fresh game with\n"
+           "                      the size's safe area, and write the last frame as DIR/WxH.png; the\n"
+           "                      screen must hold the largest window (under Xvfb: xvfb-run -a -s\n"
+           "                      \"-screen 0 1700x2800x24\")\n"
+           "  --sizes WxH,...     the device sizes for --screenshots (default: 720x1280, 1080x1920,\n"
+           "                      1080x2340, 1170x2532, 1284x2778, 1536x2048, 1668x2388, each with\n"
+           "                      its safe area; other sizes take --safe-area, else the whole screen)\n"
            "  --no-ads            no advertisement is available: interstitials never show, rewarded\n"
            "                      offers (skip, bonus packs) answer \"not watched\"\n"
            "  --dev               turn the developer tools on: the settings panel gains a button that\n"
@@ -68,7 +77,7 @@ std::string GameUsage() {
            "  swipe DIRECTION     drag the pointer across the screen's centre: up, right, down or left\n"
            "  tap X Y             press and release at pixel X, Y (from the top left of the window)\n"
            "  key NAME            press a key: up, right, down, left, w, a, s, d, r, escape, space,\n"
-           "                      enter\n"
+           "                      enter, f1\n"
            "  screenshot PATH     write the frame on screen as a PNG (window only; headless runs print\n"
            "                      an error line and go on)\n"
            "  tap-ui ELEMENT      press and release at the centre of the visible UI element ELEMENT, named\n"
@@ -87,6 +96,7 @@ std::string GameUsage() {
 
 std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
     GameOptions options;
+    std::optional<std::string> sizesText;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -151,6 +161,24 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             options.autoplayAccepts = *text == "accept";
         } else if (arg == "--no-ads") {
             options.noAds = true;
+        } else if (arg == "--window-size") {
+            auto text = value();
+            if (!text)
+                return CommandLineError{"--window-size needs a size WxH in pixels"};
+            options.windowSize = DeviceSize::ParseSize(*text);
+            if (!options.windowSize)
+                return CommandLineError{"--window-size: '" + Engine::Excerpt(*text) +
+                                        "' is not a size WIDTHxHEIGHT with sides of " +
+                                        std::to_string(DeviceSize::kMinSide) + " to " +
+                                        std::to_string(DeviceSize::kMaxSide) + " pixels"};
+        } else if (arg == "--screenshots") {
+            target = &options.screenshots;
+            what = "a directory to write into";
+        } else if (arg == "--sizes") {
+            auto text = value();
+            if (!text)
+                return CommandLineError{"--sizes needs a list of sizes WxH,WxH,..."};
+            sizesText = *text;
         } else if (arg == "--dev") {
             options.developerTools = true;
         } else if (arg == "--settings-window") {
@@ -198,6 +226,28 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
     }
     if (options.showHelp || options.showVersion)
         return options;
+    if (sizesText && !options.screenshots)
+        return CommandLineError{"--sizes needs --screenshots DIR"};
+    if (options.screenshots) {
+        if (sizesText) {
+            auto sizes = DeviceSize::ParseList(*sizesText, options.safeArea);
+            if (auto* error = std::get_if<std::string>(&sizes))
+                return CommandLineError{"--sizes: " + *error};
+            options.sizes = std::get<std::vector<DeviceSize>>(std::move(sizes));
+        } else {
+            options.sizes = DeviceSize::Defaults();
+        }
+        for (const auto& [given, name] : {std::pair{options.headless, "--headless"},
+                                          std::pair{options.autoplay.has_value(), "--autoplay"},
+                                          std::pair{options.screenshot.has_value(), "--screenshot"},
+                                          std::pair{options.benchFrames.has_value(), "--bench-frames"},
+                                          std::pair{options.frames.has_value(), "--frames"},
+                                          std::pair{options.windowSize.has_value(), "--window-size"}})
+            if (given)
+                return CommandLineError{std::string("--screenshots plays the scene in a window of each size; "
+                                                    "it cannot be used with ") +
+                                        name};
+    }
     if (options.headless && options.screenshot)
         return CommandLineError{"--screenshot needs a window; it cannot be used with --headless"};
     if (options.headless && !options.frames && !options.script && !options.autoplay)

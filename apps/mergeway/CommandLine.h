@@ -11,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/ui/SafeAreaInsets.h"
 
+#include "DeviceSizes.h"
+
 namespace App {
 
 struct GameOptions {
@@ -33,6 +35,9 @@ struct GameOptions {
     std::optional<Engine::UI::SafeAreaInsets> safeArea;  // the screen's safe area as edge insets
     bool developerTools = false;                         // the developer tools are on
     bool settingsWindow = false;                         // the settings open as a pausing window
+    std::optional<Engine::Vector2Int> windowSize;        // the window (or headless screen) in pixels
+    std::optional<std::filesystem::path> screenshots;    // device-size screenshots into this directory
+    std::vector<DeviceSize> sizes;                       // ... at these sizes (default: the common ones)
 };
 
 struct CommandLineError {

@@ -140,7 +140,11 @@ void Game::Compose() {
     }
     context.storePageLink =
         Services::StorePageSettings::Load(_options.assetsDirectory / "settings.json").PageLink();
-    context.clips = std::move(_options.clips);
+    if (_options.clips.valid()) {
+        std::promise<std::shared_ptr<Engine::ClipLibrary>> clips;
+        clips.set_value(_options.clips.get());
+        context.clips = clips.get_future();
+    }
     context.practiceLevel = _options.level;
     context.developerTools = _debugSettings.developerTools;
     context.toggleDebugWindow = [this] { ToggleDebugWindow(); };
@@ -294,7 +298,7 @@ int64_t Game::Run(std::optional<int64_t> frames) {
             _boardMarked = true;
             _stats->MarkBoardBuilt();
         }
-        if (_window == nullptr && _script && _script->Finished())
+        if ((_window == nullptr || _options.endWithScript) && _script && _script->Finished())
             break;
     }
     return count;

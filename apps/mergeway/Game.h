@@ -75,7 +75,7 @@ public:
         // Frames run as fast as they can (no frame-rate request): for measurements.
         bool unpaced = false;
         // The game's clips when they are being made elsewhere; made when the game is composed otherwise.
-        std::future<std::shared_ptr<Engine::ClipLibrary>> clips;
+        std::shared_future<std::shared_ptr<Engine::ClipLibrary>> clips;
         // The remote game configuration (the local SDK layer's file).
         Services::RemoteConfigFile remoteConfig;
         // Where the local SDK keeps analytics.db.
@@ -91,6 +91,8 @@ public:
         bool developerTools = false;
         // The settings button opens the pausing settings window in place of the sliding panel.
         bool settingsWindow = false;
+        // A windowed run ends, as a headless one does, when its script has ended.
+        bool endWithScript = false;
     };
 
     // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;

@@ -25,6 +25,7 @@
 #include "game/sounds/SoundAssets.h"
 
 #include "CommandLine.h"
+#include "DeviceScreenshots.h"
 #include "FatalErrors.h"
 #include "Game.h"
 #include "GlDriverResidency.h"
@@ -52,12 +53,12 @@ std::future<std::shared_ptr<Engine::ClipLibrary>> SynthesizeClips() {
 }
 
 std::unique_ptr<Engine::IPlatform> MakePlatform(const App::GameOptions& options, Engine::Input& input) {
+    const Engine::Vector2Int size = options.windowSize.value_or(kScreenSize);
     if (options.headless)
-        return std::make_unique<Engine::HeadlessPlatform>(Engine::HeadlessPlatform::kDefaultStep,
-                                                          kScreenSize);
+        return std::make_unique<Engine::HeadlessPlatform>(Engine::HeadlessPlatform::kDefaultStep, size);
     Engine::GlfwPlatform::Options window;
-    window.width = kScreenSize.x;
-    window.height = kScreenSize.y;
+    window.width = size.x;
+    window.height = size.y;
     window.vsync = !options.benchFrames;
     return std::make_unique<Engine::GlfwPlatform>(window, &input);
 }
@@ -130,6 +131,17 @@ int main(int argc, char** argv) {
 
     // Errors that stop the game (a detached task or frame step that failed) end the run non-zero.
     App::FatalErrors fatal(std::cerr);
+    if (options.screenshots) {
+        // Fresh games in memory: the player's progress is neither read nor touched.
+        App::DeviceScreenshots::Request request;
+        request.directory = *options.screenshots;
+        request.sizes = options.sizes;
+        request.scene = script ? std::move(*script) : App::DeviceScreenshots::DefaultScene();
+        request.seed = Engine::Random::Global().State();
+        session.clips = SynthesizeClips().share();
+        request.session = std::move(session);
+        return fatal.ExitStatus(App::DeviceScreenshots::Run(request, fatal, std::cout, std::cerr));
+    }
     std::unique_ptr<Engine::SqliteStore> store;
     try {
         store = std::make_unique<Engine::SqliteStore>(*dataDir / "progress.db");
@@ -138,7 +150,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        session.clips = SynthesizeClips();
+        session.clips = SynthesizeClips().share();
         Engine::Input input;
         std::unique_ptr<Engine::IPlatform> platform = MakePlatform(options, input);
         if (!options.headless)

@@ -156,6 +156,14 @@ void GlfwPlatform::OnKey(GLFWwindow* window, int key, int, int action, int) {
     platform._pending.push_back({Event::Kind::Key, platform._cursor, action == GLFW_PRESS, *mapped});
 }
 
+std::optional<Vector2Int> GlfwPlatform::MonitorSize() const {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode == nullptr)
+        return std::nullopt;
+    return Vector2Int{mode->width, mode->height};
+}
+
 void GlfwPlatform::FeedPendingInput() {
     if (_input == nullptr)
         return;

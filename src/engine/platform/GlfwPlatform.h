@@ -63,6 +63,8 @@ public:
     bool IsHeadless() const override { return false; }
     Vector2Int ScreenSize() const override { return _framebufferSize; }
     Vector2Int WindowSize() const { return _windowSize; }
+    // The primary monitor's resolution (the X screen under Xvfb); none when GLFW reports no monitor.
+    std::optional<Vector2Int> MonitorSize() const;
     // The GLFW window, for tools that draw on it themselves (the developer window's ImGui layer).
     GLFWwindow* NativeWindow() const { return _window; }
 
