@@ -70,12 +70,7 @@ std::string Shoot(const DeviceScreenshots::Request& request, const DeviceSize& d
 
 // Every size fits the screen (a window beyond its edges reads back undefined pixels); the error names
 // the first that does not.
-std::string CheckScreen(const std::vector<DeviceSize>& sizes) {
-    Engine::GlfwPlatform::Options probe;
-    probe.width = DeviceSize::kMinSide;
-    probe.height = DeviceSize::kMinSide;
-    probe.visible = false;
-    const Engine::GlfwPlatform platform(probe);
+std::string CheckScreen(const Engine::GlfwPlatform& platform, const std::vector<DeviceSize>& sizes) {
     const std::optional<Engine::Vector2Int> screen = platform.MonitorSize();
     if (!screen)
         return {};
@@ -96,8 +91,15 @@ Script DeviceScreenshots::DefaultScene() {
 
 int DeviceScreenshots::Run(const Request& request, FatalErrors& fatal, std::ostream& out,
                            std::ostream& errors) {
+    // A hidden window for the whole run: the window system starts once, not once per size.
+    std::unique_ptr<Engine::GlfwPlatform> probe;
     try {
-        if (const std::string problem = CheckScreen(request.sizes); !problem.empty()) {
+        Engine::GlfwPlatform::Options hidden;
+        hidden.width = DeviceSize::kMinSide;
+        hidden.height = DeviceSize::kMinSide;
+        hidden.visible = false;
+        probe = std::make_unique<Engine::GlfwPlatform>(hidden);
+        if (const std::string problem = CheckScreen(*probe, request.sizes); !problem.empty()) {
             errors << "mergeway: --screenshots: " << problem << "\n";
             return 1;
         }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <GLES3/gl3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
@@ -57,6 +58,10 @@ void ImGuiLayer::Frame(const std::function<void()>& build) {
         build();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The back end is the desktop one: on GL ES its queries of desktop-only state (the polygon mode)
+    // raise GL_INVALID_ENUM. Those are its own; the renderer's checks must see only the game's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
 }
 
 bool ImGuiLayer::WantsPointer() const {
