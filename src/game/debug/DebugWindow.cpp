@@ -38,7 +38,7 @@ void DebugWindow::Draw() {
         return;
     ImGui::SetNextWindowPos({12, 12}, ImGuiCond_FirstUseEver);
     // As tall as the content, within the screen.
-    const float height = std::min(1020.0f, ImGui::GetIO().DisplaySize.y - 24);
+    const float height = std::min(940.0f, ImGui::GetIO().DisplaySize.y - 24);
     ImGui::SetNextWindowSize({470, height}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.92f);
     if (!ImGui::Begin("Developer window (F1)", &_open)) {
