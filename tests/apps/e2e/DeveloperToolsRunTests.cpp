@@ -137,7 +137,11 @@ TEST_F(DeveloperToolsRun, BadSizesAndAScreenTooSmallAreClearErrors) {
         GTEST_SKIP() << "xvfb-run is not installed (scripts/test installs it)";
     const auto small =
         InWindow("800x1400", {"--screenshots", shots.string(), "--sizes", "720x1280,1170x2532"});
-    EXPECT_EQ(small.status, 1) << small.err;
+    // 1 from the game; xvfb-run itself may answer 5 when the game was gone so fast that it could not
+    // clean up its own folder yet.
+    EXPECT_TRUE(small.status == 1 ||
+                (small.status == 5 && small.err.find("xvfb-run: error") != std::string::npos))
+        << small.status << " " << small.err;
     // Checked before the first picture.
     EXPECT_FALSE(fs::exists(shots / "720x1280.png"));
     EXPECT_NE(small.err.find("a 1170x2532 window does not fit the 800x1400 screen; run it under xvfb-run -a "
