@@ -1,6 +1,6 @@
 #include "engine/net/BrowserFetch.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // The JavaScript side keeps every request in Module.mergewayFetches by id until C++ has taken its
 // ending (or aborted it); C++ makes room for the body and the error text, so nothing is allocated

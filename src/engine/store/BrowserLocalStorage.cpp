@@ -1,6 +1,6 @@
 #include "engine/store/BrowserLocalStorage.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // The JavaScript side. Bytes travel as "binary strings" (one character per byte); the last item read
 // waits in Module until C++ has made room for it, so no allocation happens from JavaScript.

@@ -52,6 +52,12 @@ protected:
 
     void SetUp() override {
         device = std::make_unique<AudioDevice>(GetParam());
+#ifdef __EMSCRIPTEN__
+        // The web build's audio output is the browser's Web Audio, which Node does not have; the
+        // silent output that stands in for it is checked by the Silent cases.
+        if (GetParam() == AudioOutput::Device && device->Output() == AudioOutput::Silent)
+            GTEST_SKIP() << "no audio output device here (Web Audio is the browser's)";
+#endif
         ASSERT_EQ(device->Output(), GetParam()) << "opened '" << device->DeviceName() << "'";
     }
 
@@ -161,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AudioDeviceTest,
                          });
 
 TEST(AudioDeviceFallbackTest, WithoutAnOutputDeviceSoundPlaysSilently) {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "needs a fresh process of its own, which this platform cannot start";
+#else
     // In a fresh process, so that OpenAL starts with a backend list that opens no device.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -177,6 +186,7 @@ TEST(AudioDeviceFallbackTest, WithoutAnOutputDeviceSoundPlaysSilently) {
             std::exit(silent ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(AudioDeviceWithoutOutputTest, AcceptsEveryCallAndPlaysNothing) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -82,20 +83,23 @@ TEST_F(InputFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_EQ(Engine::ReadJsonFile(small)["a"], 1);
     EXPECT_EQ(Engine::ReadInputFile(small, 7), R"({"a":1})");
 
-    const fs::path fifo = _dir / "pipe";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         fs::path file;
         uintmax_t limit;
         std::string says;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {small, 6, "is larger than the limit of 6 bytes"},
         {_dir, InputLimits::kMaxFileBytes, "is a directory"},
         {"/dev/zero", InputLimits::kMaxFileBytes, "is not a regular file"},
-        {fifo, InputLimits::kMaxFileBytes, "is not a regular file"},
         {_dir / "missing.json", InputLimits::kMaxFileBytes, "cannot open: No such file"},
     };
+#ifndef __EMSCRIPTEN__
+    // The web build's file system (the host's, through Node) makes no named pipes.
+    const fs::path fifo = _dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo, InputLimits::kMaxFileBytes, "is not a regular file"});
+#endif
     for (const Case& c : cases) {
         try {
             Engine::ReadInputFile(c.file, c.limit);

@@ -114,7 +114,9 @@ public:
     }
 
 private:
-    size_t Below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(_random); }
+    // The generator's own output, reduced here: the standard distributions differ between standard
+    // libraries, and the mutants must be the same on every platform the tests run on.
+    size_t Below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(_random() % n); }
 
     std::string Once(std::string text) {
         const size_t at = Below(text.size() + 1);

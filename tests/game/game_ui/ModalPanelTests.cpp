@@ -16,7 +16,12 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/BrowserLocalStorage.h"
+#include "engine/store/LocalStorageStore.h"
+#else
 #include "engine/store/SqliteStore.h"
+#endif
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -218,6 +223,17 @@ TEST_F(RateUsTest, StarsCanBeChangedAndASecondRateIsIgnored) {
     EXPECT_TRUE(swipes.SwipeGoesThrough());
 }
 
+// The progress store as a run of the game opens it: a file natively, an item of the page's localStorage
+// in the web build.
+std::unique_ptr<Engine::IKeyValueStore> OpenProgressStore(const std::filesystem::path& folder) {
+#ifdef __EMSCRIPTEN__
+    static Engine::BrowserLocalStorage storage;
+    return std::make_unique<Engine::LocalStorageStore>(storage, (folder / "progress").string());
+#else
+    return std::make_unique<Engine::SqliteStore>(folder / "progress.db");
+#endif
+}
+
 // The switches behind the settings panel on a store in a file, so what the panel writes can be read
 // back as the next run would. A base of its own: the scene's panels are destroyed before it.
 struct SettingsServices {
@@ -226,7 +242,7 @@ struct SettingsServices {
                  ("mergeway-settings-panel-" + std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           store((std::filesystem::remove_all(folder), std::filesystem::create_directories(folder),
-                 std::make_unique<Engine::SqliteStore>(folder / "progress.db"))),
+                 OpenProgressStore(folder))),
           haptics(*store),
           sdk(LocalSdk(consent, std::move(supportUrl)), {},
               [this] { return Services::OpenAnalyticsSink(folder); }, *store,
@@ -243,7 +259,7 @@ struct SettingsServices {
     }
 
     std::filesystem::path folder;
-    std::unique_ptr<Engine::SqliteStore> store;
+    std::unique_ptr<Engine::IKeyValueStore> store;
     Services::Haptics haptics;
     Services::LocalBrevokSdk sdk;
     RestrictionsOnly swipes;
@@ -343,9 +359,9 @@ TEST_F(SettingsPanelSuite, TogglesFlipTheSwitchesAndTheNextRunReadsThemBack) {
     EXPECT_FALSE(f.haptics.Enabled()) << "on and off again";
 
     {
-        Engine::SqliteStore nextRun(f.folder / "progress.db");
-        EXPECT_FALSE(Services::Haptics(nextRun).Enabled());
-        EXPECT_EQ(nextRun.GetInt(std::string(Sounds::SoundPlayer::kEnabledKey)), 0);
+        std::unique_ptr<Engine::IKeyValueStore> nextRun = OpenProgressStore(f.folder);
+        EXPECT_FALSE(Services::Haptics(*nextRun).Enabled());
+        EXPECT_EQ(nextRun->GetInt(std::string(Sounds::SoundPlayer::kEnabledKey)), 0);
     }
 
     // Closed, then opened again: the toggles show the stored switches.
