@@ -24,6 +24,7 @@
 #endif
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 
 #include "game/game_input/IInput.h"
@@ -550,6 +551,30 @@ TEST_F(SettingsPanelSuite, WindowPausesTheGameWhileItExistsAndFlipsTheSwitches) 
     f.Window()->Owner().Destroy();
     f.Frames(1);
     EXPECT_EQ(f.timeScales, (std::vector<float>{0, 1, 0, 1, 0, 1}));
+}
+
+TEST_F(SettingsPanelSuite, WindowWithdrawRowOnlyWhereConsentApplies) {
+    float heights[2] = {};
+    float rowHeight = 0;
+    for (const auto consent : {Services::ConsentApplies::No, Services::ConsentApplies::Yes}) {
+        const bool applies = consent == Services::ConsentApplies::Yes;
+        SCOPED_TRACE(applies ? "consent applies" : "consent does not apply");
+        SettingsPanelTest f(consent, SettingsVariant::Window);
+        f.Tap(f.CentreOf("levelUI/settingsButton"));
+        f.Frames(1);
+        ASSERT_NE(f.Window(), nullptr);
+        EXPECT_EQ(static_cast<bool>(f.ui.FindVisible("gameSettingsUI/safeArea/card/withdrawConsent")),
+                  applies);
+        heights[applies] =
+            f.Window()->card->Owner().FindComponent<Engine::UI::RectTransform>()->SizeDelta().y;
+        rowHeight = f.Window()->withdrawRowHeight;
+        if (!applies)
+            continue;
+        f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/withdrawConsent"));
+        EXPECT_EQ(f.store->GetInt(std::string(Services::LocalBrevokSdk::ConsentRevokedKey)), 1);
+    }
+    EXPECT_GT(rowHeight, 0);
+    EXPECT_FLOAT_EQ(heights[1] - heights[0], rowHeight) << "the card is one row shorter without it";
 }
 
 TEST_F(SettingsPanelSuite, WindowSupportRowOpensTheConfiguredSupportPage) {

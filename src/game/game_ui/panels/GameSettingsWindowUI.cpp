@@ -6,8 +6,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "game/services/IBrevokSdk.h"
 #include "game/services/IVibrate.h"
 #include "game/services/Settings.h"
 #include "game/sounds/ISoundPlayer.h"
@@ -26,13 +28,17 @@ Engine::UI::Image* IconOf(Engine::UI::Button* button) {
 void GameSettingsWindowUI::Construct(const PanelContext& context) {
     if (!context.setTimeScale || context.input == nullptr)
         throw std::logic_error("GameSettingsWindowUI needs a way to pause the game and the input");
-    Construct(context.setTimeScale, context.input, context.settings, context.soundPlayer, context.vibrator);
+    Construct(context.setTimeScale, context.input, context.settings, context.soundPlayer, context.vibrator,
+              context.sdk);
 }
 
 void GameSettingsWindowUI::Construct(std::function<void(float)> setTimeScale, GameInput::IInput* input,
                                      Services::Settings* settings, Sounds::ISoundPlayer* soundPlayer,
-                                     Services::IVibrate* vibrator) {
+                                     Services::IVibrate* vibrator, Services::IBrevokSdk* sdk) {
     _setTimeScale = std::move(setTimeScale);
+    _sdk = sdk;
+    _hasWithdrawButton = withdrawConsent != nullptr && sdk != nullptr &&
+                         sdk->DataProtectionApplies() == Services::ConsentApplies::Yes;
     _input = input;
     _settings = settings;
     _soundPlayer = soundPlayer;
@@ -40,6 +46,14 @@ void GameSettingsWindowUI::Construct(std::function<void(float)> setTimeScale, Ga
     if (_input != nullptr) {
         _restriction = std::make_shared<GameInput::InputLock>();
         _input->AddRestriction(_restriction);
+    }
+    // Laid out before its first frame: without the withdraw row the card is one row shorter.
+    if (withdrawConsent != nullptr) {
+        withdrawConsent->Owner().SetActive(_hasWithdrawButton);
+        Engine::UI::RectTransform* rect =
+            card != nullptr ? card->Owner().FindComponent<Engine::UI::RectTransform>() : nullptr;
+        if (!_hasWithdrawButton && rect != nullptr)
+            rect->SetSizeDelta(rect->SizeDelta() - Engine::Vector2{0, withdrawRowHeight});
     }
     if (_setTimeScale) {
         _setTimeScale(0);
@@ -71,6 +85,8 @@ void GameSettingsWindowUI::Start() {
         soundButton->Clicked.Subscribe([this] { SoundClicked.Raise(); });
     if (vibrationButton != nullptr)
         vibrationButton->Clicked.Subscribe([this] { VibrationClicked.Raise(); });
+    if (_hasWithdrawButton)
+        withdrawConsent->Clicked.Subscribe([this] { _sdk->RevokeConsent(); });
 }
 
 void GameSettingsWindowUI::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {
@@ -82,6 +98,8 @@ void GameSettingsWindowUI::OnThemeChanged(const std::shared_ptr<Themes::Theme>& 
         if (Engine::UI::Image* image = IconOf(button.get()); image != nullptr && button.get() != background)
             image->SetColor(ui.uiButtonsColor);
     }
+    if (Engine::UI::Image* image = IconOf(withdrawConsent))
+        image->SetSprite(ui.withdrawConsentIcon);
     if (card != nullptr)
         card->SetColor(ui.uiMazeColor.WithAlpha(1));
     for (const auto& text : Owner().GetComponentsInChildren<Engine::UI::Text>(true)) {

@@ -8,6 +8,8 @@
 //
 // SoundClicked and VibrationClicked are raised by the two buttons. Constructed from a panel context,
 // the window answers them itself by flipping the sound player's and the haptics' stored switches.
+// Where data-protection consent applies, a last row withdraws it (as in the sliding panel); elsewhere
+// that row is hidden and the card is `withdrawRowHeight` shorter.
 
 #include <functional>
 #include <memory>
@@ -44,10 +46,11 @@ public:
     // shows no theme or state and nobody answers its buttons.
     void Construct(std::function<void(float)> setTimeScale, GameInput::IInput* input,
                    Services::Settings* settings, Sounds::ISoundPlayer* soundPlayer,
-                   Services::IVibrate* vibrator);
+                   Services::IVibrate* vibrator, Services::IBrevokSdk* sdk = nullptr);
 
     void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
     bool IsPausing() const { return _pausing; }
+    bool HasWithdrawButton() const { return _hasWithdrawButton; }
 
     Engine::Event<> SoundClicked;
     Engine::Event<> VibrationClicked;
@@ -57,7 +60,9 @@ public:
     Engine::UI::Button* soundButton = nullptr;
     Engine::UI::Button* vibrationButton = nullptr;
     Engine::UI::Button* background = nullptr;
-    Engine::UI::Image* card = nullptr;  // optional: takes the theme's surface colour
+    Engine::UI::Image* card = nullptr;              // optional: takes the theme's surface colour
+    Engine::UI::Button* withdrawConsent = nullptr;  // optional
+    float withdrawRowHeight = 0;
 
 protected:
     void Start() override;
@@ -74,6 +79,8 @@ private:
     Services::Settings* _settings = nullptr;
     Sounds::ISoundPlayer* _soundPlayer = nullptr;
     Services::IVibrate* _vibrator = nullptr;
+    Services::IBrevokSdk* _sdk = nullptr;
+    bool _hasWithdrawButton = false;
     Engine::Event<> _closed;
     Engine::SubscriptionHandle _themeSubscription;
     bool _pausing = false;

@@ -110,14 +110,20 @@ void RegisterSettingsComponents(UITemplates& templates) {
         const std::string vibration = fields.Reference("vibrationButton", {"Button"});
         const std::string background = fields.Reference("background", {"Button"});
         const std::string card = fields.Reference("card", {"Image"}, false);
+        const std::string withdraw = fields.Reference("withdrawConsent", {"Button"}, false);
+        const float withdrawRowHeight = fields.Float("withdrawRowHeight", 0);
+        if (!(withdrawRowHeight >= 0))
+            fields.Fail("withdrawRowHeight", "must not be negative");
         return [=](Engine::GameObject& object, UIReferences& references) {
             GameSettingsWindowUI* panel = object.AddComponent<GameSettingsWindowUI>().get();
+            panel->withdrawRowHeight = withdrawRowHeight;
             references.Defer([=, &references] {
                 panel->closeButton = references.Get<Engine::UI::Button>(close);
                 panel->soundButton = references.Get<Engine::UI::Button>(sound);
                 panel->vibrationButton = references.Get<Engine::UI::Button>(vibration);
                 panel->background = references.Get<Engine::UI::Button>(background);
                 panel->card = references.GetOptional<Engine::UI::Image>(card);
+                panel->withdrawConsent = references.GetOptional<Engine::UI::Button>(withdraw);
             });
         };
     });
