@@ -149,6 +149,7 @@ public:
     DebugTools::DebugJumps& DebugJumps() const { return *_debugJumps; }
     Installers::TimeScaler& TimeScaler() const { return *_timeScaler; }
     CoreMechanic::Gameplay& Gameplay() const { return *_gameplay; }
+    Services::Settings& Settings() const { return *_context.settings; }
 
 private:
     void BindConfigs();

@@ -197,6 +197,48 @@ TEST_F(DebugJumpsTest, TheRewardedModeJumpReachesABonusSlotAndTheDefaultJumpLeav
     EXPECT_TRUE(session.Jumps().IsPending());
 }
 
+// A bonus pack in progress (as a quit in the middle of one leaves it) resumes in its own theme; a jump
+// out of it puts the main theme back, takes the bonus bar away and leaves the pack, for good.
+TEST_F(DebugJumpsTest, AJumpOutOfABonusPackLeavesItAndItsTheme) {
+    std::string mainTheme;
+    {
+        Session session(_dir);
+        ASSERT_TRUE(session.WaitForBoard());
+        mainTheme = session.Installer().Settings().Theme()->Name();
+        ASSERT_TRUE(session.Jumps().JumpToGameMode(GameModeType::Rewarded).accepted);
+        ASSERT_TRUE(session.RunUntil([&] { return !session.Jumps().IsPending(); }));
+        ASSERT_TRUE(session.Installer().LevelProvider().IsBonusSlot());
+    }
+    {
+        Engine::SqliteStore store(_dir / "progress.db");
+        store.SetInt(CoreMechanic::RewardedLevelProvider::IsActiveKey, 1);
+    }
+    std::string target;
+    {
+        Session session(_dir);
+        ASSERT_TRUE(session.WaitForBoard());
+        ASSERT_TRUE(CoreMechanic::RewardedLevelProvider::IsActive());
+        const auto pack = session.Installer().RewardedProvider().Current();
+        ASSERT_TRUE(pack && pack->Theme());
+        EXPECT_EQ(session.Installer().Settings().Theme(), pack->Theme());
+        EXPECT_NE(session.Game().UI().FindVisible("bossProgressBar"), nullptr);
+
+        target = session.Jumps().OrdinaryLevels().at(4).name;
+        ASSERT_TRUE(session.Jumps().JumpToOrdinaryLevel(4).accepted);
+        ASSERT_TRUE(session.WaitForBoard());
+        EXPECT_EQ(session.CurrentLevelName(), target);
+        EXPECT_FALSE(CoreMechanic::RewardedLevelProvider::IsActive());
+        EXPECT_EQ(session.Installer().Settings().Theme()->Name(), mainTheme);
+        EXPECT_TRUE(
+            session.RunUntil([&] { return session.Game().UI().FindVisible("bossProgressBar") == nullptr; }));
+        EXPECT_EQ(session.Installer().Gameplay().NextGameModeType(), GameModeType::Default);
+    }
+    Session reopened(_dir);
+    ASSERT_TRUE(reopened.WaitForBoard());
+    EXPECT_EQ(reopened.CurrentLevelName(), target);
+    EXPECT_EQ(reopened.Installer().Settings().Theme()->Name(), mainTheme);
+}
+
 TEST_F(DebugJumpsTest, RefusedJumpsSayWhyAndChangeNothing) {
     Session session(_dir);
     ASSERT_TRUE(session.WaitForBoard());
