@@ -15,41 +15,14 @@
 
 namespace Themes {
 
-GalaxyThemeBlinkEffect::~GalaxyThemeBlinkEffect() {
-    Stop();
-    if (_quit != nullptr)
-        _quit->Unsubscribe(_quitSubscription);
-}
-
-void GalaxyThemeBlinkEffect::Construct(const ThemeAnimationServices& services) {
-    _levelBuilder = services.levelBuilder;
-    _soundPlayer = services.soundPlayer;
-    _tweens = services.tweens;
-    _random = services.random;
-    _quit = services.applicationQuit;
-    if (_quit != nullptr)
-        _quitSubscription = _quit->Subscribe([this] { ResetTint(); });
-}
-
 void GalaxyThemeBlinkEffect::ResetTint() {
     for (const std::shared_ptr<Engine::Material>& material : _theme.blockMaterials)
         material->SetColor(TintProperty, Engine::Color::White());
 }
 
-void GalaxyThemeBlinkEffect::Stop() {
-    if (_loop) {
-        _loop->Cancel();
-        _loop.reset();
-    }
-}
-
 Engine::Task<> GalaxyThemeBlinkEffect::Activate(bool animate) {
     (void)animate;
-    Stop();
-    if (_levelBuilder != nullptr) {
-        _loop.emplace();
-        Loop(_loop->Token()).Forget();
-    }
+    Restart();
     return Completed();
 }
 
@@ -62,7 +35,7 @@ Engine::Task<> GalaxyThemeBlinkEffect::Deactivate(bool animate) {
 }
 
 Engine::Task<> GalaxyThemeBlinkEffect::Loop(Engine::CancellationToken ct) {
-    Engine::Random& random = _random != nullptr ? *_random : Engine::Random::Global();
+    Engine::Random& random = Random();
     _playEffects = true;
     bool wait = true;
     while (!ct.IsCancellationRequested()) {
@@ -93,9 +66,8 @@ Engine::Task<> GalaxyThemeBlinkEffect::Loop(Engine::CancellationToken ct) {
                                             0, static_cast<int32_t>(_parameters.curves.size())))];
         // Dim and light up again over the blink's time: a blink never leaves a block dimmed.
         const float half = random.Range(_parameters.duration.x, _parameters.duration.y) * 0.5f;
-        Engine::TweenRunner& tweens = _tweens != nullptr ? *_tweens : Engine::TweenRunner::Current();
         Engine::Tween blink =
-            tweens
+            Tweens()
                 .FromTo([material](Engine::Color tint) { material->SetColor(TintProperty, tint); },
                         Engine::Color::White(), _parameters.minTint, half)
                 .SetEase(ease)

@@ -4,7 +4,6 @@
 // stage's start and its win; a board without blocks skips the blink. Deactivating, and the game's quit,
 // put every block material of the theme back to a white tint.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,11 @@
 #include "engine/core/Vector.h"
 #include "engine/tween/Easing.h"
 
-#include "game/themes/animations/ThemeEffect.h"
+#include "game/themes/animations/BlockMaterialThemeEffect.h"
 
 namespace Themes {
 
-class Theme;
-
-class GalaxyThemeBlinkEffect : public ThemeEffect {
+class GalaxyThemeBlinkEffect : public BlockMaterialThemeEffect {
 public:
     static constexpr std::string_view TintProperty = "_Tint";
 
@@ -31,33 +28,24 @@ public:
     };
 
     GalaxyThemeBlinkEffect(const Theme& theme, Parameters parameters)
-        : _theme(theme), _parameters(std::move(parameters)) {}
-    ~GalaxyThemeBlinkEffect() override;
+        : BlockMaterialThemeEffect(theme), _parameters(std::move(parameters)) {}
+    // The loop ends before the parameters it reads.
+    ~GalaxyThemeBlinkEffect() override { Stop(); }
 
-    void Construct(const ThemeAnimationServices& services) override;
     // Starts the blinking anew (replacing a running loop).
     Engine::Task<> Activate(bool animate) override;
     Engine::Task<> Deactivate(bool animate) override;
     void OnLevelStarted() override { _playEffects = true; }
     void OnLevelEnded() override { _playEffects = false; }
 
-    bool IsPlaying() const { return _loop.has_value(); }
     void ResetTint();
 
-private:
-    Engine::Task<> Loop(Engine::CancellationToken ct);
-    void Stop();
+protected:
+    void RestoreMaterials() override { ResetTint(); }
+    Engine::Task<> Loop(Engine::CancellationToken ct) override;
 
-    const Theme& _theme;
+private:
     Parameters _parameters;
-    CoreMechanic::Map::LevelBuilder* _levelBuilder = nullptr;
-    Sounds::ISoundPlayer* _soundPlayer = nullptr;
-    Engine::TweenRunner* _tweens = nullptr;
-    Engine::Random* _random = nullptr;
-    Engine::Event<>* _quit = nullptr;
-    Engine::SubscriptionHandle _quitSubscription;
-    bool _playEffects = false;
-    std::optional<Engine::CancellationSource> _loop;
 };
 
 }  // namespace Themes

@@ -12,33 +12,10 @@
 
 namespace Themes {
 
-GoldThemeShineEffect::~GoldThemeShineEffect() {
-    Stop();
-    if (_quit != nullptr)
-        _quit->Unsubscribe(_quitSubscription);
-}
-
-void GoldThemeShineEffect::Construct(const ThemeAnimationServices& services) {
-    _levelBuilder = services.levelBuilder;
-    _soundPlayer = services.soundPlayer;
-    _tweens = services.tweens;
-    _random = services.random;
-    _quit = services.applicationQuit;
-    if (_quit != nullptr)
-        _quitSubscription = _quit->Subscribe([this] { SetShineCoord(DefaultCoord); });
-}
-
 void GoldThemeShineEffect::SetShineCoord(float coord) {
     _coord = coord;
     for (const std::shared_ptr<Engine::Material>& material : _theme.blockMaterials)
         material->SetFloat(ShineCoordProperty, coord);
-}
-
-void GoldThemeShineEffect::Stop() {
-    if (_loop) {
-        _loop->Cancel();
-        _loop.reset();
-    }
 }
 
 void GoldThemeShineEffect::OnLevelEnded() {
@@ -49,11 +26,7 @@ void GoldThemeShineEffect::OnLevelEnded() {
 Engine::Task<> GoldThemeShineEffect::Activate(bool animate) {
     (void)animate;
     SetShineCoord(DefaultCoord);
-    Stop();
-    if (_levelBuilder != nullptr) {
-        _loop.emplace();
-        Loop(_loop->Token()).Forget();
-    }
+    Restart();
     return Completed();
 }
 
@@ -64,7 +37,7 @@ Engine::Task<> GoldThemeShineEffect::Deactivate(bool animate) {
 }
 
 Engine::Task<> GoldThemeShineEffect::Loop(Engine::CancellationToken ct) {
-    Engine::Random& random = _random != nullptr ? *_random : Engine::Random::Global();
+    Engine::Random& random = Random();
     _playEffects = true;
     bool wait = true;
     while (!ct.IsCancellationRequested()) {
@@ -83,8 +56,7 @@ Engine::Task<> GoldThemeShineEffect::Loop(Engine::CancellationToken ct) {
         const float edge = radius + board.x * 0.5f;
         if (_soundPlayer != nullptr)
             _soundPlayer->Play(RandomPick(_parameters.sounds));
-        Engine::TweenRunner& tweens = _tweens != nullptr ? *_tweens : Engine::TweenRunner::Current();
-        Engine::Tween sweep = tweens
+        Engine::Tween sweep = Tweens()
                                   .FromTo([this](float coord) { SetShineCoord(coord); }, -edge, edge,
                                           board.Length() * _parameters.perUnitTime)
                                   .SetEase(_parameters.curve);

@@ -5,20 +5,17 @@
 // (DefaultCoord).
 
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
 #include "engine/tween/Easing.h"
 
-#include "game/themes/animations/ThemeEffect.h"
+#include "game/themes/animations/BlockMaterialThemeEffect.h"
 
 namespace Themes {
 
-class Theme;
-
-class GoldThemeShineEffect : public ThemeEffect {
+class GoldThemeShineEffect : public BlockMaterialThemeEffect {
 public:
     static constexpr std::string_view ShineCoordProperty = "_ShineCoord";
     // Puts the shine off every block.
@@ -32,10 +29,10 @@ public:
     };
 
     GoldThemeShineEffect(const Theme& theme, Parameters parameters)
-        : _theme(theme), _parameters(std::move(parameters)) {}
-    ~GoldThemeShineEffect() override;
+        : BlockMaterialThemeEffect(theme), _parameters(std::move(parameters)) {}
+    // The loop ends before the parameters it reads.
+    ~GoldThemeShineEffect() override { Stop(); }
 
-    void Construct(const ThemeAnimationServices& services) override;
     Engine::Task<> Activate(bool animate) override;
     Engine::Task<> Deactivate(bool animate) override;
     void OnLevelStarted() override { _playEffects = true; }
@@ -44,23 +41,14 @@ public:
     float ShineCoord() const { return _coord; }
     // Stores the coordinate and writes it into every block material of the theme.
     void SetShineCoord(float coord);
-    bool IsPlaying() const { return _loop.has_value(); }
+
+protected:
+    void RestoreMaterials() override { SetShineCoord(DefaultCoord); }
+    Engine::Task<> Loop(Engine::CancellationToken ct) override;
 
 private:
-    Engine::Task<> Loop(Engine::CancellationToken ct);
-    void Stop();
-
-    const Theme& _theme;
     Parameters _parameters;
     float _coord = DefaultCoord;
-    CoreMechanic::Map::LevelBuilder* _levelBuilder = nullptr;
-    Sounds::ISoundPlayer* _soundPlayer = nullptr;
-    Engine::TweenRunner* _tweens = nullptr;
-    Engine::Random* _random = nullptr;
-    Engine::Event<>* _quit = nullptr;
-    Engine::SubscriptionHandle _quitSubscription;
-    bool _playEffects = false;
-    std::optional<Engine::CancellationSource> _loop;
 };
 
 }  // namespace Themes
