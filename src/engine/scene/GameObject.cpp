@@ -19,6 +19,19 @@ void GameObject::ChildList::Append(std::shared_ptr<GameObject> object) {
     ++count;
 }
 
+void GameObject::ChildList::Prepend(std::shared_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    raw->_prevSibling = nullptr;
+    if (first) {
+        first->_prevSibling = raw;
+    } else {
+        last = raw;
+    }
+    raw->_nextSibling = std::move(first);
+    first = std::move(object);
+    ++count;
+}
+
 std::shared_ptr<GameObject> GameObject::ChildList::Remove(GameObject& object) {
     std::shared_ptr<GameObject>& link = object._prevSibling ? object._prevSibling->_nextSibling : first;
     std::shared_ptr<GameObject> owned = std::move(link);
@@ -144,6 +157,13 @@ void GameObject::Relink(GameObject* newParent) {
     std::shared_ptr<GameObject> owned = OwningList().Remove(*this);
     _parent = newParent;
     OwningList().Append(std::move(owned));
+}
+
+void GameObject::MoveToFront() {
+    ChildList& list = OwningList();
+    if (list.first.get() == this)
+        return;
+    list.Prepend(list.Remove(*this));
 }
 
 void GameObject::Destroy() {

@@ -184,6 +184,7 @@ private:
         std::size_t count = 0;
 
         void Append(std::shared_ptr<GameObject> object);
+        void Prepend(std::shared_ptr<GameObject> object);
         // Unlinks the object (which must be in this list) and returns the list's reference to it.
         std::shared_ptr<GameObject> Remove(GameObject& object);
     };
@@ -222,6 +223,8 @@ private:
     void RefreshActive();
     // Moves the object to the end of another parent's child list (null: the scene's roots).
     void Relink(GameObject* newParent);
+    // Moves the object to the front of its own list (drawn first among its siblings).
+    void MoveToFront();
     ChildList& OwningList();
 
     std::string _name;

@@ -20,6 +20,13 @@ Transform* Transform::Parent() const {
     return parent ? &parent->_transform : nullptr;
 }
 
+void Transform::SetAsFirstSibling() {
+    GameObject& self = *_owner;
+    if (self._destroying)
+        throw std::logic_error("SetAsFirstSibling on destroyed object \"" + self.Name() + "\"");
+    self.MoveToFront();
+}
+
 std::size_t Transform::ChildCount() const {
     return _owner->ChildCount();
 }

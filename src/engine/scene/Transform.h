@@ -74,6 +74,10 @@ public:
     // belongs to another scene; std::logic_error on a destroyed object or parent.
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
+    // Makes the object its parent's first child (or the scene's first root): drawn before its siblings.
+    // std::logic_error on a destroyed object.
+    void SetAsFirstSibling();
+
     std::size_t ChildCount() const;
     // The i-th child in order (i < ChildCount()).
     Transform& Child(std::size_t index) const;

@@ -107,7 +107,16 @@ void Image::SetFillAmount(float amount) {
 
 void Image::PopulateMesh(VertexHelper& mesh, const GraphicContext& context) {
     const Sprite* sprite = nullptr;
-    if (!_sprite.empty()) {
+    // A texture of its own is drawn as a texture sprite would be.
+    static const Sprite kTextured = [] {
+        Sprite textured;
+        textured.kind = Sprite::Kind::Texture;
+        return textured;
+    }();
+    const bool ownTexture = !_texture.empty();
+    if (ownTexture) {
+        sprite = &kTextured;
+    } else if (!_sprite.empty()) {
         sprite = context.sprites.Find(_sprite);
         if (sprite == nullptr) {
             if (!_reportedMissing)
@@ -175,7 +184,7 @@ void Image::PopulateMesh(VertexHelper& mesh, const GraphicContext& context) {
 
     if (_preserveAspect)
         r = Square(r);
-    mesh.texture = &sprite->texture;
+    mesh.texture = ownTexture ? &_texture : &sprite->texture;
     EmitFilled(
         _type, _fillMethod, _fillOrigin, _fillClockwise, _fillAmount,
         [&](float u, float v) {

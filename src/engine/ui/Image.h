@@ -3,7 +3,8 @@
 // colour, filling its rectangle. Filled images show only a part: a horizontal or vertical stretch from
 // one side, or a radial sweep around the centre, by FillAmount (0..1). Icons always keep their
 // proportions and are centred; PreserveAspect does the same for shapes and textures (as a square).
-// A sprite name the library does not know draws nothing (logged once).
+// A sprite name the library does not know draws nothing (logged once). A texture set on the image
+// (SetTexture, a TextureLibrary name, as a material gives it) is drawn in place of the sprite.
 
 #include <string>
 
@@ -23,6 +24,9 @@ public:
 
     const std::string& SpriteName() const { return _sprite; }
     void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
+    // Empty (the default) draws the sprite.
+    const std::string& Texture() const { return _texture; }
+    void SetTexture(std::string texture) { _texture = std::move(texture); }
     Type GetType() const { return _type; }
     void SetType(Type type) { _type = type; }
     FillMethod GetFillMethod() const { return _fillMethod; }
@@ -44,6 +48,7 @@ public:
 
 private:
     std::string _sprite;
+    std::string _texture;
     Type _type = Type::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;
     int _fillOrigin = 0;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,36 @@ TEST_F(ReparentTest, RefusesCyclesOtherScenesAndDestroyedParents) {
     // Nothing moved.
     EXPECT_EQ(item->Parent(), holder.get());
     EXPECT_EQ(holder->ChildCount(), 1u);
+}
+
+TEST(TransformTest, SetAsFirstSiblingMovesAnObjectToTheFrontOfItsSiblings) {
+    Scene scene;
+    auto parent = scene.CreateGameObject("parent");
+    auto a = parent->CreateChild("a");
+    auto b = parent->CreateChild("b");
+    auto c = parent->CreateChild("c");
+    auto names = [&] {
+        std::string joined;
+        parent->ForEachChild([&](GameObject& child) { joined += child.Name(); });
+        return joined;
+    };
+    c->Transform().SetAsFirstSibling();
+    EXPECT_EQ(names(), "cab");
+    b->Transform().SetAsFirstSibling();  // from the middle
+    EXPECT_EQ(names(), "bca");
+    b->Transform().SetAsFirstSibling();  // already first
+    EXPECT_EQ(names(), "bca");
+    // The list stays whole at both ends: new children go last, and removing the last one works.
+    auto d = parent->CreateChild("d");
+    EXPECT_EQ(names(), "bcad");
+    d->Destroy();
+    a->Destroy();
+    EXPECT_EQ(names(), "bc");
+    EXPECT_EQ(parent->ChildCount(), 2u);
+    EXPECT_EQ(&parent->Child(1), c.get());
+
+    c->Destroy();
+    EXPECT_THROW(c->Transform().SetAsFirstSibling(), std::logic_error);
 }
 
 }  // namespace

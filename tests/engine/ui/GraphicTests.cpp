@@ -108,6 +108,26 @@ TEST(UIGraphicTest, IconsKeepTheirProportionsInsideTheirRectangle) {
     EXPECT_NEAR(bounds.y + bounds.height / 2, 1000, 1);
 }
 
+TEST(UIGraphicTest, AnImagesOwnTextureIsDrawnInPlaceOfItsSprite) {
+    Testing::UIFixture fixture;
+    auto object = fixture.Element("image", {0.5f, 0.5f}, {100, 50});
+    auto image = object->AddComponent<Image>("gear");
+    image->SetTexture("checker");
+    image->SetColor({1, 1, 1, 0.5f});
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    const ScreenGeometry& geometry = fixture.ui.Geometry();
+    ASSERT_EQ(geometry.batches.size(), 1u);
+    ASSERT_NE(geometry.batches[0].texture, nullptr);
+    EXPECT_EQ(*geometry.batches[0].texture, "checker");
+    // The whole rectangle (200 x 100 pixels), not the icon's square, in the image's colour.
+    EXPECT_NEAR(Measure(geometry).area, 200 * 100, 1);
+    EXPECT_FLOAT_EQ(geometry.vertices[0].color.a, 0.5f);
+
+    image->SetTexture("");
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_NE(fixture.ui.Geometry().batches[0].atlas, nullptr);
+}
+
 TEST(UIGraphicTest, TextWrapsAndShrinksToStayInsideItsRectangle) {
     Testing::UIFixture fixture;
     auto object = fixture.Element("label", {0.5f, 0.5f}, {200, 400});
