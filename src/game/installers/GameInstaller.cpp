@@ -267,6 +267,7 @@ Themes::IThemeAnimator& GameInstaller::ThemeAnimatorOf(const Themes::Theme& them
         services.soundPlayer = _soundPlayer.get();
         services.rendererData = _context.rendererData;
         services.uiFactory = _uiFactory.get();
+        services.templates = _context.templates;
         services.tweens = _context.tweens;
         services.ct = _destroyCts.Token();
         services.applicationQuit = &CoreMechanic::Gameplay::OnApplicationQuit();

@@ -131,6 +131,23 @@ Image Lawn(int size) {
     return image;
 }
 
+// A full-screen vignette: clear over the middle of the screen, where the board and its numbers are,
+// growing dense towards the corners. White with the density as alpha: the material tints it. Smooth
+// enough to stretch over any screen from a small image.
+Image Vignette(int width, int height) {
+    Image image(width, height, Color::Clear());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float t = std::clamp((d - 0.8f) / 0.6f, 0.0f, 1.0f);
+            image.SetPixel(x, y, Color(1, 1, 1, t * t * (3 - 2 * t)));
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 void ThemeTextures::Register(Engine::TextureLibrary& textures) {
@@ -144,6 +161,9 @@ void ThemeTextures::Register(Engine::TextureLibrary& textures) {
                                             Color(1, 0.9f, 0.55f, 0.55f), 29));
     textures.Register("squared_paper", SquaredPaper(kTileSize));
     textures.Register("lawn", Lawn(kTileSize));
+    // Stretched over the screen once: clamped at its edges, no mipmaps.
+    textures.Register("meadow_vignette", Vignette(64, 112),
+                      {.nearest = false, .repeat = false, .mipmaps = false});
 }
 
 }  // namespace Themes

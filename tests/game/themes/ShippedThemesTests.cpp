@@ -166,9 +166,21 @@ TEST_F(ShippedThemes, NameOnlyTexturesClipsAndEffectsThatExist) {
                  {material->MainTexture(), material->GetTexture(Theme::AddTexProperty)})
                 EXPECT_TRUE(texture.empty() || textures.Find(texture) != nullptr) << texture;
         }
-        for (const auto& effect : theme->animator.themeEffects)
+        for (const auto& effect : theme->animator.themeEffects) {
             for (const std::string& sound : effect.parameters.value("sounds", std::vector<std::string>{}))
                 EXPECT_TRUE(clips->Contains(sound)) << sound;
+            // Full-screen overlays: their UI templates and the image's texture.
+            for (const char* member : {"imageTemplate", "uiParticle"}) {
+                if (effect.parameters.contains(member)) {
+                    EXPECT_TRUE(std::filesystem::exists(
+                        ui / "panels" / (effect.parameters.at(member).get<std::string>() + ".json")))
+                        << effect.parameters.at(member);
+                }
+            }
+            const std::string texture =
+                effect.parameters.value("material", nlohmann::json::object()).value("texture", "");
+            EXPECT_TRUE(texture.empty() || textures.Find(texture) != nullptr) << texture;
+        }
     }
 }
 
@@ -182,9 +194,9 @@ TEST_F(ShippedThemes, EveryAnimationKindIsUsedAndEveryPackPlaysAwayFromTheMainTh
         for (const auto& effect : theme->animator.themeEffects)
             kinds[effect.type]++;
     }
-    for (const char* kind :
-         {"DefaultWinEffect", "GrassWinEffect", "FadeTextureAnimation", "GalaxyThemeBlinkEffect",
-          "GoldThemeShineEffect", "PaperOutlinesEffect", "ScrollTiledTexture"})
+    for (const char* kind : {"DefaultWinEffect", "GrassWinEffect", "FadeTextureAnimation",
+                             "GalaxyThemeBlinkEffect", "GoldThemeShineEffect", "PaperOutlinesEffect",
+                             "ScrollTiledTexture", "FullscreenUIImageEffect", "FullscreenUIParticlesEffect"})
         EXPECT_GT(kinds[kind], 0) << kind;
 
     for (const auto& pack : std::filesystem::directory_iterator(kThemesDirectory.parent_path() / "packs")) {

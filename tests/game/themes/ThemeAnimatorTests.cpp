@@ -11,8 +11,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RendererData.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIParticles.h"
+#include "engine/ui/UISystem.h"
 
 #include "game/board/BoardHarness.h"
 #include "game/configs/LevelAnimationsConfig.h"
@@ -24,11 +32,14 @@
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effects.h"
 #include "game/effects/ParticlePlayer.h"
+#include "game/game_ui/UIFactory.h"
 #include "game/themes/Theme.h"
 #include "game/themes/ThemeAnimator.h"
 #include "game/themes/ThemeLoadError.h"
 #include "game/themes/animations/DefaultWinEffect.h"
 #include "game/themes/animations/FadeTextureAnimation.h"
+#include "game/themes/animations/FullscreenUIImageEffect.h"
+#include "game/themes/animations/FullscreenUIParticlesEffect.h"
 #include "game/themes/animations/GalaxyThemeBlinkEffect.h"
 #include "game/themes/animations/GoldThemeShineEffect.h"
 #include "game/themes/animations/GrassWinEffect.h"
@@ -69,6 +80,8 @@ protected:
         services.tweens = &h.tweens;
         services.ct = lifetime.Token();
         services.applicationQuit = &quit;
+        services.uiFactory = uiFactory;
+        services.templates = uiTemplates;
         themeAnimator->Inject(services);
     }
 
@@ -98,6 +111,9 @@ protected:
     Engine::RendererData pipeline;
     Engine::Event<> quit;
     Engine::CancellationSource lifetime;
+    // Full-screen effects draw on this factory's canvas, made of these templates (none by default).
+    GameUI::IUIFactory* uiFactory = nullptr;
+    const Engine::TemplateRegistry* uiTemplates = nullptr;
     std::unique_ptr<CoreMechanic::LevelAnimator> levelAnimator;
     std::unique_ptr<ThemeAnimator> themeAnimator;
 };
@@ -360,6 +376,199 @@ TEST_F(AnimatorTest, QuitRestoresTheSharedMaterials) {
     EXPECT_EQ(h.theme->blockMaterials[2]->GetColor(kTint), Engine::Color::White()) << "the blink's tint too";
 }
 
+// The animator over a real UI factory and UI system: a root canvas with a panel button on it, and two
+// overlay templates of the test's own (a full-screen image that would take presses if left alone, and
+// a particle layer emitting 40 particles a second that live 0.5 s).
+class FullscreenTest : public AnimatorTest {
+protected:
+    static constexpr Engine::Vector2Int kScreen{720, 1280};
+
+    FullscreenTest() {
+        h.templates.Register("uiRoot", [](Engine::GameObject& object) {
+            object.AddComponent<Engine::UI::Canvas>();
+            object.AddComponent<Engine::UI::RectTransform>();
+        });
+        h.templates.Register("glow", [](Engine::GameObject& object) {
+            auto rect = object.AddComponent<Engine::UI::RectTransform>();
+            rect->SetAnchors({0, 0}, {1, 1});
+            rect->SetSizeDelta({0, 0});
+            object.AddComponent<Engine::UI::Image>("rect");
+        });
+        h.templates.Register("dust", [](Engine::GameObject& object) {
+            auto rect = object.AddComponent<Engine::UI::RectTransform>();
+            rect->SetAnchors({0, 0}, {1, 1});
+            rect->SetSizeDelta({0, 0});
+            Engine::ParticleSystem::Settings settings;
+            settings.rateOverTime = 40;
+            settings.startLifetime = {0.5f, 0.5f};
+            object.AddComponent<Engine::ParticleSystem>(settings)->SetDrawnInWorld(false);
+            object.AddComponent<Engine::UI::UIParticles>();
+        });
+        GameUI::UITemplatesConfig config;
+        config.root = "uiRoot";
+        factory = std::make_unique<GameUI::UIFactory>(ui, h.templates, config, GameUI::PanelContext{});
+        factory->SpawnRoot();
+        // A panel made before any overlay: overlays must still draw under it.
+        auto button = factory->Root()->CreateChild("button");
+        auto rect = button->AddComponent<Engine::UI::RectTransform>();
+        rect->SetAnchors({0.5f, 0.9f}, {0.5f, 0.9f});
+        rect->SetSizeDelta({400, 200});
+        button->AddComponent<Engine::UI::Image>("rect");
+        ui.Refresh(kScreen);
+        uiFactory = factory.get();
+        uiTemplates = &h.templates;
+    }
+
+    Engine::GameObject& Canvas() const { return factory->Canvas()->Owner(); }
+    // How many objects of the template are on the canvas.
+    int OnCanvas(const std::string& name) const {
+        int count = 0;
+        Canvas().ForEachChild([&](Engine::GameObject& child) {
+            count += child.Name() == name && !child.IsDestroyed() ? 1 : 0;
+        });
+        return count;
+    }
+    float OverlayAlpha(const std::string& name) const {
+        for (size_t i = 0; i < Canvas().ChildCount(); ++i)
+            if (Canvas().Child(i).Name() == name)
+                return Canvas().Child(i).GetComponent<Engine::UI::CanvasGroup>()->Alpha();
+        return -1;
+    }
+    // A frame, then whether the UI would keep a press at the screen's centre from becoming a swipe.
+    bool CentreClaimed() {
+        h.RunFrames(1);
+        ui.Refresh(kScreen);
+        return ui.ClaimPress({360, 640});
+    }
+
+    Engine::RenderAssets assets;
+    Engine::UI::UISystem ui{assets};
+    std::unique_ptr<GameUI::UIFactory> factory;
+};
+
+const json kGlow = {{"type", "FullscreenUIImageEffect"},
+                    {"imageTemplate", "glow"},
+                    {"material", {{"texture", "checker"}, {"color", "#FFE0A0"}}},
+                    {"alpha", 0.5}};
+const json kDust = {{"type", "FullscreenUIParticlesEffect"}, {"uiParticle", "dust"}};
+
+TEST_F(FullscreenTest, TheImageFadesInUnderThePanelsWithItsMaterialAndNeverTakesAPress) {
+    Make({{"winEffect", kDefaultWin}, {"themeEffects", {kGlow}}});
+    auto& effect = EffectAt<Themes::FullscreenUIImageEffect>(0);
+    themeAnimator->AnimateThemeIn(true);
+    ASSERT_NE(effect.Instance(), nullptr);
+    EXPECT_EQ(&Canvas().Child(0), effect.Instance()) << "the canvas's first child, under the panel";
+    const auto image = effect.Instance()->GetComponent<Engine::UI::Image>();
+    EXPECT_EQ(image->Texture(), "checker");
+    EXPECT_EQ(image->Color(), *Engine::Color::FromHex("#FFE0A0"));
+    EXPECT_FLOAT_EQ(OverlayAlpha("glow"), 0.0f);
+    h.RunSeconds(0.05f);
+    EXPECT_GT(OverlayAlpha("glow"), 0.1f);
+    EXPECT_LT(OverlayAlpha("glow"), 0.4f);
+    h.RunSeconds(0.1f);
+    EXPECT_FLOAT_EQ(OverlayAlpha("glow"), 0.5f);
+    EXPECT_FALSE(CentreClaimed()) << "a press on the image is a swipe";
+    EXPECT_TRUE(ui.ClaimPress({360, 1152})) << "the panel's button still takes its press";
+
+    // Activated again (a quick switch back): replaced, never doubled; not animated: at its alpha at once.
+    themeAnimator->AnimateThemeIn(false);
+    EXPECT_EQ(OnCanvas("glow"), 1);
+    EXPECT_FLOAT_EQ(OverlayAlpha("glow"), 0.5f);
+}
+
+TEST_F(FullscreenTest, TheImageFadesOutWhenItsThemeGoesAndAnUnanimatedExitRemovesItAtOnce) {
+    Make({{"winEffect", kDefaultWin}, {"themeEffects", {kGlow}}});
+    auto& effect = EffectAt<Themes::FullscreenUIImageEffect>(0);
+    themeAnimator->AnimateThemeIn(false);
+    Engine::Task<> out = effect.Deactivate(true);
+    EXPECT_EQ(effect.Instance(), nullptr) << "forgotten at once";
+    h.RunSeconds(0.05f);
+    EXPECT_EQ(OnCanvas("glow"), 1);
+    EXPECT_LT(OverlayAlpha("glow"), 0.4f) << "fading out, not in";
+    EXPECT_GT(OverlayAlpha("glow"), 0.1f);
+    EXPECT_FALSE(out.IsCompleted());
+    h.RunSeconds(0.1f);
+    EXPECT_TRUE(out.IsCompletedSuccessfully());
+    EXPECT_EQ(OnCanvas("glow"), 0);
+
+    // The game's switches: out without animation, then in again; back and forth leaves one image.
+    themeAnimator->AnimateThemeIn(true);
+    themeAnimator->AnimateThemeOut(false);
+    EXPECT_EQ(OnCanvas("glow"), 0) << "at once";
+    themeAnimator->AnimateThemeIn(true);
+    themeAnimator->AnimateThemeOut(true);
+    themeAnimator->AnimateThemeIn(true);
+    h.RunSeconds(0.3f);
+    EXPECT_EQ(OnCanvas("glow"), 1);
+    EXPECT_FLOAT_EQ(OverlayAlpha("glow"), 0.5f);
+}
+
+TEST_F(FullscreenTest, TheParticleLayerStopsEmittingAndGoesWhenItsLastParticleHasDied) {
+    Make({{"winEffect", kDefaultWin}, {"themeEffects", {kDust}}});
+    auto& effect = EffectAt<Themes::FullscreenUIParticlesEffect>(0);
+    themeAnimator->AnimateThemeIn(false);
+    ASSERT_NE(effect.Instance(), nullptr);
+    EXPECT_EQ(&Canvas().Child(0), effect.Instance());
+    EXPECT_FLOAT_EQ(effect.Instance()->GetComponent<Engine::UI::UIParticles>()->Scale(),
+                    1280.0f / 2960.0f * 100.0f)
+        << "the UI's particle scale";
+    h.RunSeconds(1.0f);
+    const auto system = effect.Instance()->GetComponent<Engine::ParticleSystem>();
+    EXPECT_FALSE(system->Particles().empty());
+    EXPECT_FALSE(CentreClaimed());
+
+    themeAnimator->AnimateThemeOut(false);
+    EXPECT_EQ(effect.Instance(), nullptr);
+    EXPECT_FALSE(system->IsEmitting());
+    h.RunSeconds(0.2f);
+    EXPECT_EQ(OnCanvas("dust"), 1) << "its particles live on";
+    EXPECT_EQ(effect.Leaving(), 1u);
+    // Back within their lifetime: a new layer, while the old one dies out beside it.
+    themeAnimator->AnimateThemeIn(false);
+    EXPECT_EQ(OnCanvas("dust"), 2);
+    h.RunSeconds(0.5f);
+    EXPECT_EQ(OnCanvas("dust"), 1);
+    EXPECT_EQ(effect.Leaving(), 0u);
+    EXPECT_TRUE(effect.Instance()->GetComponent<Engine::ParticleSystem>()->IsEmitting());
+}
+
+TEST_F(FullscreenTest, QuitLeavesNoOverlayBehindAndMissingTemplatesShowNothing) {
+    Make({{"winEffect", kDefaultWin}, {"themeEffects", {kGlow, kDust}}});
+    // One image and one layer leaving, one of each shown.
+    themeAnimator->AnimateThemeIn(false);
+    h.RunSeconds(0.3f);
+    themeAnimator->AnimateThemeOut(true);
+    themeAnimator->AnimateThemeIn(false);
+    h.RunSeconds(0.02f);
+    ASSERT_EQ(OnCanvas("glow"), 2);
+    ASSERT_EQ(OnCanvas("dust"), 2);
+    quit.Raise();
+    EXPECT_EQ(OnCanvas("glow"), 0);
+    EXPECT_EQ(OnCanvas("dust"), 0);
+    EXPECT_EQ(Canvas().ChildCount(), 1u) << "only the panel is left";
+    h.RunSeconds(0.5f);
+    EXPECT_EQ(Canvas().ChildCount(), 1u);
+
+    // Templates nobody registered: the effects stay idle.
+    Make({{"winEffect", kDefaultWin},
+          {"themeEffects",
+           {{{"type", "FullscreenUIImageEffect"}, {"imageTemplate", "none"}, {"material", json::object()}},
+            {{"type", "FullscreenUIParticlesEffect"}, {"uiParticle", "none"}}}}});
+    themeAnimator->AnimateThemeIn(true);
+    themeAnimator->AnimateThemeOut(true);
+    h.RunSeconds(0.2f);
+    EXPECT_EQ(Canvas().ChildCount(), 1u);
+}
+
+TEST_F(FullscreenTest, TheAnimatorsEndTakesItsOverlaysWithIt) {
+    Make({{"winEffect", kDefaultWin}, {"themeEffects", {kGlow, kDust}}});
+    themeAnimator->AnimateThemeIn(true);
+    h.RunSeconds(0.3f);
+    themeAnimator.reset();
+    EXPECT_EQ(Canvas().ChildCount(), 1u);
+    h.RunSeconds(0.2f);
+}
+
 TEST(ThemeAnimatorAssets, BadAssetsNameTheFileAndMember) {
     struct Case {
         json animator;
@@ -385,6 +594,28 @@ TEST(ThemeAnimatorAssets, BadAssetsNameTheFileAndMember) {
         {{{"winEffect", kDefaultWin},
           {"levelChangeAnimation", {{"type", "FadeTextureAnimation"}, {"maxOpacity", 1}}}},
          "animator.levelChangeAnimation.type"},
+        {{{"winEffect", kDefaultWin},
+          {"themeEffects", {{{"type", "FullscreenUIImageEffect"}, {"material", {}}}}}},
+         "animator.themeEffects[0].imageTemplate"},
+        {{{"winEffect", kDefaultWin},
+          {"themeEffects",
+           {{{"type", "FullscreenUIImageEffect"}, {"imageTemplate", "glow"}, {"material", 3}}}}},
+         "animator.themeEffects[0].material"},
+        {{{"winEffect", kDefaultWin},
+          {"themeEffects",
+           {{{"type", "FullscreenUIImageEffect"},
+             {"imageTemplate", "glow"},
+             {"material", {{"color", "orange"}}}}}}},
+         "animator.themeEffects[0].material.color"},
+        {{{"winEffect", kDefaultWin},
+          {"themeEffects",
+           {{{"type", "FullscreenUIImageEffect"},
+             {"imageTemplate", "glow"},
+             {"material", json::object()},
+             {"alpha", 1.5}}}}},
+         "animator.themeEffects[0].alpha"},
+        {{{"winEffect", kDefaultWin}, {"themeEffects", {{{"type", "FullscreenUIParticlesEffect"}}}}},
+         "animator.themeEffects[0].uiParticle"},
     };
     for (const Case& c : cases) {
         auto theme = BoardTests::BoardHarness::TestTheme();

@@ -138,4 +138,11 @@ std::vector<Engine::Ease> AnimationParameters::Eases(std::string_view key) const
     return eases;
 }
 
+AnimationParameters AnimationParameters::Object(std::string_view key) const {
+    const json& value = Require(key);
+    if (!value.is_object())
+        Fail(key, "expected an object");
+    return AnimationParameters(value, _file, Member(key));
+}
+
 }  // namespace Themes

@@ -38,6 +38,9 @@ public:
     // A non-empty list of easings by name.
     std::vector<Engine::Ease> Eases(std::string_view key) const;
 
+    // The parameters of a nested object (a material), with member paths below this one's.
+    AnimationParameters Object(std::string_view key) const;
+
     [[noreturn]] void Fail(std::string_view key, const std::string& problem) const;
 
 private:

@@ -4,6 +4,8 @@
 #include "game/themes/animations/AnimationParameters.h"
 #include "game/themes/animations/DefaultWinEffect.h"
 #include "game/themes/animations/FadeTextureAnimation.h"
+#include "game/themes/animations/FullscreenUIImageEffect.h"
+#include "game/themes/animations/FullscreenUIParticlesEffect.h"
 #include "game/themes/animations/GalaxyThemeBlinkEffect.h"
 #include "game/themes/animations/GoldThemeShineEffect.h"
 #include "game/themes/animations/GrassWinEffect.h"
@@ -23,7 +25,8 @@ namespace {
 bool IsKnown(const std::string& type) {
     for (const char* known :
          {"FadeTextureAnimation", "DefaultWinEffect", "GrassWinEffect", "GalaxyThemeBlinkEffect",
-          "GoldThemeShineEffect", "PaperOutlinesEffect", "ScrollTiledTexture"}) {
+          "GoldThemeShineEffect", "PaperOutlinesEffect", "ScrollTiledTexture", "FullscreenUIImageEffect",
+          "FullscreenUIParticlesEffect"}) {
         if (type == known)
             return true;
     }
@@ -107,6 +110,21 @@ std::unique_ptr<ThemeEffect> ThemeAnimationFactory::Effect(const ThemeAnimatorAs
             parameters.String("rendererData");
         return std::make_unique<PaperOutlinesEffect>(usesPipeline);
     }
+    if (asset.type == "FullscreenUIImageEffect") {
+        const std::string imageTemplate = parameters.String("imageTemplate");
+        // The image's look: its main texture (optional) and colour (white unless given).
+        const AnimationParameters look = parameters.Object("material");
+        Engine::Material material("ui");
+        material.SetMainColor(look.Has("color") ? look.Color("color") : Engine::Color::White());
+        if (look.Has("texture"))
+            material.SetMainTexture(look.String("texture"));
+        const float alpha = parameters.Float("alpha", 1);
+        if (alpha < 0 || alpha > 1)
+            parameters.Fail("alpha", "must lie in [0, 1]");
+        return std::make_unique<FullscreenUIImageEffect>(imageTemplate, std::move(material), alpha);
+    }
+    if (asset.type == "FullscreenUIParticlesEffect")
+        return std::make_unique<FullscreenUIParticlesEffect>(parameters.String("uiParticle"));
     if (asset.type == "ScrollTiledTexture")
         return std::make_unique<ScrollTiledTexture>(parameters.Vector3("scrollSpeed"));
     WrongSlot(asset, file, path, "theme effect");

@@ -12,6 +12,9 @@
 //   GoldThemeShineEffect    perUnitTime, delay, curve (easing), sounds                 theme effect
 //   PaperOutlinesEffect     rendererData (the pipeline's name, "Default")              theme effect
 //   ScrollTiledTexture      scrollSpeed ([x, y, z] units per second)                   theme effect
+//   FullscreenUIImageEffect imageTemplate (a UI template), material ({"texture", "color"}),
+//                           alpha (0..1, default 1)                                     theme effect
+//   FullscreenUIParticlesEffect uiParticle (a UI particle template)                     theme effect
 
 #include <memory>
 #include <string>

@@ -23,7 +23,8 @@ class IEffectManager;
 }
 namespace Engine {
 class RendererData;
-}
+class TemplateRegistry;
+}  // namespace Engine
 namespace GameUI {
 class IUIFactory;
 }
@@ -46,7 +47,9 @@ struct ThemeAnimationServices {
     Sounds::ISoundPlayer* soundPlayer = nullptr;
     // The render pipeline's settings, whose features an effect may switch on and off.
     Engine::RendererData* rendererData = nullptr;
+    // The UI factory, whose root canvas full-screen effects draw on, and the templates they are made of.
     GameUI::IUIFactory* uiFactory = nullptr;
+    const Engine::TemplateRegistry* templates = nullptr;
     Engine::TweenRunner* tweens = nullptr;
     Engine::Random* random = &Engine::Random::Global();
     // The game's token: cancels the waits of win effects.
