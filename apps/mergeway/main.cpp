@@ -43,7 +43,7 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-// Synthesizing the game's sounds takes longer than opening the window: it runs beside the whole
+// The clip library (recipes; each clip is synthesized when it first plays) is made beside the whole
 // start-up, on a thread of lower priority so that the window and the first frame come first.
 std::future<std::shared_ptr<Engine::ClipLibrary>> SynthesizeClips() {
     return std::async(std::launch::async, [] {

@@ -12,14 +12,10 @@ namespace {
 
 using Engine::Synth;
 
+// Every clip is made when it is first played: a theme that never comes costs nothing. A music loop is a
+// megabyte or two of samples and takes a tenth of a second to make; a one-shot well under a millisecond.
 template <typename Recipe>
 void Add(Engine::ClipLibrary& library, std::string name, const Recipe& recipe) {
-    library.Add(Synth::ToClip(std::move(name), Synth::Render(recipe)));
-}
-
-// A music loop is a megabyte or two of samples and takes a tenth of a second to make: it is made when
-// its theme first plays it.
-void Add(Engine::ClipLibrary& library, std::string name, const Synth::MusicLoop& recipe) {
     library.AddDeferred(name, [name, recipe] { return Synth::ToClip(name, Synth::Render(recipe)); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The audio assets the game makes at start-up instead of shipping them: every clip the shipped themes
-// name, synthesized (a few milliseconds for all the effects, about 0.1 s per music loop in a release
-// build), and the mixer "AudioMixer" the sound player plays through.
+// The audio assets the game makes instead of shipping them: every clip the shipped themes name,
+// synthesized when it is first played (a fraction of a millisecond per effect, about 0.1 s per music
+// loop in a release build), and the mixer "AudioMixer" the sound player plays through.
 //
 //     auto clips = Sounds::SoundAssets::CreateClips();
 //     auto mixer = Sounds::SoundAssets::CreateMixer(themes);
@@ -23,8 +23,8 @@ public:
 
     // The clips of every shipped theme under the names their files use: merge pops and shimmers, gate
     // chime and hum, lock click and clank, paint dabs and glows, the win jingles, the level-change
-    // swooshes, the move whooshes, the theme effects' twinkles, and one music loop per theme. The one-shots
-    // are made now; each music loop is a deferred clip, made when it is first played (or prepared).
+    // swooshes, the move whooshes, the theme effects' twinkles, and one music loop per theme. Each is a
+    // deferred clip, made when it is first found (or prepared), so only what plays takes memory.
     static std::shared_ptr<Engine::ClipLibrary> CreateClips();
 
     // The master group "Master" with its volume exposed as "_MasterVolume" (decibels), and under it one

@@ -51,6 +51,16 @@ protected:
     static inline std::shared_ptr<Engine::ClipLibrary>* _clips = nullptr;
 };
 
+TEST(SoundAssets, NoClipIsMadeBeforeItIsFirstFound) {
+    const std::shared_ptr<Engine::ClipLibrary> clips = SoundAssets::CreateClips();
+    ASSERT_GE(clips->Size(), 20u);
+    for (const std::string& name : clips->Names())
+        EXPECT_FALSE(clips->IsMade(name)) << name;
+    ASSERT_NE(clips->Find("merge_pop_1"), nullptr);
+    EXPECT_TRUE(clips->IsMade("merge_pop_1"));
+    EXPECT_FALSE(clips->IsMade("merge_pop_2"));
+}
+
 TEST_F(ShippedSounds, EveryClipAThemeNamesExistsAndSounds) {
     std::set<std::string> effects, music;
     for (const auto& theme : _themes->themes) {
