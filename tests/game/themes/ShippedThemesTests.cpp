@@ -160,6 +160,9 @@ TEST_F(ShippedThemes, NameOnlyTexturesClipsAndEffectsThatExist) {
         // The rewarded prompt shows the preview template and the maze the theme's icon.
         EXPECT_TRUE(std::filesystem::exists(ui / "panels" / (theme->preview + ".json"))) << theme->preview;
         EXPECT_TRUE(sprites.contains(theme->ui.mazeThemeIcon)) << theme->ui.mazeThemeIcon;
+        // The UI's particles: the stage win's and the bonus-series maze's.
+        for (const std::string& particles : {theme->ui.effects.winParticles, theme->ui.effects.mazeParticles})
+            EXPECT_TRUE(std::filesystem::exists(ui / "panels" / (particles + ".json"))) << particles;
         for (const auto* material : {theme->platformMaterial.get(), theme->floorMaterial.get(),
                                      theme->paintableFloorMaterial.get()}) {
             for (const std::string& texture :
