@@ -203,7 +203,9 @@ Task<WebResponse> RunGet(std::shared_ptr<detail::MultiState> state, WebRequest r
 
 }  // namespace
 
-WebClient::WebClient() : _state(std::make_shared<detail::MultiState>()) {}
+// libcurl (and the TLS library under it, a few megabytes of pages once initialised) is set up by the
+// first request: a game that makes none never pays for it.
+WebClient::WebClient() = default;
 
 WebClient::~WebClient() = default;
 
@@ -212,11 +214,13 @@ Task<WebResponse> WebClient::Get(WebRequest request, CancellationToken ct) {
         throw std::invalid_argument("web requests fetch only http and https addresses, not \"" +
                                     DescribeUrl(request.url) + "\"");
     Scheduler::RequireCurrent();
+    if (!_state)
+        _state = std::make_shared<detail::MultiState>();
     return RunGet(_state, std::move(request), std::move(ct));
 }
 
 size_t WebClient::InFlight() const {
-    return _state->inFlight;
+    return _state ? _state->inFlight : 0;
 }
 
 }  // namespace Engine::Net

@@ -1,8 +1,9 @@
 #pragma once
-// Web requests that never block a frame. The client owns one libcurl multi handle; each Get adds a
-// transfer to it and awaits its end with a wait that is polled once per frame, and that poll drives
-// every transfer of the client a step further (connecting, sending, reading whatever has arrived)
-// without waiting on a socket. Name resolution runs on libcurl's own resolver thread, so a slow DNS
+// Web requests that never block a frame. The client owns one libcurl multi handle, made by the first
+// Get (a client that sends nothing never initialises libcurl); each Get adds a transfer to it and
+// awaits its end with a wait that is polled once per frame, and that poll drives every transfer of the
+// client a step further (connecting, sending, reading whatever has arrived) without waiting on a
+// socket. Name resolution runs on libcurl's own resolver thread, so a slow DNS
 // answer never holds the main thread either. Everything else happens on the main thread.
 //
 // Only http and https addresses are fetched, also across redirects (at most kMaxRedirects). The
