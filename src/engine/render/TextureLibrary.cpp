@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 
@@ -29,10 +30,14 @@ Image SoftDot(int size) {
 TextureLibrary::TextureLibrary() {
     Register("white", Image(4, 4, Color::White()));
     Register("black", Image(4, 4, Color::Black()));
-    Register("checker", Image::Checker(256, 8, {0.92f, 0.92f, 0.92f}, {0.62f, 0.62f, 0.62f}),
-             {.nearest = false, .repeat = true, .mipmaps = true});
-    Register("tile", Image::Tile(256, 24, {1, 1, 1}, {0.72f, 0.72f, 0.72f}));
-    Register("particle", SoftDot(64), {.nearest = false, .repeat = false, .mipmaps = true});
+    RegisterDeferred("checker",
+                     [] {
+                         return Image::Checker(256, 8, {0.92f, 0.92f, 0.92f}, {0.62f, 0.62f, 0.62f});
+                     },
+                     {.nearest = false, .repeat = true, .mipmaps = true});
+    RegisterDeferred("tile", [] { return Image::Tile(256, 24, {1, 1, 1}, {0.72f, 0.72f, 0.72f}); });
+    RegisterDeferred("particle", [] { return SoftDot(64); },
+                     {.nearest = false, .repeat = false, .mipmaps = true});
 }
 
 void TextureLibrary::AddSearchDirectory(std::string directory) {
@@ -42,19 +47,42 @@ void TextureLibrary::AddSearchDirectory(std::string directory) {
 
 void TextureLibrary::Register(std::string name, Image image, TextureSampling sampling) {
     _missing.erase(name);
+    _recipes.erase(name);
     _entries.insert_or_assign(
         std::move(name), Entry{std::make_shared<const Image>(std::move(image)), sampling, _nextRevision++});
+}
+
+void TextureLibrary::RegisterDeferred(std::string name, std::function<Image()> make,
+                                      TextureSampling sampling) {
+    if (!make)
+        throw std::invalid_argument("TextureLibrary: a deferred texture needs a recipe");
+    _missing.erase(name);
+    _entries.insert_or_assign(name, Entry{nullptr, sampling, _nextRevision++});
+    _recipes.insert_or_assign(std::move(name), std::move(make));
 }
 
 void TextureLibrary::Unregister(std::string_view name) {
     if (auto found = _entries.find(name); found != _entries.end())
         _entries.erase(found);
+    if (auto recipe = _recipes.find(name); recipe != _recipes.end())
+        _recipes.erase(recipe);
+}
+
+bool TextureLibrary::IsMade(std::string_view name) const {
+    auto found = _entries.find(name);
+    return found != _entries.end() && found->second.image != nullptr;
 }
 
 const TextureLibrary::Entry* TextureLibrary::Find(std::string_view name) {
     auto found = _entries.find(name);
-    if (found != _entries.end())
+    if (found != _entries.end()) {
+        if (found->second.image == nullptr) {
+            auto recipe = _recipes.find(name);
+            found->second.image = std::make_shared<const Image>(recipe->second());
+            _recipes.erase(recipe);
+        }
         return &found->second;
+    }
     if (name.empty() || _missing.contains(name))
         return nullptr;
     return Load(name);

@@ -5,10 +5,15 @@
 // (with ".png" added when the name has no extension). Headless: the renderer uploads each entry and
 // uploads it again when its revision changes.
 //
+// A registered image may also be a recipe that draws it (RegisterDeferred): it is drawn the first time
+// it is found, so the textures of a theme nobody plays take no memory.
+//
 // Built-in names: white, black, checker (8 x 8 light and dark squares), tile (a light square with a
-// soft darker rim, for floors tiled once per cell), particle (a soft round dot).
+// soft darker rim, for floors tiled once per cell), particle (a soft round dot); all but white and black
+// are drawn when first found.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -44,18 +49,24 @@ public:
 
     // Adds or replaces the image under the name.
     void Register(std::string name, Image image, TextureSampling sampling = {});
+    // Adds or replaces a recipe for the image under the name, drawn when the name is first found.
+    void RegisterDeferred(std::string name, std::function<Image()> make, TextureSampling sampling = {});
     // Forgets a registered image (a drawn texture that is no longer needed); nothing for other names.
     void Unregister(std::string_view name);
     // The entry for a name, loading the file on first use; null when nothing answers to it (logged
     // once per name, with the reason when a file was found but could not be read).
     const Entry* Find(std::string_view name);
     bool Contains(std::string_view name) const { return _entries.contains(name); }
+    // Whether the name's image exists now (not a recipe still to be drawn).
+    bool IsMade(std::string_view name) const;
 
 private:
     const Entry* Load(std::string_view name);
 
     std::vector<std::string> _directories;
     std::map<std::string, Entry, std::less<>> _entries;
+    // Recipes of deferred entries whose image is not drawn yet.
+    std::map<std::string, std::function<Image()>, std::less<>> _recipes;
     std::set<std::string, std::less<>> _missing;
     uint64_t _nextRevision = 1;
 };

@@ -151,19 +151,23 @@ Image Vignette(int width, int height) {
 }  // namespace
 
 void ThemeTextures::Register(Engine::TextureLibrary& textures) {
-    textures.Register("starfield",
-                      Specks(256, 140, 0.6f, 1.6f, Color(0.55f, 0.55f, 0.7f), Color::White(), 7));
-    textures.Register(
-        "nebula_dust",
-        Clouds(kTileSize, {Color(0.55f, 0.2f, 0.75f), Color(0.9f, 0.25f, 0.55f), Color(0.25f, 0.35f, 0.9f)},
-               14, 19, 0.09f));
-    textures.Register("gold_flecks", Specks(kTileSize, 40, 0.5f, 1.3f, Color(1, 0.85f, 0.45f, 0),
-                                            Color(1, 0.9f, 0.55f, 0.55f), 29));
-    textures.Register("squared_paper", SquaredPaper(kTileSize));
-    textures.Register("lawn", Lawn(kTileSize));
+    // Each is drawn when a theme first shows it.
+    textures.RegisterDeferred("starfield", [] {
+        return Specks(256, 140, 0.6f, 1.6f, Color(0.55f, 0.55f, 0.7f), Color::White(), 7);
+    });
+    textures.RegisterDeferred("nebula_dust", [] {
+        return Clouds(kTileSize,
+                      {Color(0.55f, 0.2f, 0.75f), Color(0.9f, 0.25f, 0.55f), Color(0.25f, 0.35f, 0.9f)}, 14,
+                      19, 0.09f);
+    });
+    textures.RegisterDeferred("gold_flecks", [] {
+        return Specks(kTileSize, 40, 0.5f, 1.3f, Color(1, 0.85f, 0.45f, 0), Color(1, 0.9f, 0.55f, 0.55f), 29);
+    });
+    textures.RegisterDeferred("squared_paper", [] { return SquaredPaper(kTileSize); });
+    textures.RegisterDeferred("lawn", [] { return Lawn(kTileSize); });
     // Stretched over the screen once: clamped at its edges, no mipmaps.
-    textures.Register("meadow_vignette", Vignette(64, 112),
-                      {.nearest = false, .repeat = false, .mipmaps = false});
+    textures.RegisterDeferred("meadow_vignette", [] { return Vignette(64, 112); },
+                              {.nearest = false, .repeat = false, .mipmaps = false});
 }
 
 }  // namespace Themes

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,37 @@ TEST(TextureLibrary, FindsRegisteredBuiltInAndFileTexturesAndRemembersMissingOne
     EXPECT_FALSE(library.Contains("mask"));
     EXPECT_TRUE(library.Contains("nebula_dust"));
     library.Unregister("never_registered");
+}
+
+TEST(TextureLibrary, DeferredTexturesAreDrawnOnceWhenFirstFound) {
+    Engine::TextureLibrary library;
+    int drawn = 0;
+    library.RegisterDeferred("glow",
+                             [&drawn] {
+                                 ++drawn;
+                                 return Image(2, 2, {1, 0, 0, 1});
+                             },
+                             {.nearest = true, .repeat = false, .mipmaps = false});
+    EXPECT_TRUE(library.Contains("glow"));
+    EXPECT_FALSE(library.IsMade("glow"));
+    EXPECT_FALSE(library.IsMade("checker")) << "built-in patterns wait too";
+    EXPECT_EQ(drawn, 0);
+    const auto* glow = library.Find("glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(Close(glow->image->GetPixel(1, 1), {1, 0, 0, 1}));
+    EXPECT_TRUE(glow->sampling.nearest);
+    const auto revision = glow->revision;
+    EXPECT_EQ(library.Find("glow")->revision, revision) << "drawing it is no new revision to upload";
+    EXPECT_EQ(drawn, 1);
+    // Replaced by an image before it was drawn: the recipe is never run.
+    library.RegisterDeferred("later", [&drawn] {
+        ++drawn;
+        return Image(1, 1);
+    });
+    library.Register("later", Image(3, 3));
+    EXPECT_EQ(library.Find("later")->image->Width(), 3);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_THROW(library.RegisterDeferred("none", nullptr), std::invalid_argument);
 }
 
 TEST(ShaderCatalog, MapsShaderNamesAndDrawsFadedMaterialsBlended) {
