@@ -25,7 +25,12 @@ EM_JS(int, mergeway_fetch_start, (const char* url, int keepBody, double maxBodyB
     }
     request.controller = new AbortController();
     var signal = request.controller.signal;
-    globalThis.fetch(UTF8ToString(url), { method: "GET", redirect: "follow", signal: signal, cache: "no-store" })
+    // A request that keeps no body asks only whether the server answers (a reachability probe): it
+    // goes without CORS, so a server of another origin that sends no CORS headers still counts as
+    // answering; its status is then hidden from the page and reads as 0.
+    var options = { method: "GET", redirect: "follow", signal: signal, cache: "no-store",
+                    mode: keepBody ? "cors" : "no-cors" };
+    globalThis.fetch(UTF8ToString(url), options)
         .then(function(response) {
             request.status = response.status;
             if (!keepBody || !response.body) {
