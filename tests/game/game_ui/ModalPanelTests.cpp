@@ -520,9 +520,9 @@ TEST_F(SettingsPanelSuite, WindowPausesTheGameWhileItExistsAndFlipsTheSwitches) 
     EXPECT_FALSE(f.haptics.Enabled());
     EXPECT_EQ(icon(window->vibrationButton), ui.vibrationOffIcon);
     {
-        Engine::SqliteStore nextRun(f.folder / "progress.db");
-        EXPECT_FALSE(Services::Haptics(nextRun).Enabled());
-        EXPECT_EQ(nextRun.GetInt(std::string(Sounds::SoundPlayer::kEnabledKey)), 0);
+        std::unique_ptr<Engine::IKeyValueStore> nextRun = OpenProgressStore(f.folder);
+        EXPECT_FALSE(Services::Haptics(*nextRun).Enabled());
+        EXPECT_EQ(nextRun->GetInt(std::string(Sounds::SoundPlayer::kEnabledKey)), 0);
     }
     // A tap on the card itself is no dismissal; one on the dimmed background is.
     f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/title"));
