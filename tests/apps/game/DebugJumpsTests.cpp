@@ -239,6 +239,26 @@ TEST_F(DebugJumpsTest, AJumpOutOfABonusPackLeavesItAndItsTheme) {
     EXPECT_EQ(reopened.Installer().Settings().Theme()->Name(), mainTheme);
 }
 
+// A jump while a boss introduction waits for its tap: the introduction goes with its input lock, and
+// the next level takes swipes.
+TEST_F(DebugJumpsTest, AJumpDuringABossIntroductionLeavesTheBoardPlayable) {
+    Session session(_dir);
+    ASSERT_TRUE(session.WaitForBoard());
+    ASSERT_TRUE(session.Jumps().JumpToBoss(LevelType::BossMergeTarget).accepted);
+    ASSERT_TRUE(session.WaitForBoard());
+    ASSERT_TRUE(session.RunUntil([&] { return session.Game().UI().FindVisible("bossUI") != nullptr; }));
+    ASSERT_FALSE(session.Installer().Input().Restrictions().empty()) << "the introduction locks the board";
+
+    ASSERT_TRUE(session.Jumps().JumpToOrdinaryLevel(2).accepted);
+    ASSERT_TRUE(session.WaitForBoard());
+    EXPECT_EQ(session.CurrentLevelName(), session.Jumps().OrdinaryLevels()[2].name);
+    EXPECT_TRUE(session.RunUntil([&] { return session.Game().UI().FindVisible("bossUI") == nullptr; }));
+    session.Game().Autoplay(1, false);
+    session.Game().Run(20000);
+    ASSERT_FALSE(session.Game().Autoplaying()->Failure()) << *session.Game().Autoplaying()->Failure();
+    EXPECT_EQ(session.Game().Autoplaying()->LevelsCompleted(), 1);
+}
+
 TEST_F(DebugJumpsTest, RefusedJumpsSayWhyAndChangeNothing) {
     Session session(_dir);
     ASSERT_TRUE(session.WaitForBoard());

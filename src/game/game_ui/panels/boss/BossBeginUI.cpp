@@ -123,7 +123,11 @@ Engine::Task<BossBeginUI::Shown> BossBeginUI::Show(CoreMechanic::Map::EntityDesc
                 1.0f, 0.3f)
             .SetTarget(&growing);
     }
+    // A panel removed meanwhile (its children gone with it) ends the introduction at any step.
+    const Engine::GameObject* owner = &Owner();
     co_await Engine::Delay(0.4);
+    if (owner->IsDestroyed())
+        co_return Shown{_levelLogo, _bossRank};
 
     SetShown(bossLevelText, true);
     setActive(rankObject, true);
@@ -131,6 +135,8 @@ Engine::Task<BossBeginUI::Shown> BossBeginUI::Show(CoreMechanic::Map::EntityDesc
     if (_bossRank)
         _bossRank->StartFade(true, 0.1f);
     co_await Engine::Delay(0.25);
+    if (owner->IsDestroyed())
+        co_return Shown{_levelLogo, _bossRank};
 
     setActive(logoObject, true);
     SetShown(bossDescription, true);
@@ -160,7 +166,6 @@ Engine::Task<BossBeginUI::Shown> BossBeginUI::Show(CoreMechanic::Map::EntityDesc
     _waiting = true;
     // A panel removed meanwhile ends the wait as a tap would.
     const bool* clicked = &_clicked;
-    const Engine::GameObject* owner = &Owner();
     co_await Engine::WaitUntil([clicked, owner] { return *clicked || owner->IsDestroyed(); });
     _waiting = false;
     if (owner->IsDestroyed())
