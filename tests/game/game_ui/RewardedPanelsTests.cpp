@@ -153,6 +153,8 @@ TEST_F(RewardedPanelsTest, PreviewBurstsPlayTheWinSoundUntilThePromptIsAnswered)
     f.settings->watchRewardedForBonusTheme = false;
     for (const std::shared_ptr<Themes::Theme>& theme : f.themes.themes) {
         SCOPED_TRACE(theme->Name());
+        if (theme->preview.empty())
+            continue;  // a theme may have none (below)
         sounds.played.clear();
         answers.clear();
         std::shared_ptr<IRewardedPrompt> prompt = ShowPrompt(theme);
@@ -160,7 +162,7 @@ TEST_F(RewardedPanelsTest, PreviewBurstsPlayTheWinSoundUntilThePromptIsAnswered)
                                             .Owner()
                                             .GetComponentInChildren<Panels::ThemePreview>(true)
                                             .get();
-        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview, nullptr) << "the preview template " << theme->preview << " has no ThemePreview";
         int emitted = 0;
         preview->ParticleEmitted.Subscribe([&] { ++emitted; });
         Frames(60 * 4);
