@@ -261,6 +261,9 @@ bool DebugJumps::IsPending() const {
 }
 
 DebugJumps::Outcome DebugJumps::Schedule(std::string what, std::function<void()> writes, bool reloadSpecial) {
+    if (_c.practice)
+        return {false,
+                "A practice run (--level) plays one level over and over; it has no sequence to jump in"};
     const bool taken = _c.gameplay->InterruptTurn(
         [this, what, writes = std::move(writes), reloadSpecial](GameModeType interrupted) {
             Apply(what, writes, reloadSpecial, interrupted);

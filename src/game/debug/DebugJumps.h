@@ -61,6 +61,8 @@ public:
         Services::Settings* settings = nullptr;
         const Themes::ThemesConfig* themes = nullptr;
         Engine::IKeyValueStore* store = nullptr;
+        // A practice run plays one level over and over: there is no sequence to jump in.
+        bool practice = false;
     };
 
     // One entry of a sequence as the window lists it.

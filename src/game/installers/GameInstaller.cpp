@@ -251,6 +251,7 @@ void GameInstaller::BindFlow() {
     jumps.settings = &settings;
     jumps.themes = _context.themes;
     jumps.store = _context.store;
+    jumps.practice = _context.practiceLevel != nullptr;
     _debugJumps = std::make_unique<DebugTools::DebugJumps>(jumps);
 }
 

@@ -17,6 +17,7 @@
 #include "game/core/helpers/LevelProvider.h"
 #include "game/core/helpers/RewardedLevelProvider.h"
 #include "game/core/helpers/Stats.h"
+#include "game/core/map/LevelFile.h"
 #include "game/debug/DebugJumps.h"
 
 #include "mergeway/Game.h"
@@ -31,8 +32,10 @@ namespace {
 // One run of the game on the progress file of the test.
 class Session {
 public:
-    explicit Session(const fs::path& dir) : _store(dir / "progress.db") {
+    explicit Session(const fs::path& dir, std::shared_ptr<CoreMechanic::Map::Level> practice = nullptr)
+        : _store(dir / "progress.db") {
         App::Game::Options options;
+        options.level = std::move(practice);
         options.assetsDirectory = MERGEWAY_ASSETS_DIR;
         options.dataDirectory = dir;
         options.loadingTime = 0;
@@ -286,6 +289,19 @@ TEST_F(DebugJumpsTest, RefusedJumpsSayWhyAndChangeNothing) {
     EXPECT_FALSE(jumps.IsPending());
     session.Game().Run(30);
     EXPECT_EQ(session.CurrentLevelName(), level);
+}
+
+TEST_F(DebugJumpsTest, APracticeRunHasNoSequenceToJumpIn) {
+    Session session(_dir, CoreMechanic::Map::LevelFile::Load(std::string(MERGEWAY_ASSETS_DIR) +
+                                                             "/levels/Level_017.json"));
+    ASSERT_TRUE(session.WaitForBoard());
+    for (const DebugTools::DebugJumps::Outcome& outcome :
+         {session.Jumps().JumpToOrdinaryLevel(3), session.Jumps().JumpToBoss(LevelType::BossPaint),
+          session.Jumps().JumpToGameMode(GameModeType::Rewarded)}) {
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_NE(outcome.message.find("practice run"), std::string::npos) << outcome.message;
+    }
+    EXPECT_TRUE(session.Jumps().JumpToTheme("Nebula").accepted);
 }
 
 }  // namespace
