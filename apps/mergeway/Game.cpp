@@ -66,6 +66,9 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     _updateStep = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
         _tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
         _scene.Update(time.deltaTime);
+        // A resized window frames the board again.
+        if (_installer)
+            _installer->LevelBuilder().KeepBoardInView();
     });
     loop.SetInputHook([this](const Engine::FrameTime& time) { OnInput(time); });
     loop.SetTargetFrameRate(_options.unpaced ? -1 : kFrameRate);

@@ -1,6 +1,8 @@
 // The level builder: cell positions, camera framing, placing every kind, respawn for a restart, spawning
 // during play, themes and a description that lies off the board.
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 
 #include "game/core/board/Block.h"
 #include "game/core/board/Wall.h"
+#include "game/core/map/LevelObject.h"
 
 #include "BoardHarness.h"
 
@@ -85,6 +88,65 @@ INSTANTIATE_TEST_SUITE_P(Board, CameraFraming,
                          testing::Values(CameraCase{{3, 5}, {0, 9.66397f, -1.70402f}},
                                          CameraCase{{5, 5}, {0, 11.86252f, -2.09168f}},
                                          CameraCase{{5, 3}, {0, 11.86252f, -2.09168f}}));
+
+// The farthest a corner of the platform's rim reaches from the screen's centre, as a share of half the
+// screen's width.
+float WidestRimShare(const Engine::Camera& camera, Vector2Int size) {
+    const float halfWidth = static_cast<float>(size.x) * 0.5f + CoreMechanic::Map::LevelObject::kRim;
+    const float halfDepth = static_cast<float>(size.y) * 0.5f + CoreMechanic::Map::LevelObject::kRim;
+    float widest = 0;
+    for (const float x : {-halfWidth, halfWidth})
+        for (const float z : {-halfDepth, halfDepth})
+            widest = std::max(widest, std::abs(camera.WorldToViewportPoint({x, 0, z}).x - 0.5f) * 2.0f);
+    return widest;
+}
+
+// Every board size the shipped levels use, on the phone shapes the game is made for and on a tall
+// narrow window.
+TEST(LevelBuilder, NarrowScreensBackTheCameraOffAlongItsLineOfSightUntilTheBoardFits) {
+    const Vector2Int sizes[] = {{3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 4}, {4, 5},
+                                {5, 4}, {5, 5}, {5, 6}, {6, 5}, {6, 6}};
+    for (const Vector2Int size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        BoardHarness square;
+        square.Play(LevelGrid(size, {}));
+        const Vector3 authored = square.camera->Transform().Position();
+
+        for (const float phone : {720.0f / 1280.0f, 1080.0f / 2340.0f, 1170.0f / 2532.0f}) {
+            BoardHarness board;
+            board.camera->SetAspect(phone);
+            board.Play(LevelGrid(size, {}));
+            ExpectNear(board.camera->Transform().Position(), authored, "phone framing");
+        }
+
+        BoardHarness narrow;
+        narrow.camera->SetAspect(420.0f / 1400.0f);
+        narrow.Play(LevelGrid(size, {}));
+        const Engine::Transform& camera = narrow.camera->Transform();
+        EXPECT_LT(WidestRimShare(*narrow.camera, size), 0.985f);
+        EXPECT_GT(camera.Position().Length(), authored.Length());
+        ExpectNear(camera.Position().Normalized(), authored.Normalized(), "same line of sight");
+        ExpectNear(camera.Forward(), (Vector3::Zero() - camera.Position()).Normalized(), "forward");
+    }
+}
+
+TEST(LevelBuilder, AResizedScreenIsFramedAgainAndBackAgain) {
+    BoardHarness board;
+    board.camera->SetAspect(720.0f / 1280.0f);
+    board.Play(". . . . . / . . . . . / . . . . . / . . . . . / . . . . .");
+    const Vector3 authored = board.camera->Transform().Position();
+    board.builder->KeepBoardInView();
+    ExpectNear(board.camera->Transform().Position(), authored, "unchanged screen");
+
+    board.camera->SetAspect(0.3f);
+    board.builder->KeepBoardInView();
+    EXPECT_LT(WidestRimShare(*board.camera, {5, 5}), 0.985f);
+    EXPECT_GT(board.camera->Transform().Position().Length(), authored.Length() * 1.3f);
+
+    board.camera->SetAspect(720.0f / 1280.0f);
+    board.builder->KeepBoardInView();
+    ExpectNear(board.camera->Transform().Position(), authored, "back to the phone's shape");
+}
 
 // Pieces on the outer cells stand inside the board: the slab reaches a fixed rim beyond the cells
 // whatever the board's size, while the floor covers the cells exactly (its texture tiles per cell).

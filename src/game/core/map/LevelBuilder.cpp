@@ -23,6 +23,9 @@ constexpr float kPi = 3.1415927f;
 constexpr float kPortraitAngle = 60.0f;
 constexpr float kLandscapeAngle = 32.20423f;
 constexpr float kCameraTilt = -10.0f;
+// The farthest the board may reach from the screen's centre, as a share of half its width: a window
+// narrower than the framing allows for keeps a margin at the sides instead of cutting the board off.
+constexpr float kMaxHalfWidthShare = 0.98f;
 
 std::string Describe(const EntityDescription& description) {
     std::string text(Entities::ToString(description.type));
@@ -111,6 +114,34 @@ void LevelBuilder::RecalculateCamera() {
     const Engine::Quaternion tilt = Engine::Quaternion::AngleAxis(kCameraTilt, Engine::Vector3::Right());
     camera.SetPosition(tilt * camera.Position());
     camera.SetRotation(tilt * camera.Rotation());
+    FitBoardWidth();
+    _framedAspect = _camera->Aspect();
+}
+
+void LevelBuilder::KeepBoardInView() {
+    if (_framedAspect != 0 && _camera->Aspect() != _framedAspect)
+        RecalculateCamera();
+}
+
+void LevelBuilder::FitBoardWidth() {
+    // The corners of the platform's rim, at the board's place under the camera. Backing off along the
+    // line of sight by d moves every point's depth z to z + d and keeps its sideways offset, so the
+    // offset on screen scales by z / (z + d).
+    const float halfWidth = static_cast<float>(_levelSize.x) * 0.5f + LevelObject::kRim;
+    const float halfDepth = static_cast<float>(_levelSize.y) * 0.5f + LevelObject::kRim;
+    float backOff = 0;
+    for (const float x : {-halfWidth, halfWidth}) {
+        for (const float z : {-halfDepth, halfDepth}) {
+            const Engine::Vector3 point = _camera->WorldToViewportPoint({x, 0, z});
+            const float share = std::abs(point.x - 0.5f) * 2.0f;
+            if (point.z > 0 && share > kMaxHalfWidthShare)
+                backOff = std::max(backOff, (share / kMaxHalfWidthShare - 1.0f) * point.z);
+        }
+    }
+    if (backOff > 0) {
+        Engine::Transform& camera = _camera->Transform();
+        camera.SetPosition(camera.Position() - camera.Forward() * backOff);
+    }
 }
 
 std::shared_ptr<Entities::Entity> LevelBuilder::InstantiateEntity(const EntityDescription& description,

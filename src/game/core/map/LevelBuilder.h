@@ -72,6 +72,9 @@ public:
     // Steps of Build.
     void InitGrid(Engine::Vector2Int levelSize);
     void RecalculateCamera();
+    // Frames the board again when the screen's shape has changed since it was framed (a resized
+    // window); the game calls it once a frame.
+    void KeepBoardInView();
     // The entity for one description at offset + its cell, under the platform; null for a kind that
     // has no entity and for a position off the board (both logged). The merge-target and paint bosses
     // stand on no cell: (-1, -1), not under the platform.
@@ -96,6 +99,7 @@ private:
     void TileFloor(Engine::Material& material, bool tileAdditional) const;
     BuiltLevel Result(const LevelGrid& stage) const;
     void DestroyLeftovers();
+    void FitBoardWidth();
 
     Entities::IPool<Entities::Block>* _blockPool;
     Entities::IPool<Entities::Wall>* _wallPool;
@@ -103,6 +107,8 @@ private:
     const Entities::EntitiesConfig* _entitiesConfig;
     Services::Settings* _settings;
     Engine::Camera* _camera;
+    // The camera's aspect when the board was last framed (0: not framed yet).
+    float _framedAspect = 0;
     const Engine::TemplateRegistry* _templates;
     LevelObject* _levelObject;
     Engine::MeshRenderer* _floorRenderer;
