@@ -76,10 +76,17 @@ public:
     bool end_array() override { return End(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         for (const Frame& frame : _frames) {
-            if (frame.array)
-                _failedAt += "[" + std::to_string(frame.count) + "]";
-            else if (!frame.key.empty() || !_failedAt.empty())
-                _failedAt += (_failedAt.empty() ? "" : ".") + frame.key;
+            // Appended piece by piece: g++ 12 warns (-Wrestrict, wrongly) about the temporaries of
+            // a concatenation here in optimised builds.
+            if (frame.array) {
+                _failedAt += '[';
+                _failedAt += std::to_string(frame.count);
+                _failedAt += ']';
+            } else if (!frame.key.empty() || !_failedAt.empty()) {
+                if (!_failedAt.empty())
+                    _failedAt += '.';
+                _failedAt += frame.key;
+            }
         }
         return false;
     }
