@@ -271,40 +271,43 @@ void Game::KeepFrames() {
 }
 
 int64_t Game::Run(std::optional<int64_t> frames) {
-    int64_t count = 0;
-    while (!frames || count < *frames) {
-        if (!_platform->StepFrame())
-            break;
-        if (_remoteFetch.IsValid() && !_remoteFetch.IsCompleted()) {
-            // The game has not begun while it waits for its remote configuration: these frames are
-            // not counted, and a headless run gives the request the CPU between them.
-            if (_window == nullptr)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        ++count;
-        if (_stats)
-            _stats->MarkFramePresented(count);
-        if (!_installer && (!_remoteFetch.IsValid() || _remoteFetch.IsCompleted())) {
-            Compose();
-            // The screen has been up while the game was composed: that time counts towards its minimum.
-            if (_loadingScreen != nullptr)
-                _loadingScreen->minLoadingTime = std::max(
-                    0.0f,
-                    _loadingScreen->minLoadingTime -
-                        static_cast<float>(_platform->Loop().Time().realtimeSinceStartup - _loadingShownAt));
-        }
-        // The loading screen reports when it has shown the way to the game.
-        if (_installer && !_started && (_loadingScreen == nullptr || _loadingScreen->Activated()))
-            StartGame();
-        if (_stats && !_boardMarked && _installer && _installer->LevelManager().BoardsSetUp() > 0) {
-            _boardMarked = true;
-            _stats->MarkBoardBuilt();
-        }
-        if ((_window == nullptr || _options.endWithScript) && _script && _script->Finished())
-            break;
+    const int64_t start = _framesRun;
+    while ((!frames || _framesRun - start < *frames) && StepFrame()) {
     }
-    return count;
+    return _framesRun - start;
+}
+
+bool Game::StepFrame() {
+    if (!_platform->StepFrame())
+        return false;
+    if (_remoteFetch.IsValid() && !_remoteFetch.IsCompleted()) {
+        // The game has not begun while it waits for its remote configuration: these frames are not
+        // counted, and a headless run gives the request the CPU between them.
+        if (_window == nullptr)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    ++_framesRun;
+    if (_stats)
+        _stats->MarkFramePresented(_framesRun);
+    if (!_installer && (!_remoteFetch.IsValid() || _remoteFetch.IsCompleted())) {
+        Compose();
+        // The screen has been up while the game was composed: that time counts towards its minimum.
+        if (_loadingScreen != nullptr)
+            _loadingScreen->minLoadingTime = std::max(
+                0.0f,
+                _loadingScreen->minLoadingTime -
+                    static_cast<float>(_platform->Loop().Time().realtimeSinceStartup - _loadingShownAt));
+    }
+    // The loading screen reports when it has shown the way to the game.
+    if (_installer && !_started && (_loadingScreen == nullptr || _loadingScreen->Activated()))
+        StartGame();
+    if (!_boardMarked && _installer && _installer->LevelManager().BoardsSetUp() > 0) {
+        _boardMarked = true;
+        if (_stats)
+            _stats->MarkBoardBuilt();
+    }
+    return !((_window == nullptr || _options.endWithScript) && _script && _script->Finished());
 }
 
 void Game::ShowError(const std::string& message) {

@@ -48,6 +48,9 @@
 #include "game/services/RemoteConfigFile.h"
 #include "game/services/StorePageSettings.h"
 #include "game/services/UrlOpener.h"
+#if defined(__EMSCRIPTEN__)
+#include "game/services/WebUrlOpener.h"
+#endif
 #include "game/themes/ThemesConfig.h"
 
 #if MERGEWAY_DEBUG_WINDOW
@@ -126,6 +129,13 @@ public:
     // (headless) the script has ended; the game is composed after the first frame (throwing what the
     // loaders throw). Returns the number of frames run.
     int64_t Run(std::optional<int64_t> frames);
+    // One frame of Run: false once the game should stop (quit requested, window closed, a headless
+    // script ended). For platforms that call back once per frame (the web page).
+    bool StepFrame();
+    // Frames run so far (those waiting for the remote configuration not counted).
+    int64_t FramesRun() const { return _framesRun; }
+    // The first board has been built.
+    bool BoardShown() const { return _boardMarked; }
 
     // The game has stopped on an error: shows it over the board and takes no more swipes.
     void ShowError(const std::string& message);
@@ -168,7 +178,11 @@ private:
     // Web requests outlive nothing they touch: each transfer keeps the client's libcurl state alive.
     Engine::Net::WebClient _webClient;
     Services::NetworkHelper _network;
+#if defined(__EMSCRIPTEN__)
+    Services::WebUrlOpener _urlOpener;
+#else
     Services::DesktopUrlOpener _urlOpener;
+#endif
     // The remote configuration being fetched; empty when there is no address or once it is applied.
     Engine::Task<Services::BrevokGameConfig> _remoteFetch;
 
@@ -186,6 +200,7 @@ private:
     double _loadingShownAt = 0;
     bool _started = false;
     bool _boardMarked = false;
+    int64_t _framesRun = 0;
     std::unique_ptr<ErrorNotice> _errorNotice;
     std::shared_ptr<GameInput::InputLock> _errorLock;
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -40,9 +41,20 @@ std::string Trim(const std::string& text) {
 // A finite number >= 0, the whole word.
 std::optional<double> ParseAmount(const std::string& word) {
     double value = 0;
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value < 0)
         return std::nullopt;
+#else
+    // No floating-point from_chars in this standard library: strtod over the same plain decimal
+    // forms (the C locale is the only one the program uses).
+    if (word.empty() || word.find_first_not_of("0123456789.eE+-") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+#endif
     return value;
 }
 

@@ -43,7 +43,12 @@ void ClipLibrary::Prepare(std::string_view name) const {
     Entry& entry = found->second;
     if (entry.clip != nullptr || entry.making.valid())
         return;
+#if defined(__EMSCRIPTEN__)
+    // One thread on the web: the clip is made when it is first asked for.
+    return;
+#else
     entry.making = std::async(std::launch::async, entry.make);
+#endif
 }
 
 bool ClipLibrary::IsMade(std::string_view name) const {

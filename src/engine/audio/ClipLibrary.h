@@ -31,6 +31,7 @@ public:
     // Null when the library has no clip of that name. A deferred clip is made now (or waited for).
     std::shared_ptr<const AudioClip> Find(std::string_view name) const;
     // Starts making a deferred clip in the background; nothing for one made already or an unknown name.
+    // Nothing on the web, which has one thread: there the clip is made by the Find that needs it.
     void Prepare(std::string_view name) const;
     // Whether the name stands for a clip that exists now (not a recipe still to be made).
     bool IsMade(std::string_view name) const;

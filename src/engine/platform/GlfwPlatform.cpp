@@ -5,6 +5,10 @@
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/WebCanvas.h"
+#endif
+
 namespace Engine {
 
 namespace {
@@ -52,8 +56,10 @@ std::optional<Key> MapKey(int key) {
             return Key::D;
         case GLFW_KEY_R:
             return Key::R;
+#if !defined(__EMSCRIPTEN__)
         case GLFW_KEY_ESCAPE:
             return Key::Escape;
+#endif
         case GLFW_KEY_SPACE:
             return Key::Space;
         case GLFW_KEY_ENTER:
@@ -80,13 +86,17 @@ GlfwPlatform::GlfwPlatform(Options options, Input* input) : _input(input) {
 
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+#if !defined(__EMSCRIPTEN__)
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+#endif
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+#if defined(GLFW_SCALE_TO_MONITOR)
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
     _window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (_window == nullptr) {
         const std::string reason = TakeGlfwError();
@@ -98,13 +108,25 @@ GlfwPlatform::GlfwPlatform(Options options, Input* input) : _input(input) {
     glfwMakeContextCurrent(_window);
     glfwSwapInterval(options.vsync ? 1 : 0);
     glfwSetWindowUserPointer(_window, this);
+    glfwSetKeyCallback(_window, OnKey);
+#if defined(__EMSCRIPTEN__)
+    // The canvas's buffer pixels are the window's coordinates there: both sizes are the buffer's.
+    _canvas = std::make_unique<WebCanvas>("#canvas", [this](Vector2 position, std::optional<bool> pressed) {
+        _cursor = ToPixels(position.x, position.y);
+        if (pressed)
+            _pending.push_back({Event::Kind::Button, _cursor, *pressed});
+        else
+            _pending.push_back({Event::Kind::Move, _cursor});
+    });
+    _framebufferSize = _windowSize = _canvas->BufferSize();
+#else
     glfwSetFramebufferSizeCallback(_window, OnFramebufferSize);
     glfwSetWindowSizeCallback(_window, OnWindowSize);
     glfwSetCursorPosCallback(_window, OnCursor);
     glfwSetMouseButtonCallback(_window, OnMouseButton);
-    glfwSetKeyCallback(_window, OnKey);
     glfwGetFramebufferSize(_window, &_framebufferSize.x, &_framebufferSize.y);
     glfwGetWindowSize(_window, &_windowSize.x, &_windowSize.y);
+#endif
 
     if (_input != nullptr)
         _loop.SetInputHook([this](const FrameTime&) { FeedPendingInput(); });
@@ -112,6 +134,9 @@ GlfwPlatform::GlfwPlatform(Options options, Input* input) : _input(input) {
 
 GlfwPlatform::~GlfwPlatform() {
     _loop.SetInputHook({});
+#if defined(__EMSCRIPTEN__)
+    _canvas.reset();
+#endif
     glfwDestroyWindow(_window);
     if (--LiveWindows() == 0)
         glfwTerminate();
@@ -195,13 +220,21 @@ bool GlfwPlatform::StepFrame() {
         _quitRequested = true;
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    _framebufferSize = _windowSize = _canvas->Fit();
+#endif
     _loop.RunFrame(seconds);
     // The input hook took this frame's events; without one they are dropped.
     _pending.clear();
     if (_keepLastFrame)
         CaptureFrame();
     glfwSwapBuffers(_window);
+#if defined(__EMSCRIPTEN__)
+    // The browser paces the frames (one per animation frame); its thread never sleeps.
+    _pacer.EndFrame(0);
+#else
     _pacer.EndFrame(_loop.TargetFrameRate());
+#endif
     return true;
 }
 

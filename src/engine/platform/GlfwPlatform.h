@@ -14,8 +14,14 @@
 //
 // Screenshots: with SetKeepLastFrame(true), every presented frame is copied before it is shown, and
 // ReadPixels()/SavePng() give the last one.
+//
+// On the web the window is the page's canvas (WebCanvas): its drawing buffer follows the page's
+// layout and device-pixel ratio at every frame, the pointer comes from the browser's mouse and touch
+// events, Escape is not a key (a page is closed by the browser), and StepFrame never sleeps: the page
+// calls it once per animation frame.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +38,8 @@
 struct GLFWwindow;
 
 namespace Engine {
+
+class WebCanvas;
 
 class GlfwPlatform : public IPlatform {
 public:
@@ -115,6 +123,9 @@ private:
     std::vector<Event> _pending;
     std::function<bool()> _keysTaken;
     FramePacer _pacer{kMaxFrameSeconds};
+#if defined(__EMSCRIPTEN__)
+    std::unique_ptr<WebCanvas> _canvas;
+#endif
     FrameLoop _loop;
 };
 

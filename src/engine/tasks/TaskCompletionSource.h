@@ -7,7 +7,6 @@
 // nothing waits forever on a source that is gone. Needs no scheduler. T must be copyable.
 
 #include <algorithm>
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Coroutine.h"
 #include "engine/tasks/Task.h"
 
 namespace Engine {

@@ -13,7 +13,11 @@ namespace {
 
 // Whether a default device can exist at all: a chosen OpenAL backend, a sound card, or a sound server's
 // socket. Without any, opening the default device only fills stderr with the sound library's errors.
+// In a browser the page's audio is the device, always there.
 bool MayHaveOutputDevice() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
     if (std::getenv("ALSOFT_DRIVERS") != nullptr || std::getenv("PULSE_SERVER") != nullptr)
         return true;
     std::error_code error;
@@ -25,6 +29,7 @@ bool MayHaveOutputDevice() {
     const std::filesystem::path dir(runtime);
     return std::filesystem::exists(dir / "pulse" / "native", error) ||
            std::filesystem::exists(dir / "pipewire-0", error);
+#endif
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // Internals of Task<T>: the part of a task's promise that does not depend on its result type.
 // Only Task, the Scheduler and the awaiters use it; game code never names anything in here.
 
-#include <coroutine>
 #include <exception>
 #include <string>
+
+#include "engine/tasks/Coroutine.h"
 
 namespace Engine {
 class Scheduler;
@@ -20,11 +21,16 @@ struct TaskAwaiterBase {
 };
 
 struct PromiseBase {
+    // Hands control to the awaiting coroutine by returning its handle (a tail call), or, where tail
+    // calls cannot be relied on, by resuming it from here.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         template <typename Promise>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> handle) noexcept {
-            return handle.promise().OnFinalSuspend();
+        auto await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+            if constexpr (kSymmetricTransfer)
+                return handle.promise().OnFinalSuspend();
+            else
+                handle.promise().OnFinalSuspend().resume();
         }
         void await_resume() const noexcept {}
     };

@@ -2,13 +2,13 @@
 // Internals of the frame waits: one entry of the scheduler's wait lists. The awaiters in
 // Awaitables.h derive from it; it lives in the waiting coroutine's frame for the wait's duration.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 
 #include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Coroutine.h"
 
 namespace Engine {
 class Scheduler;

@@ -1,0 +1,132 @@
+// mergeway on the web: the game in the page's canvas (web/index.html), one frame per animation frame
+// of the browser and no threads. The page reads the game's state through the few functions exported
+// below (web/mergeway.js turns them into window.mergeway).
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/platform/GlfwPlatform.h"
+#include "engine/store/MemoryStore.h"
+
+#include "game/core/LevelManager.h"
+#include "game/core/helpers/Stats.h"
+
+#include "FatalErrors.h"
+#include "Game.h"
+#include "ScriptPlayer.h"
+
+namespace {
+
+// Where the page's preloaded files are (see cmake/Web.cmake): the shipped data, and a folder of
+// the page's own memory for what the game writes beside its progress.
+constexpr const char* kAssetsDirectory = "/assets";
+constexpr const char* kDataDirectory = "/data";
+
+// Everything that lives as long as the page: the main loop outlives main().
+struct WebSession {
+    // ---- seam: the browser's store ----
+    // Progress is kept in memory for the life of the page until the localStorage store takes this
+    // place; nothing else in this file depends on which store it is.
+    Engine::MemoryStore store;
+    // ---- end of seam ----
+    Engine::Input input;
+    App::FatalErrors fatal{std::cerr};
+    std::unique_ptr<App::Game> game;
+    Engine::SubscriptionHandle stopped;
+    std::string lastAnswer;  // the text an exported function last returned
+};
+
+WebSession* Session() {
+    static WebSession* session = nullptr;
+    if (session == nullptr)
+        session = new WebSession();
+    return session;
+}
+
+// Tells the page, which shows the message over the canvas.
+void ReportToPage(const char* kind, const std::string& message) {
+    EM_ASM(
+        {
+            if (window.mergewayPage)
+                window.mergewayPage.report(UTF8ToString($0), UTF8ToString($1));
+        },
+        kind, message.c_str());
+}
+
+void StepFrame(void*) {
+    WebSession& session = *Session();
+    bool running = false;
+    try {
+        running = session.game->StepFrame();
+    } catch (const std::exception& error) {
+        session.fatal.Report(error.what());
+    }
+    if (running)
+        return;
+    emscripten_cancel_main_loop();
+    // Everything the game saves is saved as it changes; ending it frees the frames still waiting.
+    session.game.reset();
+    ReportToPage("ended", "The game has ended. Reload the page to play again.");
+}
+
+}  // namespace
+
+extern "C" {
+
+// {"ready":bool,"frames":N,"levelsPlayed":N,"stage":N}: ready once the game's first board is built;
+// levelsPlayed is the number the level caption shows, stage the stage being played in the level.
+EMSCRIPTEN_KEEPALIVE const char* mergeway_state() {
+    WebSession& session = *Session();
+    nlohmann::json state = {{"ready", false}, {"frames", 0}};
+    if (const App::Game* game = session.game.get()) {
+        state["frames"] = game->FramesRun();
+        state["ready"] = game->BoardShown();
+        if (game->IsComposed()) {
+            state["levelsPlayed"] = CoreMechanic::Stats::LevelsPlayed();
+            state["stage"] = game->Installer()->LevelManager().CurrentStage();
+        }
+    }
+    session.lastAnswer = state.dump();
+    return session.lastAnswer.c_str();
+}
+
+// The visible UI elements, as the script command ui-tree writes them.
+EMSCRIPTEN_KEEPALIVE const char* mergeway_ui_tree() {
+    WebSession& session = *Session();
+    session.lastAnswer = session.game ? App::ScriptPlayer::UITreeJson(session.game->UI()) : "{}";
+    return session.lastAnswer.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    WebSession& session = *Session();
+    try {
+        App::Game::Options options;
+        options.assetsDirectory = kAssetsDirectory;
+        options.dataDirectory = kDataDirectory;
+        Engine::GlfwPlatform::Options window;
+        window.title = "Mergeway";
+        auto platform = std::make_unique<Engine::GlfwPlatform>(window, &session.input);
+        session.game = std::make_unique<App::Game>(std::move(platform), session.input, session.store,
+                                                   std::move(options));
+    } catch (const std::exception& error) {
+        std::cerr << "mergeway: " << error.what() << "\n";
+        ReportToPage("error", std::string("The game could not start: ") + error.what());
+        return 1;
+    }
+    // An error that stops the game is shown over the board; the page stays as it is.
+    session.stopped = session.fatal.Stopped.Subscribe([&session](const std::string& message) {
+        if (session.game)
+            session.game->ShowError(message);
+        ReportToPage("error", message);
+    });
+    // The browser calls StepFrame once per animation frame; main returns and the page lives on.
+    emscripten_set_main_loop_arg(StepFrame, nullptr, 0, false);
+    return 0;
+}

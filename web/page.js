@@ -1,0 +1,139 @@
+// The page around the game (mergeway.js, the compiled game): it checks that the browser has WebGL 2,
+// shows the download's progress until the game draws its first frame, unlocks audio on the first
+// touch, click or key, and puts any error that stops the game on the page.
+//
+// For tests and tools it offers window.mergeway:
+//   mergeway.loaded     true once the game has drawn its first frame (its own loading screen)
+//   mergeway.ready      true once the game's first board is built
+//   mergeway.error      the message of an error that stopped or prevented the game, else null
+//   mergeway.state()    {ready, frames, levelsPlayed, stage} (levelsPlayed: the number the level
+//                       caption shows; stage: the stage being played in the level)
+//   mergeway.uiTree()   the visible UI elements, {screen: [w, h], elements: [{path, rect: [x, y, w, h],
+//                       interactable}]}, rectangles in canvas pixels from the top left
+'use strict';
+(function () {
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+  const statusText = document.getElementById('status-text');
+  const progressBar = document.getElementById('progress-bar');
+
+  const hook = {
+    loaded: false,
+    ready: false,
+    error: null,
+    state: () => ({ready: false, frames: 0}),
+    uiTree: () => ({screen: [0, 0], elements: []}),
+  };
+  window.mergeway = hook;
+
+  function showStatus(text, failed) {
+    statusText.textContent = text;
+    status.classList.toggle('failed', !!failed);
+    status.classList.remove('hidden');
+  }
+
+  function fail(message) {
+    if (hook.error === null)
+      hook.error = message;
+    showStatus(message, true);
+  }
+
+  // The game reports here (apps/mergeway/WebMain.cpp): "error" for an error that stopped it,
+  // "ended" when it has ended.
+  window.mergewayPage = {
+    report(kind, message) {
+      if (kind === 'error')
+        fail(message);
+      else
+        showStatus(message, false);
+    },
+  };
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('Mergeway cannot run in this browser: it needs WebGL 2, which is missing or turned off. ' +
+         'A current Chrome, Firefox, Safari or Edge has it.');
+    return;
+  }
+
+  // Browsers start audio suspended until the player does something on the page, and only some
+  // events count (a touch's end, a click, a key; not a touch's start). Every audio context the game
+  // makes is resumed at such an event until all of them run.
+  const contexts = [];
+  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    const TrackedAudioContext = function (...args) {
+      const context = new NativeAudioContext(...args);
+      contexts.push(context);
+      return context;
+    };
+    TrackedAudioContext.prototype = NativeAudioContext.prototype;
+    window.AudioContext = TrackedAudioContext;
+    window.webkitAudioContext = TrackedAudioContext;
+  }
+  const unlockEvents = ['touchend', 'pointerup', 'mouseup', 'click', 'keydown'];
+  function unlockAudio() {
+    for (const context of contexts)
+      if (context.state === 'suspended')
+        context.resume().then(stopWhenUnlocked, () => {});
+    stopWhenUnlocked();
+  }
+  function stopWhenUnlocked() {
+    if (contexts.length > 0 && contexts.every((context) => context.state === 'running'))
+      for (const name of unlockEvents)
+        window.removeEventListener(name, unlockAudio, true);
+  }
+  for (const name of unlockEvents)
+    window.addEventListener(name, unlockAudio, true);
+
+  // Keys go to the game without the player clicking the canvas first.
+  canvas.focus();
+  window.addEventListener('keydown', (event) => {
+    if (event.key.startsWith('Arrow') || event.key === ' ')
+      event.preventDefault();
+  });
+  // A long press would open the browser's menu over the board.
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  function watchFrames() {
+    if (hook.error !== null)
+      return;
+    const state = hook.state();
+    if (state.frames > 0 && !hook.loaded) {
+      hook.loaded = true;
+      status.classList.add('hidden');
+    }
+    hook.ready = !!state.ready;
+    if (!hook.ready)
+      requestAnimationFrame(watchFrames);
+  }
+
+  window.Module = {
+    canvas: canvas,
+    // "Downloading data... (done/total)" while the preloaded files arrive.
+    setStatus(text) {
+      const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (parts)
+        progressBar.style.width = `${Math.round(100 * Number(parts[1]) / Number(parts[2]))}%`;
+      else if (text === '' && !hook.loaded)
+        progressBar.style.width = '100%';
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort(what) {
+      fail(`The game stopped: ${what}. Reload the page to try again.`);
+    },
+    onRuntimeInitialized() {
+      const state = Module.cwrap('mergeway_state', 'string', []);
+      const uiTree = Module.cwrap('mergeway_ui_tree', 'string', []);
+      hook.state = () => JSON.parse(state());
+      hook.uiTree = () => JSON.parse(uiTree());
+      requestAnimationFrame(watchFrames);
+    },
+  };
+
+  window.addEventListener('error', (event) => fail(`The game stopped: ${event.message}`));
+  const game = document.createElement('script');
+  game.src = 'mergeway.js';
+  game.onerror = () => fail('The game could not be downloaded. Check the connection and reload the page.');
+  document.body.appendChild(game);
+})();
