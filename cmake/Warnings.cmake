@@ -1,4 +1,11 @@
 # Warnings apply to our own targets only; call on each target we define.
 function(mergeway_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(EMSCRIPTEN)
+    # The web toolchain's standard library has coroutines only in their pre-standard header, which
+    # src/engine/tasks/Coroutine.h maps to the standard names (the compiler notes every use), and
+    # JavaScript written inline (EM_ASM) names its arguments $0, $1, ...
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine
+                                             -Wno-dollar-in-identifier-extension)
+  endif()
 endfunction()

@@ -7,9 +7,6 @@
 # caught inside a coroutine.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# This toolchain's standard library has coroutines only in their pre-standard header, which
-# src/engine/tasks/Coroutine.h maps to the standard names; the compiler notes every use of it.
-add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Header-only libraries from the Debian packages. Only their own headers are staged for the web
 # compiler: adding /usr/include itself would bring the host's C library headers in.

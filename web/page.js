@@ -38,12 +38,22 @@
     showStatus(message, true);
   }
 
+  // A note that leaves the game playable, shown for a while at the bottom of the page.
+  function notify(message) {
+    const notice = document.getElementById('notice');
+    notice.textContent = message;
+    notice.hidden = false;
+    setTimeout(() => { notice.hidden = true; }, 8000);
+  }
+
   // The game reports here (apps/mergeway/WebMain.cpp): "error" for an error that stopped it,
-  // "ended" when it has ended.
+  // "ended" when it has ended, "notice" for a note beside the game.
   window.mergewayPage = {
     report(kind, message) {
       if (kind === 'error')
         fail(message);
+      else if (kind === 'notice')
+        notify(message);
       else
         showStatus(message, false);
     },

@@ -11,7 +11,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/GlfwPlatform.h"
+#include "engine/store/BrowserLocalStorage.h"
+#include "engine/store/LocalStorageStore.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/StoreError.h"
 
 #include "game/core/LevelManager.h"
 #include "game/core/helpers/Stats.h"
@@ -26,14 +29,15 @@ namespace {
 // the page's own memory for what the game writes beside its progress.
 constexpr const char* kAssetsDirectory = "/assets";
 constexpr const char* kDataDirectory = "/data";
+// The page's localStorage item that holds the progress store.
+constexpr const char* kProgressItem = "mergeway/progress";
 
 // Everything that lives as long as the page: the main loop outlives main().
 struct WebSession {
-    // ---- seam: the browser's store ----
-    // Progress is kept in memory for the life of the page until the localStorage store takes this
-    // place; nothing else in this file depends on which store it is.
-    Engine::MemoryStore store;
-    // ---- end of seam ----
+    // Progress in the page's localStorage, kept across reloads; in memory for this page only where
+    // the browser refuses storage (a private window may).
+    std::unique_ptr<Engine::BrowserLocalStorage> storage;
+    std::unique_ptr<Engine::IKeyValueStore> store;
     Engine::Input input;
     App::FatalErrors fatal{std::cerr};
     std::unique_ptr<App::Game> game;
@@ -48,7 +52,7 @@ WebSession* Session() {
     return session;
 }
 
-// Tells the page, which shows the message over the canvas.
+// Tells the page, which shows the message over the canvas ("error", "ended") or beside it ("notice").
 void ReportToPage(const char* kind, const std::string& message) {
     EM_ASM(
         {
@@ -56,6 +60,20 @@ void ReportToPage(const char* kind, const std::string& message) {
                 window.mergewayPage.report(UTF8ToString($0), UTF8ToString($1));
         },
         kind, message.c_str());
+}
+
+void OpenStore(WebSession& session) {
+    try {
+        session.storage = std::make_unique<Engine::BrowserLocalStorage>();
+        session.store = std::make_unique<Engine::LocalStorageStore>(*session.storage, kProgressItem);
+        return;
+    } catch (const Engine::StoreError& error) {
+        std::cerr << "mergeway: progress is kept for this page only: " << error.what() << "\n";
+        ReportToPage("notice",
+                     "This browser does not let the game save: progress lasts until the page is closed.");
+    }
+    session.storage.reset();
+    session.store = std::make_unique<Engine::MemoryStore>();
 }
 
 void StepFrame(void*) {
@@ -106,6 +124,7 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_ui_tree() {
 
 int main() {
     WebSession& session = *Session();
+    OpenStore(session);
     try {
         App::Game::Options options;
         options.assetsDirectory = kAssetsDirectory;
@@ -113,7 +132,7 @@ int main() {
         Engine::GlfwPlatform::Options window;
         window.title = "Mergeway";
         auto platform = std::make_unique<Engine::GlfwPlatform>(window, &session.input);
-        session.game = std::make_unique<App::Game>(std::move(platform), session.input, session.store,
+        session.game = std::make_unique<App::Game>(std::move(platform), session.input, *session.store,
                                                    std::move(options));
     } catch (const std::exception& error) {
         std::cerr << "mergeway: " << error.what() << "\n";
