@@ -10,6 +10,9 @@
 //                       caption shows; stage: the stage being played in the level)
 //   mergeway.uiTree()   the visible UI elements, {screen: [w, h], elements: [{path, rect: [x, y, w, h],
 //                       interactable}]}, rectangles in canvas pixels from the top left
+//
+// The address may carry some of the game's options: ?loading-time=0&theme=Gold&seed={...}&no-ads
+// &safe-area=L,T,R,B&level=/assets/levels/Level_030.json (a practice run of one level: nothing saved).
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -117,8 +120,19 @@
       requestAnimationFrame(watchFrames);
   }
 
+  // A few of the game's options from the page's address, e.g. index.html?loading-time=0&theme=Gold
+  // (apps/mergeway/WebMain.cpp checks them); other parameters are left alone.
+  const args = [];
+  const query = new URLSearchParams(location.search);
+  for (const name of ['loading-time', 'theme', 'seed', 'safe-area', 'level'])
+    if (query.has(name))
+      args.push(`--${name}`, query.get(name));
+  if (query.has('no-ads'))
+    args.push('--no-ads');
+
   window.Module = {
     canvas: canvas,
+    arguments: args,
     // "Downloading data... (done/total)" while the preloaded files arrive.
     setStatus(text) {
       const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);

@@ -62,6 +62,16 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
       _projectInstaller(_options.assetsDirectory, _themes, *_sdk),
       _network(_webClient, Services::NetworkSettings::Load(_options.assetsDirectory / "settings.json")),
       _platform(std::move(platform)) {
+    // Should anything below throw, the members go in reverse order, the platform before the UI and the
+    // renderer that hang on its loop: they let go of it first, as in the destructor.
+    struct ReleaseOnThrow {
+        Game& game;
+        bool constructed = false;
+        ~ReleaseOnThrow() {
+            if (!constructed)
+                game.ReleasePlatform();
+        }
+    } guard{*this};
     Engine::FrameLoop& loop = _platform->Loop();
     _updateStep = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
         _tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
@@ -108,6 +118,7 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     if (!_network.Settings().remoteConfigUrl.empty())
         _remoteFetch =
             Services::RemoteConfigFetch::Run(_webClient, _network.Settings(), _store, _sdk->GameConfig());
+    guard.constructed = true;
 }
 
 void Game::ApplyFetchedConfig() {
@@ -234,16 +245,21 @@ Game::~Game() {
     _stats.reset();
     _script.reset();
     _autoplayer.reset();
-    if (_renderer)
-        _renderer->RemoveScreenLayer(*_ui);
-    _ui->Detach();
-    _renderer.reset();
-    _remoteFetch = {};
     _sdk->SetUrlOpener(nullptr);
-    _platform.reset();
+    ReleasePlatform();
     _errorNotice.reset();
     _installer.reset();
     _projectInstaller.Settings().ThemeChanged.Unsubscribe(_themeSubscription);
+}
+
+void Game::ReleasePlatform() {
+    if (_renderer && _ui)
+        _renderer->RemoveScreenLayer(*_ui);
+    if (_ui)
+        _ui->Detach();
+    _renderer.reset();
+    _remoteFetch = {};
+    _platform.reset();
 }
 
 void Game::PlayScript(Script script, std::ostream& errors) {

@@ -155,6 +155,9 @@ public:
     const Services::DebugSettings& DebugSettings() const { return _debugSettings; }
 
 private:
+    // The UI and the renderer let go of the platform's loop, then the platform goes (with the frames
+    // of the tasks still waiting on it).
+    void ReleasePlatform();
     void Compose();
     // The loading screen on its own canvas, shown from the first frame until the game is ready.
     void ShowLoadingScreen();

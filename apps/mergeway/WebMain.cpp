@@ -4,11 +4,15 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/store/BrowserLocalStorage.h"
@@ -18,7 +22,9 @@
 
 #include "game/core/LevelManager.h"
 #include "game/core/helpers/Stats.h"
+#include "game/core/map/LevelFile.h"
 
+#include "CommandLine.h"
 #include "FatalErrors.h"
 #include "Game.h"
 #include "ScriptPlayer.h"
@@ -122,13 +128,55 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_ui_tree() {
 
 }  // extern "C"
 
-int main() {
+// The page's address may carry a few of the game's options (web/page.js hands them over as
+// arguments): loading-time, theme, seed, no-ads, safe-area, and level (a preloaded level file, e.g.
+// /assets/levels/Level_030.json). They are checked as on the command line.
+std::optional<App::Game::Options> OptionsFromArguments(int argc, char** argv) {
+    auto parsed = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (auto* error = std::get_if<App::CommandLineError>(&parsed)) {
+        ReportToPage("error", "The page's address has an option the game cannot take: " + error->message);
+        return std::nullopt;
+    }
+    const auto& given = std::get<App::GameOptions>(parsed);
+    App::Game::Options options;
+    options.assetsDirectory = kAssetsDirectory;
+    options.dataDirectory = kDataDirectory;
+    options.loadingTime = given.loadingTime;
+    options.theme = given.theme.value_or("");
+    options.noAds = given.noAds;
+    options.safeArea = given.safeArea;
+    if (given.seed)
+        Engine::Random::Global().SetState(*given.seed);
+    if (given.level) {
+        try {
+            options.level = CoreMechanic::Map::LevelFile::Load(*given.level);
+        } catch (const std::exception& error) {
+            ReportToPage("error", "level " + given.level->string() + ": " + error.what());
+            return std::nullopt;
+        }
+        if (options.level->Grids().empty()) {
+            ReportToPage("error", "level " + given.level->string() + ": the level has no stages");
+            return std::nullopt;
+        }
+        for (const CoreMechanic::Map::LevelGrid& stage : options.level->Grids())
+            if (std::string problem = CoreMechanic::Map::LevelGrid::SizeProblem(stage.Size());
+                !problem.empty()) {
+                ReportToPage("error",
+                             "level " + given.level->string() + ": " + stage.Name() + ": " + problem);
+                return std::nullopt;
+            }
+    }
+    return options;
+}
+
+int main(int argc, char** argv) {
     WebSession& session = *Session();
+    std::optional<App::Game::Options> parsed = OptionsFromArguments(argc, argv);
+    if (!parsed)
+        return 2;
     OpenStore(session);
     try {
-        App::Game::Options options;
-        options.assetsDirectory = kAssetsDirectory;
-        options.dataDirectory = kDataDirectory;
+        App::Game::Options options = std::move(*parsed);
         Engine::GlfwPlatform::Options window;
         window.title = "Mergeway";
         auto platform = std::make_unique<Engine::GlfwPlatform>(window, &session.input);

@@ -198,6 +198,16 @@ TEST_F(HeadlessRun, QuitEndsTheRunAndFramesBoundIt) {
     EXPECT_EQ(Stored("CurrentIndex", 0), 0);
 }
 
+// A game that cannot be composed (here an unknown --theme, found after the window's loop and the UI
+// are set up) ends with its one error line, and takes itself apart cleanly on the way out.
+TEST_F(HeadlessRun, AnUnknownThemeEndsTheRunWithItsErrorLine) {
+    auto run = Play("wait 0.1\nquit\n", {"--theme", "Nope"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("mergeway: --theme: no theme is named 'Nope' (Sunrise, "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Count(run.err, "Started level"), 0u) << run.err;
+}
+
 // A save that cannot be written (another process holds the store's write lock past the retries)
 // stops the game with the error line and a failed status, never a silent exit 0; nothing is lost.
 TEST_F(HeadlessRun, AFailedSaveEndsTheRunWithAnErrorAndAFailedStatus) {
