@@ -148,6 +148,21 @@ Image Vignette(int width, int height) {
     return image;
 }
 
+// A soft round dot, white with its density as alpha.
+Image SoftMote(int size) {
+    Image image(size, size, Color::Clear());
+    const float centre = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - centre) / centre;
+            const float dy = (static_cast<float>(y) + 0.5f - centre) / centre;
+            const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            image.SetPixel(x, y, Color(1, 1, 1, t * t * (3 - 2 * t)));
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 void ThemeTextures::Register(Engine::TextureLibrary& textures) {
@@ -165,6 +180,10 @@ void ThemeTextures::Register(Engine::TextureLibrary& textures) {
     });
     textures.RegisterDeferred("squared_paper", [] { return SquaredPaper(kTileSize); });
     textures.RegisterDeferred("lawn", [] { return Lawn(kTileSize); });
+    // The UI particles' dot: no mipmaps, because the panel shapes drawn in the same batch would pay for
+    // filtering them on every pixel.
+    textures.RegisterDeferred("soft_mote", [] { return SoftMote(32); },
+                              {.nearest = false, .repeat = false, .mipmaps = false});
     // Stretched over the screen once: clamped at its edges, no mipmaps.
     textures.RegisterDeferred("meadow_vignette", [] { return Vignette(64, 112); },
                               {.nearest = false, .repeat = false, .mipmaps = false});
