@@ -60,7 +60,7 @@ function(mergeway_web_page target)
   add_dependencies(${target} ${target}_fonts)
 
   # The page shell, copied beside the game.
-  file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+  file(GLOB page LIST_DIRECTORIES false CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
   set(page_copies)
   foreach(file ${page})
     get_filename_component(name "${file}" NAME)

@@ -6,8 +6,10 @@
 //   mergeway.loaded     true once the game has drawn its first frame (its own loading screen)
 //   mergeway.ready      true once the game's first board is built
 //   mergeway.error      the message of an error that stopped or prevented the game, else null
-//   mergeway.state()    {ready, frames, levelsPlayed, stage} (levelsPlayed: the number the level
-//                       caption shows; stage: the stage being played in the level)
+//   mergeway.state()    {ready, frames, levelsPlayed, stage, level, swiping, blocks} (levelsPlayed:
+//                       the number the level caption shows; stage: the stage being played in the
+//                       level; level: its name; swiping: a swipe is being resolved; blocks: the
+//                       board's blocks as [x, y, value], x to the right and y upwards, in cell order)
 //   mergeway.uiTree()   the visible UI elements, {screen: [w, h], elements: [{path, rect: [x, y, w, h],
 //                       interactable}]}, rectangles in canvas pixels from the top left
 //

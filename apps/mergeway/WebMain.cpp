@@ -2,6 +2,9 @@
 // of the browser and no threads. The page reads the game's state through the few functions exported
 // below (web/mergeway.js turns them into window.mergeway).
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +24,8 @@
 #include "engine/store/StoreError.h"
 
 #include "game/core/LevelManager.h"
+#include "game/core/board/Block.h"
+#include "game/core/board/EntitiesManager.h"
 #include "game/core/helpers/Stats.h"
 #include "game/core/map/LevelFile.h"
 
@@ -102,8 +107,10 @@ void StepFrame(void*) {
 
 extern "C" {
 
-// {"ready":bool,"frames":N,"levelsPlayed":N,"stage":N}: ready once the game's first board is built;
-// levelsPlayed is the number the level caption shows, stage the stage being played in the level.
+// {"ready":bool,"frames":N,"levelsPlayed":N,"stage":N,"level":name,"swiping":bool,"blocks":[[x,y,v]]}:
+// ready once the game's first board is built; levelsPlayed is the number the level caption shows,
+// stage the stage being played in the level, swiping whether a swipe is being resolved, blocks the
+// board's blocks (cell and value) in cell order.
 EMSCRIPTEN_KEEPALIVE const char* mergeway_state() {
     WebSession& session = *Session();
     nlohmann::json state = {{"ready", false}, {"frames", 0}};
@@ -112,7 +119,17 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_state() {
         state["ready"] = game->BoardShown();
         if (game->IsComposed()) {
             state["levelsPlayed"] = CoreMechanic::Stats::LevelsPlayed();
-            state["stage"] = game->Installer()->LevelManager().CurrentStage();
+            const Installers::GameInstaller& installer = *game->Installer();
+            state["stage"] = installer.LevelManager().CurrentStage();
+            const auto& level = installer.LevelManager().CurrentLevel();
+            state["level"] = level ? level->Name() : "";
+            const CoreMechanic::EntitiesManager& board = installer.EntitiesManager();
+            state["swiping"] = board.IsSwiping();
+            std::vector<std::array<int32_t, 3>> blocks;
+            for (const auto& block : board.Blocks())
+                blocks.push_back({block->PositionInGrid.x, block->PositionInGrid.y, block->Value()});
+            std::sort(blocks.begin(), blocks.end());
+            state["blocks"] = blocks;
         }
     }
     session.lastAnswer = state.dump();
