@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -161,7 +163,7 @@ TEST_F(LevelProviderTest, EmptySpecialEntriesAreBonusSlotsOnlyWhenBonusThemesAre
         bool allowBonusThemes;
         std::vector<int32_t> turns;
     };
-    for (const Case& c : {Case{true, {1, 101, 2, 0, 3, 102}}, Case{false, {1, 101, 2, 102, 3, 101}}}) {
+    for (const Case& c : {Case{true, {1, 101, 2, 0, 3, 102}}, Case{false, {1, 101, 2, 102, 3, 102}}}) {
         SCOPED_TRACE(c.allowBonusThemes);
         Engine::MemoryStore fresh;
         Stats::ScopedStore freshBinding(fresh);
@@ -174,7 +176,8 @@ TEST_F(LevelProviderTest, EmptySpecialEntriesAreBonusSlotsOnlyWhenBonusThemesAre
             slots.push_back(provider.IsBonusSlot());
             provider.MoveNext();
         }
-        // The last turn of the second case is a replay copy: compare hashes only.
+        // The last turn of the second case is a replay copy (the first of the replay order): compare
+        // hashes only.
         EXPECT_EQ(played, c.turns);
         for (size_t i = 0; i < slots.size(); ++i)
             EXPECT_EQ(slots[i], c.turns[i] == 0) << "turn " << i + 1;
@@ -297,13 +300,47 @@ TEST_F(LevelProviderTest, AKillAtAnyCommitLeavesTheStateOfTheTurnsBefore) {
         ASSERT_EQ(Snapshot(inner), snapshots[static_cast<size_t>(commit - 1)]);
         Stats::ScopedStore innerBinding(inner);
         LevelProvider reopened(config, settings);
-        // Up to the fifth turn both sources are in their first pass, where a restart is exact; later
-        // the rebuilt replay order is a fresh one.
-        const int done = commit >= 2 ? commit - 2 : 0;
-        if (done < 5) {
-            EXPECT_EQ(HashOf(reopened.CurrentLevel()), uninterrupted[static_cast<size_t>(done)]);
+        // In a first pass and in a replay pass alike, the reopened provider plays on with the turn that
+        // had not been committed: the level on screen when the process died.
+        const size_t done = commit >= 2 ? static_cast<size_t>(commit - 2) : 0;
+        std::vector<int32_t> rest;
+        for (size_t i = done; i < uninterrupted.size(); ++i) {
+            rest.push_back(HashOf(reopened.CurrentLevel()));
+            reopened.MoveNext();
         }
+        EXPECT_EQ(rest, std::vector<int32_t>(uninterrupted.begin() + static_cast<std::ptrdiff_t>(done),
+                                             uninterrupted.end()));
     }
+}
+
+// Stopping the game before every turn, deep into the replay passes of both sources, plays the very
+// sequence of an uninterrupted run: a replay pass rebuilt at start-up is the one the stored position
+// counts in, so the level that was on screen (and the stage stored for it) is the one that resumes.
+TEST_F(LevelProviderTest, ARestartBeforeEveryTurnOfTheReplayPassesPlaysTheSameSequence) {
+    Configure({1, 2, 3, 4}, {101, 0, 102, 103}, {1, 2});
+    const int turns = 40;  // several passes of each source
+    std::vector<int32_t> uninterrupted;
+    {
+        Engine::MemoryStore reference;
+        Stats::ScopedStore referenceBinding(reference);
+        LevelProvider provider(config, settings);
+        uninterrupted = Play(provider, turns);
+    }
+    std::vector<int32_t> restarted;
+    for (int i = 0; i < turns; ++i) {
+        LevelProvider provider(config, settings);
+        const std::map<std::string, std::string> before = Snapshot(store);
+        const int32_t current = HashOf(provider.CurrentLevel());
+        LevelProvider again(config, settings);
+        EXPECT_EQ(HashOf(again.CurrentLevel()), current) << "turn " << i;
+        EXPECT_EQ(Snapshot(store), before) << "a start-up moved the stored sequence on, turn " << i;
+        const std::vector<int32_t> played = Play(provider, 1);
+        restarted.insert(restarted.end(), played.begin(), played.end());
+    }
+    EXPECT_EQ(restarted, uninterrupted);
+    // Both sources went through replay passes, which differ from the first ones.
+    EXPECT_GE(std::count(uninterrupted.begin(), uninterrupted.end(), 101), 3);
+    EXPECT_GE(std::count(uninterrupted.begin(), uninterrupted.end(), 1), 3);
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ TEST_F(LevelSourceTest, FirstPassPlaysTheUncompletedLevelsInAuthoredOrder) {
 }
 
 // Every pass after the first holds the replayable levels in the order the stored shuffle state draws,
-// each one a mutated copy drawn from the stored mutator state; both states advance per pass.
+// each one a mutated copy drawn from the stored mutator state. The end of a pass advances both states
+// past one draw, and the next pass is the one drawn from the advanced states, which are what the store
+// holds while it is played.
 TEST_F(LevelSourceTest, ReplayPassesShuffleAndMutateTheReplayableLevelsFromTheStoredStates) {
     levels[2]->SetUseInRandom(false);  // level 3 is played once and never again
     LevelSource source(levels, kKeys);
@@ -112,19 +114,27 @@ TEST_F(LevelSourceTest, ReplayPassesShuffleAndMutateTheReplayableLevelsFromTheSt
     std::vector<LevelPtr> replayable{levels[0], levels[1], levels[3], levels[4]};
     Engine::RandomState shuffleState = DefaultState();
     Engine::RandomState mutatorState = DefaultState();
-    std::vector<std::vector<int32_t>> passes;
-    for (int pass = 0; pass < 3; ++pass) {
-        SCOPED_TRACE("replay pass " + std::to_string(pass + 1));
-        auto [order, shuffled] = ReferenceShuffle(replayable, shuffleState);
-        // The reference mutation: every level of the shuffled list in order, from the mutator state.
+    // The reference draw: the shuffled order, then every level of it mutated in order; both states
+    // come back advanced.
+    auto draw = [&replayable](Engine::RandomState& shuffle, Engine::RandomState& mutator) {
+        auto [order, shuffled] = ReferenceShuffle(replayable, shuffle);
+        shuffle = shuffled;
         const Engine::RandomState global = Engine::Random::Global().State();
-        Engine::Random::Global().SetState(mutatorState);
+        Engine::Random::Global().SetState(mutator);
         std::vector<LevelPtr> mutated;
         for (const LevelPtr& level : order)
             mutated.push_back(level->Mutate());
-        mutatorState = Engine::Random::Global().State();
+        mutator = Engine::Random::Global().State();
         Engine::Random::Global().SetState(global);
-        shuffleState = shuffled;
+        return std::make_pair(order, mutated);
+    };
+    std::vector<std::vector<int32_t>> passes;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE("replay pass " + std::to_string(pass + 1));
+        draw(shuffleState, mutatorState);
+        Engine::RandomState shuffleCopy = shuffleState;
+        Engine::RandomState mutatorCopy = mutatorState;
+        auto [order, mutated] = draw(shuffleCopy, mutatorCopy);
 
         EXPECT_EQ(Hashes(source.Items()), Hashes(order));
         ASSERT_EQ(source.Items().size(), mutated.size());
@@ -155,8 +165,8 @@ void PrintTo(const ResumeCase& c, std::ostream* os) {
 
 class LevelSourceResumeTest : public LevelSourceTest, public testing::WithParamInterface<ResumeCase> {};
 
-// A restart carries on after the last entry played: in the first pass with exactly the levels an
-// uninterrupted run plays, in a replay pass with exactly as many entries as the pass had left.
+// A restart carries on after the last entry played with exactly the levels an uninterrupted run plays,
+// in the first pass and in a replay pass alike.
 TEST_P(LevelSourceResumeTest, ARestartResumesAfterTheLastEntryPlayed) {
     const ResumeCase& c = GetParam();
     if (c.replay)
@@ -180,10 +190,8 @@ TEST_P(LevelSourceResumeTest, ARestartResumesAfterTheLastEntryPlayed) {
     LevelSource restarted(levels, kKeys);
     std::vector<int32_t> rest = PlayPass(restarted);
     EXPECT_EQ(played.size() + rest.size(), levels.size()) << "the pass lost or repeated an entry";
-    if (!c.replay) {
-        played.insert(played.end(), rest.begin(), rest.end());
-        EXPECT_EQ(played, uninterrupted);
-    }
+    played.insert(played.end(), rest.begin(), rest.end());
+    EXPECT_EQ(played, uninterrupted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,17 +202,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ResumeCase{"ReplayBeforeLast", true, 4}),
     [](const testing::TestParamInfo<ResumeCase>& info) { return info.param.name; });
 
-// The replay list a restart rebuilds is drawn from the stored states; unless they are stored advanced,
-// the pass after it draws the very same order and mutations again.
+// The replay list a restart rebuilds is the pass under way, drawn again from the stored states (the
+// same order and the same mutations, the start-up writing nothing); the pass after it is drawn afresh.
 TEST_F(LevelSourceTest, ThePassAfterARestartedReplayPassIsDrawnAfresh) {
     CompleteAll();
-    std::vector<int32_t> restartedPass;
+    std::vector<LevelPtr> restartedPass;
     {
         LevelSource source(levels, kKeys);
-        restartedPass = Hashes(source.Items());
+        restartedPass = source.Items();
     }
+    const std::string shuffleState = store.GetString("ShuffleState");
     LevelSource source(levels, kKeys);  // a second start: the list is rebuilt again
-    EXPECT_NE(Hashes(source.Items()), restartedPass);
+    EXPECT_EQ(store.GetString("ShuffleState"), shuffleState);
+    ASSERT_EQ(Hashes(source.Items()), Hashes(restartedPass));
+    for (size_t i = 0; i < restartedPass.size(); ++i)
+        EXPECT_EQ(source.Items()[i]->Grids()[0].Entities(), restartedPass[i]->Grids()[0].Entities());
     const std::vector<int32_t> pass = PlayPass(source);
     EXPECT_NE(Hashes(source.Items()), pass);
 }

@@ -54,10 +54,23 @@ std::vector<std::shared_ptr<Map::Level>> LevelSource::Init(bool checkCompleted) 
         SetCurrentIndex(0);
         return pending;
     }
-    // A replay list rebuilt at start-up stores the states it advanced: the pass that follows must not
-    // draw the same order and mutations again.
-    ModifyLevels(done, true);
-    return done;
+    // The replay pass under way is the one drawn from the stored states: rebuilt here it is the very
+    // list the stored index counts in, so a run stopped within a pass (even within a level) carries on
+    // with the level it was on. Every entry of the sequence is in it, as in a pass begun by MoveNext.
+    std::vector<std::shared_ptr<Map::Level>> replay = DefaultSequence;
+    ModifyLevels(replay, false);
+    return replay;
+}
+
+void LevelSource::BeginReplayPass() {
+    // The stored states move on past the pass that ended, and the new pass is drawn from them without
+    // advancing them again: a start-up draws the same list from the same states.
+    std::vector<std::shared_ptr<Map::Level>> ended = DefaultSequence;
+    ModifyLevels(ended, true);
+    _levels = DefaultSequence;
+    ModifyLevels(_levels, false);
+    ResetEnumerator();
+    SetCurrentIndex(0);
 }
 
 void LevelSource::ModifyLevels(std::vector<std::shared_ptr<Map::Level>>& levels, bool save) {
@@ -91,10 +104,7 @@ bool LevelSource::MoveNext() {
         if (AdvanceEnumerator())
             return;
         next = false;
-        SetCurrentIndex(0);
-        _levels = Init(false);
-        ModifyLevels(_levels, true);
-        ResetEnumerator();
+        BeginReplayPass();
     });
     return next;
 }
@@ -103,11 +113,9 @@ void LevelSource::Skip(int32_t value) {
     for (int32_t i = 0; i < value; ++i) {
         if (AdvanceEnumerator())
             continue;
-        ModifyLevels(_levels, true);
-        ResetEnumerator();
-        // Play starts over at the first entry of the new order, and the stored index says so; left
-        // larger than the list it would send every later start back here.
-        SetCurrentIndex(0);
+        // Play starts over at the first entry of a new pass, and the stored index says so; left larger
+        // than the list it would send every later start back here.
+        BeginReplayPass();
         return;
     }
 }

@@ -6,7 +6,8 @@
 // first pass the first "RewardedPlayed" slots count as used.
 //
 // The position and both generator states live in the store under the source's keys; a source built at
-// start-up resumes where the previous run stopped.
+// start-up resumes where the previous run stopped. A replay pass is always the list drawn from the
+// stored states, so the stored position names the same level in the running game and after a restart.
 
 #include <cstdint>
 #include <memory>
@@ -37,11 +38,14 @@ public:
     // mutated copy, each step in a random scope on its own stored state; with save both advanced states
     // are stored.
     void ModifyLevels(std::vector<std::shared_ptr<Map::Level>>& levels, bool save);
-    // Advances up to value entries without playing them. A list that runs out first is shuffled and
-    // mutated again and play starts at its first entry.
+    // Advances up to value entries without playing them. A list that runs out first ends the pass:
+    // play starts at the first entry of a new one.
     void Skip(int32_t value);
 
 private:
+    // Ends the pass: advances both stored states, draws the next pass from them and moves to its start.
+    void BeginReplayPass();
+
     std::vector<std::shared_ptr<Map::Level>> _levels;
     Engine::RandomState _shuffleState;
     Engine::RandomState _mutatorState;
