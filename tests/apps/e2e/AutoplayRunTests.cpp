@@ -160,9 +160,9 @@ TEST_F(AutoplayRun, SixtyLevelsLeaveWhatTheSequenceImpliesAndTheNextRunCarriesOn
     EXPECT_EQ(Int(stored, "LevelsPlayed"), 1 + 60 + bonusSlots);
     EXPECT_GE(Int(stored, "LevelsTillNextSpecial", -1), 0);
 
-    // One more level: the same counters as sixty-one levels in one run. A run that starts rebuilds the
-    // sequence's lists from what was completed (the positions then count within the new lists, and a
-    // replay pass draws its order afresh), so positions and order states are not compared.
+    // One more level: the same level and the same stored state, order states included, as sixty-one
+    // levels in one run. A run that starts rebuilds the first pass from what was completed, so the
+    // positions then count within the new, shorter lists and are not compared.
     auto next = Autoplay(data, 1);
     ASSERT_EQ(next.status, 0) << next.err;
     const std::vector<std::string> resumedLevels = StartedLevels(next.err);
@@ -172,14 +172,10 @@ TEST_F(AutoplayRun, SixtyLevelsLeaveWhatTheSequenceImpliesAndTheNextRunCarriesOn
     ASSERT_EQ(straight.status, 0) << straight.err;
     const std::vector<std::string> straightLevels = StartedLevels(straight.err);
     ASSERT_EQ(straightLevels.size(), 61u);
-    // Within the first pass (authored order) the resumed run plays exactly the next level.
-    if (std::find(started.begin(), started.end(), straightLevels.back()) == started.end()) {
-        EXPECT_EQ(resumedLevels.front(), straightLevels.back());
-    }
+    EXPECT_EQ(resumedLevels.front(), straightLevels.back());
     auto resumed = Stored(data);
     auto continuous = Stored(once);
-    for (const char* key : {"CurrentIndex", "SpecialCurrentIndex", "ShuffleState", "MutatorState",
-                            "SpecialShuffleState", "SpecialMutatorState"}) {
+    for (const char* key : {"CurrentIndex", "SpecialCurrentIndex"}) {
         resumed.erase(key);
         continuous.erase(key);
     }
