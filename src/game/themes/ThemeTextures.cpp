@@ -167,14 +167,23 @@ Image SoftMote(int size) {
 
 void ThemeTextures::Register(Engine::TextureLibrary& textures) {
     // Each is drawn when a theme first shows it.
-    textures.RegisterDeferred("starfield", [] {
-        return Specks(256, 140, 0.6f, 1.6f, Color(0.55f, 0.55f, 0.7f), Color::White(), 7);
-    });
-    textures.RegisterDeferred("nebula_dust", [] {
-        return Clouds(kTileSize,
-                      {Color(0.55f, 0.2f, 0.75f), Color(0.9f, 0.25f, 0.55f), Color(0.25f, 0.35f, 0.9f)}, 14,
-                      19, 0.09f);
-    });
+    // Nebula's platform and floors show these at about one texel a pixel or larger, where mipmaps add
+    // nothing to the picture; yet a mipmapped sampler makes a software rasterizer work out the level of
+    // detail for every pixel (and filter between two levels): the two of them cost about 5 ms a frame
+    // under llvmpipe.
+    constexpr Engine::TextureSampling kRepeatedNoMipmaps{.nearest = false, .repeat = true, .mipmaps = false};
+    textures.RegisterDeferred(
+        "starfield",
+        [] { return Specks(256, 140, 0.6f, 1.6f, Color(0.55f, 0.55f, 0.7f), Color::White(), 7); },
+        kRepeatedNoMipmaps);
+    textures.RegisterDeferred(
+        "nebula_dust",
+        [] {
+            return Clouds(kTileSize,
+                          {Color(0.55f, 0.2f, 0.75f), Color(0.9f, 0.25f, 0.55f), Color(0.25f, 0.35f, 0.9f)},
+                          14, 19, 0.09f);
+        },
+        kRepeatedNoMipmaps);
     textures.RegisterDeferred("gold_flecks", [] {
         return Specks(kTileSize, 40, 0.5f, 1.3f, Color(1, 0.85f, 0.45f, 0), Color(1, 0.9f, 0.55f, 0.55f), 29);
     });
