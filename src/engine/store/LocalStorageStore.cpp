@@ -1,11 +1,10 @@
 #include "engine/store/LocalStorageStore.h"
 
 #include <charconv>
-#include <chrono>
-#include <ctime>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/DamagedCopyName.h"
 
 namespace Engine {
 
@@ -93,15 +92,6 @@ bool ParseInteger(std::string_view text, int64_t& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string LocalTimestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
-
 }  // namespace
 
 LocalStorageStore::LocalStorageStore(IBrowserStorage& storage, std::string name)
@@ -176,7 +166,7 @@ void LocalStorageStore::Load() {
 }
 
 void LocalStorageStore::MoveAside(const std::string& item, const std::string& reason) {
-    const std::string base = _name + ".corrupt-" + LocalTimestamp();
+    const std::string base = _name + DamagedCopySuffix();
     std::string target = base;
     for (int n = 2; _storage.GetItem(target); ++n)
         target = base + "-" + std::to_string(n);

@@ -1,13 +1,13 @@
 #include "engine/store/SqliteStore.h"
 
 #include <algorithm>
-#include <ctime>
 #include <system_error>
 #include <thread>
 
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/DamagedCopyName.h"
 #include "engine/store/StoreError.h"
 
 namespace Engine {
@@ -51,15 +51,6 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
 bool Exists(const fs::path& path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
-}
-
-std::string LocalTimestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
 }
 
 // The companions SQLite keeps beside a database in WAL mode; they belong to that file only.
@@ -143,7 +134,7 @@ void SqliteStore::CloseWithoutCheckpoint() {
 void SqliteStore::MoveAside(const std::string& reason) {
     CloseWithoutCheckpoint();
 
-    fs::path base = WithSuffix(_path, ".corrupt-" + LocalTimestamp());
+    fs::path base = WithSuffix(_path, DamagedCopySuffix());
     fs::path target = base;
     auto taken = [](const fs::path& candidate) {
         if (Exists(candidate))
