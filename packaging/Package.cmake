@@ -6,14 +6,15 @@ set(CPACK_PACKAGE_VENDOR "The Mergeway developers")
 set(CPACK_PACKAGE_CONTACT "The Mergeway developers <maintainers@mergeway.invalid>"
     CACHE STRING "The package's maintainer")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "swipe puzzle: slide numbered blocks and merge equal ones")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "swipe puzzle: slide numbered blocks and merge equal ones\n"
-    " A small board of cells holds numbered blocks and obstacles. Every swipe slides\n"
-    " the blocks until something stops them, and two blocks of the same value merge\n"
-    " into one of the next value. Walls, keys and locks, arithmetic gates, magnets and\n"
-    " boss stages make an endless sequence of levels, with bonus packs in other themes.\n"
-    " .\n"
-    " The package also holds mergeway-tool, the level designers' command-line tool.")
+# The synopsis is the summary above; this is the extended description, lines under 80 characters.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+       "A small board of cells holds numbered blocks and obstacles. Every swipe\n"
+       "slides the blocks until something stops them, and two blocks of the same\n"
+       "value merge into one of the next value. Walls, keys and locks, arithmetic\n"
+       "gates, magnets and boss stages make an endless sequence of levels, with\n"
+       "bonus packs in other themes.\n"
+       ".\n"
+       "The package also holds mergeway-tool, the level designers' command-line tool.")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
