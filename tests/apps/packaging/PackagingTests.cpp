@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/FindProgram.h"
 #include "support/RunProcess.h"
@@ -142,7 +143,8 @@ TEST(DesktopMetadata, PassesItsValidators) {
 class InstalledTree : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        _temp = fs::path(testing::TempDir()) / "mergeway-installed";
+        // CTest runs each case as a process of its own, side by side: each installs its own tree.
+        _temp = fs::path(testing::TempDir()) / ("mergeway-installed-" + std::to_string(getpid()));
         fs::remove_all(_temp);
         fs::create_directories(_temp / "elsewhere");
         const ProcessResult install =
