@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/DamagedCopyName.h"
+#include "engine/store/SqliteFailure.h"
 #include "engine/store/StoreError.h"
 
 namespace Engine {
@@ -79,6 +80,9 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds b
             throw StoreError("SqliteStore '" + _path.string() + "': cannot create directory '" +
                              _path.parent_path().string() + "': " + error.message());
     }
+    // SQLite would block on a named pipe, and take a device that reads as empty for an empty database.
+    if (const std::string kind = DescribeNonRegularFile(_path); !kind.empty())
+        throw StoreError("SqliteStore '" + _path.string() + "': " + kind + ", not a database file");
     std::string damage = OpenAndCheck();
     if (!damage.empty()) {
         MoveAside(damage);
@@ -320,10 +324,8 @@ void SqliteStore::Atomically(const std::function<void()>& writes) {
 }
 
 std::string SqliteStore::Describe(std::string_view what, int code) const {
-    std::string message = "SqliteStore '" + _path.string() + "': cannot " + std::string(what) + ": ";
-    message += _db != nullptr ? sqlite3_errmsg(_db.get()) : sqlite3_errstr(code);
-    message += " (code " + std::to_string(code) + ")";
-    return message;
+    return "SqliteStore '" + _path.string() + "': cannot " + std::string(what) + ": " +
+           DescribeSqliteError(_db.get(), code, _path);
 }
 
 void SqliteStore::Fail(std::string_view what, int code) {

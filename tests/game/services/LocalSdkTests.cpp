@@ -165,12 +165,19 @@ TEST(LocalSdkSettingsTest, ReadsTheSdkMemberAndRefusesWrongValues) {
     EXPECT_FALSE(read.IsPlaceAvailable(BrevokApp::AD_REWARDED_SKIP));
     EXPECT_TRUE(read.IsPlaceAvailable(BrevokApp::AD_REWARDED_BONUS_LEVEL));
     EXPECT_FALSE(read.IsPlaceAvailable(BrevokApp::AD_INTERSTITIAL_AFTERWIN));  // not listed
+    const LocalSdkSettings atTheLimits = LocalSdkSettings::FromJson(
+        nlohmann::json::parse(R"({"sdk":{"adCountdownSeconds":60,"interstitialIntervalSeconds":3600}})"));
+    EXPECT_EQ(atTheLimits.adCountdownSeconds, 60);
+    EXPECT_EQ(atTheLimits.interstitialIntervalSeconds, 3600);
 
     for (const char* bad :
          {R"({"sdk":[]})", R"({"sdk":{"applicationKey":7}})", R"({"sdk":{"dataProtection":"maybe"}})",
           R"({"sdk":{"adCountdownSeconds":-1}})", R"({"sdk":{"interstitialIntervalSeconds":"30"}})",
-          R"({"sdk":{"places":{"ad_rewarded_skip":1}}})", R"({"sdk":{"supportUrl":7}})",
-          R"({"sdk":{"supportUrl":"file:///etc/passwd"}})", R"({"sdk":{"supportUrl":"ftp://help.test/"}})"})
+          // An advertisement that can never be closed, an interstitial pause of a day.
+          R"({"sdk":{"adCountdownSeconds":1e9}})", R"({"sdk":{"adCountdownSeconds":60.5}})",
+          R"({"sdk":{"interstitialIntervalSeconds":86400}})", R"({"sdk":{"places":{"ad_rewarded_skip":1}}})",
+          R"({"sdk":{"supportUrl":7}})", R"({"sdk":{"supportUrl":"file:///etc/passwd"}})",
+          R"({"sdk":{"supportUrl":"ftp://help.test/"}})"})
         EXPECT_THROW(LocalSdkSettings::FromJson(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
 }
 
