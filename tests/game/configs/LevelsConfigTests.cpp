@@ -4,20 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include "ConfigTestContent.h"
 #include "engine/core/Log.h"
+
 #include "game/configs/AllContentConfig.h"
 #include "game/configs/LevelsConfig.h"
 #include "game/configs/LevelsConfigJson.h"
 #include "game/configs/RemoteContentConfig.h"
+
+#include "ConfigTestContent.h"
+#include "support/LogCapture.h"
 
 using Configs::AllContentConfig;
 using Configs::LevelGroup;
 using Configs::LevelsConfig;
 using Configs::LevelsConfigJson;
 using Configs::RemoteContentConfig;
-using CoreMechanic::Map::Difficulty;
 using ConfigTestContent::MakeLevel;
+using CoreMechanic::Map::Difficulty;
 
 namespace {
 
@@ -36,20 +39,6 @@ std::vector<int32_t> FirstHashes(const std::vector<LevelGroup>& groups) {
         hashes.push_back(group[0] ? group[0]->HashCode() : 0);
     return hashes;
 }
-
-// Collects warnings while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = Engine::Log::SetSink(
-            [this](Engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
-    }
-    ~LogCapture() { Engine::Log::SetSink(std::move(_previous)); }
-    std::vector<std::string> lines;
-
-private:
-    Engine::Log::Sink _previous;
-};
 
 }  // namespace
 
@@ -80,7 +69,8 @@ TEST(LevelsConfig, ParseCopiesEveryNumberAndOverridesGroups) {
     // No groups in the record: the authored ones stay.
     EXPECT_EQ(FirstHashes(config.AllLevels()), (std::vector<int32_t>{1, 3}));
 
-    json.DefaultLevels = std::vector<LevelGroup>{LevelGroup(true, {MakeLevel(8)}), LevelGroup(true, {nullptr})};
+    json.DefaultLevels =
+        std::vector<LevelGroup>{LevelGroup(true, {MakeLevel(8)}), LevelGroup(true, {nullptr})};
     config.Parse(json);
     EXPECT_EQ(FirstHashes(config.DefaultLevels()), (std::vector<int32_t>{8, 0}));
     EXPECT_EQ(FirstHashes(config.SpecialLevels()), (std::vector<int32_t>{3}));
@@ -89,7 +79,7 @@ TEST(LevelsConfig, ParseCopiesEveryNumberAndOverridesGroups) {
 
 TEST(LevelsConfig, FramingFactorsThatWouldLoseTheCameraAreKept) {
     LevelsConfig config = AuthoredConfig();
-    LogCapture log;
+    TestSupport::LogCapture log;
     config.Parse(LevelsConfigJson::FromText(R"({"vertical":-0.5})"));
     EXPECT_FLOAT_EQ(config.Horizontal(), 0.7f);
     EXPECT_FLOAT_EQ(config.Vertical(), 0.45f);
@@ -107,13 +97,14 @@ TEST(RemoteContentConfig, AppliesTheLevelsTextOrIgnoresItWhole) {
     // The special list is broken: nothing is applied, not even the flags of the default groups' levels.
     LevelsConfig config = AuthoredConfig();
     {
-        LogCapture log;
+        TestSupport::LogCapture log;
         std::string text = R"({"defaultLevels":")" + groups + R"(","specialLevels":"{\"list\":[",
             "easySwipesTillReward":5})";
         EXPECT_FALSE(RemoteContentConfig::ApplyLevelsConfig(text, config, content));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find("specialLevels"), std::string::npos) << log.lines[0];
-        EXPECT_FALSE(RemoteContentConfig::ApplyLevelsConfig(R"({"easySwipesTillReward":"five"})", config, content));
+        EXPECT_FALSE(
+            RemoteContentConfig::ApplyLevelsConfig(R"({"easySwipesTillReward":"five"})", config, content));
         EXPECT_FALSE(RemoteContentConfig::ApplyLevelsConfig("not json", config, content));
         EXPECT_EQ(log.lines.size(), 3u);
         EXPECT_FALSE(RemoteContentConfig::ApplyLevelsConfig("  ", config, content));
