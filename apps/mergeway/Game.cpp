@@ -166,6 +166,9 @@ void Game::Compose() {
     context.toggleDebugWindow = [this] { ToggleDebugWindow(); };
     if (_options.unpaced)
         context.setTargetFrameRate = [](int) {};
+    context.sprites = &_ui->Sprites();
+    context.fonts = &_renderAssets.Fonts();
+    context.uiTemplates = &*_uiTemplates;
     GameUI::UIFactory* uiFactory = nullptr;
     context.uiFactory =
         [this, &uiFactory](const GameUI::PanelContext& panels) -> std::unique_ptr<GameUI::IUIFactory> {
@@ -219,7 +222,7 @@ void Game::StartGame() {
     _installer->Initialize();
 
     // The local SDK's advertisements, on a canvas over everything.
-    _adCard = _templates.Instantiate("adCard");
+    _adCard = _templates.Instantiate(GameUI::Panels::AdCard::kTemplate);
     if (const std::shared_ptr<Engine::UI::Canvas> canvas =
             _adCard->GetComponentInChildren<Engine::UI::Canvas>(true)) {
         canvas->SetReferenceHeight(GameUI::UIFactory::kReferenceHeight);

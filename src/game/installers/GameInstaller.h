@@ -30,6 +30,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/RendererData.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/scene/Camera.h"
@@ -39,6 +40,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include "game/configs/ContentLoader.h"
 #include "game/configs/LevelAnimationsConfig.h"
@@ -65,6 +67,7 @@
 #include "game/game_input/MobileInput.h"
 #include "game/game_ui/IUIFactory.h"
 #include "game/game_ui/PanelContext.h"
+#include "game/game_ui/UITemplatesConfig.h"
 #include "game/game_ui/panels/IconsConfig.h"
 #include "game/services/BrevokHelper.h"
 #include "game/services/Haptics.h"
@@ -115,6 +118,11 @@ public:
         // Frame-rate requests of the game loop; empty: passed to the frame loop.
         std::function<void(int)> setTargetFrameRate;
         UIFactoryOf uiFactory;
+        // What the UI defines and which template each panel slot uses: every name the themes, the UI
+        // configuration and the game's code give is checked against them before anything is built.
+        const Engine::UI::SpriteLibrary* sprites = nullptr;
+        const Engine::FontLibrary* fonts = nullptr;
+        const GameUI::UITemplatesConfig* uiTemplates = nullptr;
         // The developer tools are on: F1 opens the developer window.
         bool developerTools = false;
         // Opens or closes the developer window (the window's template calls it); empty: no window in
@@ -122,7 +130,8 @@ public:
         std::function<void()> toggleDebugWindow;
     };
 
-    // Throws what the loaders throw: a broken asset is a failed start.
+    // Throws what the loaders throw: a broken asset is a failed start, and so is a name that no asset
+    // defines (Installers::AssetReferenceError).
     explicit GameInstaller(Context context);
     ~GameInstaller();
     GameInstaller(const GameInstaller&) = delete;
