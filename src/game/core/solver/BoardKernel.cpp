@@ -118,18 +118,21 @@ KernelSwipe BoardKernel::Swipe(KernelState& state, int direction) const {
     if (state.won || direction < 0 || direction > 3)
         return {};
     KernelSwipe report;
+    int32_t blocks = -1;
     // The sticky rules tie neighbouring lines together; they and the boards the line slide does not
     // cover are resolved step by step.
     if (_rules == KernelRules::Sticky ||
-        !LineSwipe(state, _width, _height, _rules == KernelRules::Paint, direction, report))
+        !LineSwipe(state, _width, _height, _rules == KernelRules::Paint, direction, report, &blocks)) {
         report = StepSwipe(state, _width, _height, _rules, direction);
+        blocks = -1;
+    }
     if (!report.moved)
         return report;
     if (_rules == KernelRules::Paint)
         state.won = (state.painted[0] & _allCells[0]) == _allCells[0] &&
                     (state.painted[1] & _allCells[1]) == _allCells[1];
     else
-        state.won = state.Blocks() < 2;
+        state.won = (blocks >= 0 ? blocks : state.Blocks()) < 2;
     return report;
 }
 

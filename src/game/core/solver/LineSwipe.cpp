@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "game/core/solver/PieceRules.h"
 
@@ -13,20 +14,21 @@ namespace {
 
 constexpr uint8_t kNoPiece = 0xFF;
 
-// What the slide knows of a kind: whether it covers it, whether it moves.
-enum KindFlags : uint8_t { kCovered = 1, kMoves = 2 };
+// What the slide knows of a kind: whether it covers it, whether it moves, whether a mover may enter
+// its cell while it stands (besides a block of the mover's value).
+enum KindFlags : uint8_t { kCovered = 1, kMoves = 2, kEntered = 4 };
 
-constexpr std::array<uint8_t, 32> MakeKinds() {
-    std::array<uint8_t, 32> kinds{};
-    for (EntityTypes type :
-         {EntityTypes::Wall, EntityTypes::Lock, EntityTypes::Magnet, EntityTypes::MathGate})
-        kinds[static_cast<size_t>(type)] = kCovered;
+constexpr std::array<uint8_t, 256> MakeKinds() {
+    std::array<uint8_t, 256> kinds{};
+    kinds[static_cast<size_t>(EntityTypes::Wall)] = kCovered;
+    for (EntityTypes type : {EntityTypes::Lock, EntityTypes::Magnet, EntityTypes::MathGate})
+        kinds[static_cast<size_t>(type)] = kCovered | kEntered;
     for (EntityTypes type :
          {EntityTypes::Block, EntityTypes::MovingWall, EntityTypes::Key, EntityTypes::BossSticky})
         kinds[static_cast<size_t>(type)] = kCovered | kMoves;
     return kinds;
 }
-constexpr std::array<uint8_t, 32> kKinds = MakeKinds();
+constexpr std::array<uint8_t, 256> kKinds = MakeKinds();
 
 constexpr int kDx[4] = {0, 1, 0, -1};
 constexpr int kDy[4] = {1, 0, -1, 0};
@@ -62,35 +64,43 @@ public:
     // Lays the pieces on the grid; false when the board is not one the slide covers.
     bool Lay(int32_t width, int32_t height) {
         std::fill_n(_grid.begin(), width * height, kNoPiece);
-        for (uint8_t i = 0; i < _s.count; ++i) {
-            const KernelPiece& piece = _s.pieces[i];
+        // Locals, and one flag for everything the slide refuses, tested once at the end: the loop
+        // stores bytes, which the compiler must assume may change any member.
+        const uint8_t count = _s.count;
+        const bool paint = _paint;
+        uint8_t refused = 0;
+        uint8_t entered = 0;
+        int32_t blocks = 0;
+        for (uint8_t i = 0; i < count; ++i) {
+            const KernelPiece piece = _s.pieces[i];
             if (piece.x < 0) {
-                if (IsMovable(piece.Type()))
-                    return false;
+                refused |= IsMovable(piece.Type()) ? 1 : 0;
                 continue;  // a boss on no cell takes no part in the slide
             }
-            if (piece.type >= kKinds.size() || !(kKinds[piece.type] & kCovered))
-                return false;
+            const uint8_t kind = kKinds[piece.type];
+            const bool block = piece.Type() == EntityTypes::Block;
             const int32_t cell = piece.y * width + piece.x;
-            if (_grid[static_cast<size_t>(cell)] != kNoPiece)
-                return false;
+            refused |= static_cast<uint8_t>(!(kind & kCovered));
+            refused |= static_cast<uint8_t>(_grid[static_cast<size_t>(cell)] != kNoPiece);
             // Every block with paint left stands on a painted cell between swipes; on any other board
             // the first step would paint before anything moved, which the slide does not model.
-            if (_paint && piece.Type() == EntityTypes::Block && piece.value > 0 && !TestBit(_s.painted, cell))
-                return false;
+            refused |= static_cast<uint8_t>(paint && block && piece.value > 0 && !TestBit(_s.painted, cell));
+            entered |= kind & kEntered;
+            blocks += block ? 1 : 0;
             _grid[static_cast<size_t>(cell)] = i;
         }
-        return true;
+        _entered = entered;
+        _blocks = blocks;
+        return refused == 0;
     }
 
     KernelSwipe Run(const Lines& lines) {
         for (int32_t line = 0; line < lines.lines; ++line) {
             const int32_t front = lines.first + line * lines.lineStep;
-            for (int32_t at = 0; at < lines.length; ++at) {
-                const uint8_t piece = _grid[static_cast<size_t>(front + at * lines.back)];
-                if (piece != kNoPiece && (kKinds[_s.pieces[piece].type] & kMoves))
-                    Slide(piece, front, at, lines.back);
-            }
+            if (_paint || _entered)
+                SlideLine(front, lines.length, lines.back);
+            else
+                PackLine(front, lines.length, lines.back);
         }
         if (_killed != 0)
             Compact();
@@ -99,6 +109,59 @@ public:
         report.merges = _merges;
         report.moved = _steps >= 1;
         return report;
+    }
+
+    // Blocks on the board after the swipe.
+    int32_t Blocks() const { return _blocks - _merges; }
+
+private:
+    // A line without cells a mover may enter, under the base rules: the pieces that stand ahead of a
+    // mover are packed from the edge or the last wall, so the mover slides to the first free cell and
+    // takes in the blocks of its value that it then meets (the rear block survives a merge).
+    void PackLine(int32_t front, int32_t length, int32_t back) {
+        int32_t free = 0;  // the frontmost cell a mover may slide to
+        for (int32_t at = 0; at < length; ++at) {
+            const int32_t cell = front + at * back;
+            const uint8_t mover = _grid[static_cast<size_t>(cell)];
+            if (mover == kNoPiece)
+                continue;
+            KernelPiece& piece = _s.pieces[mover];
+            if (!(kKinds[piece.type] & kMoves)) {
+                free = at + 1;
+                continue;
+            }
+            int32_t to = free;
+            if (piece.Type() == EntityTypes::Block) {
+                while (to > 0) {
+                    const int32_t aheadCell = front + (to - 1) * back;
+                    const uint8_t ahead = _grid[static_cast<size_t>(aheadCell)];
+                    const KernelPiece& standing = _s.pieces[ahead];
+                    if (standing.Type() != EntityTypes::Block || standing.value != piece.value)
+                        break;
+                    ++piece.value;
+                    ++_merges;
+                    Kill(ahead, aheadCell);
+                    --to;
+                }
+            }
+            free = to + 1;
+            if (to == at)
+                continue;
+            const int32_t moved = at - to;
+            _grid[static_cast<size_t>(cell)] = kNoPiece;
+            _grid[static_cast<size_t>(front + to * back)] = mover;
+            piece.x = static_cast<int8_t>(piece.x + _dx * moved);
+            piece.y = static_cast<int8_t>(piece.y + _dy * moved);
+            _steps = std::max(_steps, moved);
+        }
+    }
+
+    void SlideLine(int32_t front, int32_t length, int32_t back) {
+        for (int32_t at = 0; at < length; ++at) {
+            const uint8_t piece = _grid[static_cast<size_t>(front + at * back)];
+            if (piece != kNoPiece && (kKinds[_s.pieces[piece].type] & kMoves))
+                Slide(piece, front, at, back);
+        }
     }
 
 private:
@@ -212,6 +275,8 @@ private:
     std::array<uint8_t, KernelState::kMaxPieces> _stopPass;
     std::array<int32_t, KernelState::kMaxPieces> _valueBeforePaint;
     uint64_t _killed = 0;
+    uint8_t _entered = 0;  // kEntered when the board holds a kind whose cell a mover may enter
+    int32_t _blocks = 0;
     int32_t _steps = 0;
     int32_t _merges = 0;
 };
@@ -219,11 +284,13 @@ private:
 }  // namespace
 
 bool LineSwipe(KernelState& state, int32_t width, int32_t height, bool paint, int direction,
-               KernelSwipe& report) {
+               KernelSwipe& report, int32_t* blocks) {
     LineSlide slide(state, paint, direction);
     if (!slide.Lay(width, height))
         return false;
     report = slide.Run(LinesOf(width, height, direction));
+    if (blocks)
+        *blocks = slide.Blocks();
     return true;
 }
 

@@ -19,8 +19,9 @@
 namespace CoreMechanic::Solver {
 
 // Plays one swipe (0 up, 1 right, 2 down, 3 left) on `state` and returns true, or returns false with
-// `state` untouched when the board is not one it covers. `won` is left to the caller.
+// `state` untouched when the board is not one it covers. `won` is left to the caller; `blocks`, when
+// given, receives the number of blocks left.
 bool LineSwipe(KernelState& state, int32_t width, int32_t height, bool paint, int direction,
-               KernelSwipe& report);
+               KernelSwipe& report, int32_t* blocks = nullptr);
 
 }  // namespace CoreMechanic::Solver
