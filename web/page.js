@@ -132,6 +132,10 @@
       args.push(`--${name}`, query.get(name));
   if (query.has('no-ads'))
     args.push('--no-ads');
+  // The phone's notch, corners and home indicator, unless the address gives a safe area.
+  const safeArea = window.mergewayPhone && window.mergewayPhone.safeArea();
+  if (safeArea && !query.has('safe-area'))
+    args.push('--safe-area', safeArea);
 
   window.Module = {
     canvas: canvas,
@@ -154,6 +158,8 @@
       const uiTree = Module.cwrap('mergeway_ui_tree', 'string', []);
       hook.state = () => JSON.parse(state());
       hook.uiTree = () => JSON.parse(uiTree());
+      if (window.mergewayPhone)
+        window.mergewayPhone.start(Module);
       requestAnimationFrame(watchFrames);
     },
   };
@@ -181,8 +187,11 @@
       return undefined;
     });
   }
-  if (navigator.locks && navigator.locks.request)
-    startAlone(10);
-  else
-    document.body.appendChild(game);
+  // After the offline check (web/offline.js), which may reload the page into a new build first.
+  Promise.resolve(window.mergewayOffline).then(() => {
+    if (navigator.locks && navigator.locks.request)
+      startAlone(10);
+    else
+      document.body.appendChild(game);
+  });
 })();

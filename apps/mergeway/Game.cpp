@@ -149,6 +149,7 @@ void Game::Compose() {
     context.gameConfig = _sdk.get();
     context.sdk = _sdk.get();
     context.network = &_network;
+    context.rumble = _options.rumble;
     // Only a windowed game sends the player to a browser; a headless run logs that nothing opens.
     if (_window != nullptr) {
         context.urlOpener = &_urlOpener;
