@@ -24,6 +24,7 @@
 #include "game/core/map/LevelFile.h"
 #include "game/services/AssetsDirectory.h"
 #include "game/services/DataDirectory.h"
+#include "game/services/DataDirectoryLock.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/sounds/SoundAssets.h"
 
@@ -163,6 +164,14 @@ int main(int argc, char** argv) {
         session.clips = SynthesizeClips().share();
         request.session = std::move(session);
         return fatal.ExitStatus(App::DeviceScreenshots::Run(request, fatal, std::cout, std::cerr));
+    }
+    // Held until the game ends: a second game on the same folder refuses to start.
+    std::optional<Services::DataDirectoryLock> dataLock;
+    try {
+        dataLock.emplace(*dataDir);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "mergeway: " << error.what() << "\n";
+        return 1;
     }
     std::unique_ptr<Engine::SqliteStore> store;
     try {
