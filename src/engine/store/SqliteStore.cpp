@@ -174,8 +174,9 @@ void SqliteStore::MoveAside(const std::string& reason) {
 
 void SqliteStore::Configure() {
     Statement journal = Prepare("PRAGMA journal_mode = WAL");
-    // Switching the journal needs the file to itself for a moment; another connection opening or
-    // closing it at the same time makes SQLite answer "locked" at once, without its busy handler.
+    // Switching the journal needs the file to itself for a moment: while another connection reads
+    // it, or opens it at the same moment, SQLite refuses the switch as busy (at times at once,
+    // without waiting in its busy handler), as it refuses a write.
     int code = Retrying([&] {
         sqlite3_reset(journal.get());
         return sqlite3_step(journal.get());

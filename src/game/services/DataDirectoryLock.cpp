@@ -11,7 +11,7 @@
 
 namespace Services {
 
-DataDirectoryLock::DataDirectoryLock(const std::filesystem::path& directory) : _directory(directory) {
+DataDirectoryLock::DataDirectoryLock(const std::filesystem::path& directory) {
     const std::string folder = "'" + directory.string() + "'";
     std::error_code error;
     std::filesystem::create_directories(directory, error);

@@ -30,10 +30,7 @@ public:
     DataDirectoryLock(const DataDirectoryLock&) = delete;
     DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
 
-    const std::filesystem::path& Directory() const { return _directory; }
-
 private:
-    std::filesystem::path _directory;
     int _fd = -1;
 };
 
