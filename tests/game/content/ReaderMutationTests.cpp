@@ -101,6 +101,8 @@ const std::vector<std::string> kTokens = {
     "-2147483649",
     "18446744073709551616",
     "99999999999999999999999",
+    // A value far longer than any message may quote.
+    "\"" + std::string(100000, 'w') + "\"",
 };
 const std::vector<std::string> kNumbers = {"1e400",      "-1e400", "2147483648", "-2147483649",
                                            "4294967296", "-1",     "0",          "65",
