@@ -174,7 +174,12 @@ void SqliteStore::MoveAside(const std::string& reason) {
 
 void SqliteStore::Configure() {
     Statement journal = Prepare("PRAGMA journal_mode = WAL");
-    int code = sqlite3_step(journal.get());
+    // Switching the journal needs the file to itself for a moment; another connection opening or
+    // closing it at the same time makes SQLite answer "locked" at once, without its busy handler.
+    int code = Retrying([&] {
+        sqlite3_reset(journal.get());
+        return sqlite3_step(journal.get());
+    });
     if (code != SQLITE_ROW)
         Fail("switch to the WAL journal", code);
     const unsigned char* mode = sqlite3_column_text(journal.get(), 0);
@@ -224,7 +229,8 @@ SqliteStore::Statement SqliteStore::Prepare(const char* sql) {
 }
 
 void SqliteStore::Exec(const char* sql, std::string_view what) {
-    int code = sqlite3_exec(_db.get(), sql, nullptr, nullptr, nullptr);
+    // One statement each: a refused one did nothing and is run again whole.
+    int code = Retrying([&] { return sqlite3_exec(_db.get(), sql, nullptr, nullptr, nullptr); });
     if (code != SQLITE_OK)
         Fail(what, code);
 }

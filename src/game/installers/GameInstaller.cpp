@@ -14,6 +14,7 @@
 #include "game/core/game_modes/PracticeGameMode.h"
 #include "game/core/game_modes/RewardedGameMode.h"
 #include "game/effects/EffectLibrary.h"
+#include "game/installers/AssetReferences.h"
 #include "game/installers/RemoteConfigApplier.h"
 #include "game/installers/TimeScaler.h"
 #include "game/sounds/SoundAssets.h"
@@ -50,6 +51,9 @@ GameInstaller::GameInstaller(Context context)
     Require(_context.settings, "settings");
     Require(_context.themes, "themes");
     Require(_context.gameConfig, "gameConfig");
+    Require(_context.sprites, "sprites");
+    Require(_context.fonts, "fonts");
+    Require(_context.uiTemplates, "uiTemplates");
     _context.tweens->Reserve(kTweens, kTweenSequences);
     BindConfigs();
     BindTools();
@@ -73,6 +77,7 @@ void GameInstaller::BindConfigs() {
     _levelAnimationsConfig =
         Configs::LevelAnimationsConfig::Load(assets / "config" / "level-animations.json");
     _entitiesConfig = CoreMechanic::Entities::EntitiesConfig::Load(assets / "entities.json");
+    _iconsConfig = GameUI::Panels::IconsConfig::Load(assets / "ui" / "icons.json");
 
     RemoteConfigApplier::ApplyLevels(remote, _content.levelsConfig, _content.allContent);
     RemoteConfigApplier::ApplyLevelAnimations(remote, _levelAnimationsConfig);
@@ -105,6 +110,13 @@ void GameInstaller::BindTools() {
     _clips = _context.clips.valid() ? _context.clips.get() : Sounds::SoundAssets::CreateClips();
     _mixer = Sounds::SoundAssets::CreateMixer(*_context.themes);
     effects.RegisterTemplates(*_context.templates, {_audioDevice.get(), _clips, _mixer});
+    // Every asset is loaded now: a name that none defines stops the start here rather than when it is
+    // first used.
+    const std::filesystem::path& assets = _context.assetsDirectory;
+    AssetReferences::Check(assets,
+                           {_context.themes, &_iconsConfig, assets / "ui" / "icons.json",
+                            _context.uiTemplates, assets / "ui" / "templates.json"},
+                           {_context.templates, _context.sprites, _context.fonts, _clips.get(), &effects});
     _effectPool = scene.CreateGameObject("Effects")->AddComponent<Effects::Effects>(*_context.templates,
                                                                                     effects.Properties());
     _effectManager = std::make_unique<Effects::EffectManager>(*_effectPool);
@@ -148,7 +160,6 @@ void GameInstaller::BindServices() {
     panels.soundPlayer = _soundPlayer.get();
     panels.vibrator = &_vibrator;
     panels.levelsPlayed = [] { return CoreMechanic::Stats::LevelsPlayed(); };
-    _iconsConfig = GameUI::Panels::IconsConfig::Load(_context.assetsDirectory / "ui" / "icons.json");
     panels.icons = &_iconsConfig;
     panels.rewardedProvider = _rewardedProvider.get();
     panels.sdk = _context.sdk;

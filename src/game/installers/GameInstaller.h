@@ -30,6 +30,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/RendererData.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/scene/Camera.h"
@@ -39,6 +40,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include "game/configs/ContentLoader.h"
 #include "game/configs/LevelAnimationsConfig.h"
@@ -65,6 +67,7 @@
 #include "game/game_input/MobileInput.h"
 #include "game/game_ui/IUIFactory.h"
 #include "game/game_ui/PanelContext.h"
+#include "game/game_ui/UITemplatesConfig.h"
 #include "game/game_ui/panels/IconsConfig.h"
 #include "game/services/BrevokHelper.h"
 #include "game/services/Haptics.h"
@@ -110,11 +113,19 @@ public:
         // Opens the app's store page (the rate-us panel) and other web addresses; null: nothing opens.
         Services::IUrlOpener* urlOpener = nullptr;
         std::string storePageLink;
+        // What the haptics rumble (the phone's vibrator on the web); null: no device, the requests go
+        // nowhere.
+        Services::IRumbleDevice* rumble = nullptr;
         // The reachability check of the game loop's connection check; null: no check can run.
         Services::NetworkHelper* network = nullptr;
         // Frame-rate requests of the game loop; empty: passed to the frame loop.
         std::function<void(int)> setTargetFrameRate;
         UIFactoryOf uiFactory;
+        // What the UI defines and which template each panel slot uses: every name the themes, the UI
+        // configuration and the game's code give is checked against them before anything is built.
+        const Engine::UI::SpriteLibrary* sprites = nullptr;
+        const Engine::FontLibrary* fonts = nullptr;
+        const GameUI::UITemplatesConfig* uiTemplates = nullptr;
         // The developer tools are on: F1 opens the developer window.
         bool developerTools = false;
         // Opens or closes the developer window (the window's template calls it); empty: no window in
@@ -122,7 +133,8 @@ public:
         std::function<void()> toggleDebugWindow;
     };
 
-    // Throws what the loaders throw: a broken asset is a failed start.
+    // Throws what the loaders throw: a broken asset is a failed start, and so is a name that no asset
+    // defines (Installers::AssetReferenceError).
     explicit GameInstaller(Context context);
     ~GameInstaller();
     GameInstaller(const GameInstaller&) = delete;
@@ -180,8 +192,9 @@ private:
     std::shared_ptr<Engine::ClipLibrary> _clips;
     std::shared_ptr<Engine::AudioMixer> _mixer;
     std::unique_ptr<Sounds::SoundPlayer> _soundPlayer;
-    // No rumble device on a desktop: the switch is kept, the requests go nowhere and are not recorded.
-    Services::Haptics _vibrator{*_context.store};
+    // Without a rumble device (a desktop) the switch is kept, the requests go nowhere and are not
+    // recorded.
+    Services::Haptics _vibrator{*_context.store, _context.rumble};
     std::shared_ptr<Effects::Effects> _effectPool;
     std::unique_ptr<Effects::EffectManager> _effectManager;
     std::unique_ptr<CoreMechanic::LevelProvider> _levelProvider;

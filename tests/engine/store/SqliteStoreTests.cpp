@@ -11,6 +11,7 @@
 #include <future>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -471,6 +472,29 @@ TEST_F(SqliteStoreTest, BusyWritesAreTriedAgainUntilTheLockIsFree) {
     EXPECT_EQ(store.GetInt("CurrentIndex"), 7);
     EXPECT_EQ(store.GetInt("CurrentStage"), 0);
     EXPECT_EQ(store.GetInt("Other"), 1);
+}
+
+// Opening switches the file to the WAL journal, which needs it to itself for a moment: another
+// connection reading it then is waited out like any busy write, past one try's busy wait.
+TEST_F(SqliteStoreTest, OpeningWaitsOutAnotherConnectionReadingTheFile) {
+    fs::create_directories(StorePath().parent_path());
+    RawDatabase(StorePath()).Exec("CREATE TABLE other (x); INSERT INTO other VALUES (1)");
+    std::promise<void> reading;
+    std::thread other([&] {
+        RawDatabase holder(StorePath());
+        holder.Exec("BEGIN; SELECT count(*) FROM other");
+        reading.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        holder.Exec("COMMIT");
+    });
+    reading.get_future().wait();
+    std::unique_ptr<SqliteStore> store;
+    EXPECT_NO_THROW(store = std::make_unique<SqliteStore>(StorePath(), std::chrono::milliseconds(5),
+                                                          std::chrono::seconds(10)));
+    other.join();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("CurrentStage", 2);
+    EXPECT_EQ(store->GetInt("CurrentStage"), 2);
 }
 
 TEST_F(SqliteStoreTest, PendingWritesStayInvisibleToOthersAndDieWithTheProcess) {

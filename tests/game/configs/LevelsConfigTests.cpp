@@ -13,6 +13,7 @@
 #include "game/configs/RemoteContentConfig.h"
 
 #include "ConfigTestContent.h"
+#include "support/LogCapture.h"
 
 using Configs::AllContentConfig;
 using Configs::LevelGroup;
@@ -40,20 +41,6 @@ std::vector<int32_t> FirstHashes(const std::vector<LevelGroup>& groups) {
     return hashes;
 }
 
-// Collects warnings while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = Engine::Log::SetSink(
-            [this](Engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
-    }
-    ~LogCapture() { Engine::Log::SetSink(std::move(_previous)); }
-    std::vector<std::string> lines;
-
-private:
-    Engine::Log::Sink _previous;
-};
-
 }  // namespace
 
 TEST(LevelsConfig, SwipeAllowancesByDifficulty) {
@@ -72,7 +59,7 @@ TEST(LevelsConfig, SwipeAllowancesByDifficulty) {
 
 TEST(LevelsConfig, ParseCopiesNumbersInRangeAndOverridesGroups) {
     LevelsConfig config = AuthoredConfig();
-    LogCapture log;
+    TestSupport::LogCapture log;
     LevelsConfigJson json =
         LevelsConfigJson::FromText(R"({"specialLevelIn":{"x":2,"y":9},"easySwipesTillReward":1,
         "mediumSwipesTillReward":10000,"hardSwipesTillReward":7,"satisfySwipesTillReward":8,"horizontal":0.8,
@@ -124,7 +111,7 @@ TEST(LevelsConfig, RemoteNumbersOutsideTheirRangeKeepTheAuthoredOnes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member + " " + c.value);
         LevelsConfig config = AuthoredConfig();
-        LogCapture log;
+        TestSupport::LogCapture log;
         nlohmann::json text = nlohmann::json::parse("{" + inRange + "}");
         text[c.member] = nlohmann::json::parse(c.value);
         config.Parse(LevelsConfigJson::FromText(text.dump()));
@@ -146,7 +133,7 @@ TEST(LevelsConfig, RemoteNumbersOutsideTheirRangeKeepTheAuthoredOnes) {
     }
     // A text that names none of the numbers keeps them all, with a warning for each.
     LevelsConfig config = AuthoredConfig();
-    LogCapture log;
+    TestSupport::LogCapture log;
     config.Parse(LevelsConfigJson::FromText("{}"));
     EXPECT_EQ(log.lines.size(), 7u);
     EXPECT_EQ(config.SpecialLevelIn(), Engine::Vector2Int(3, 5));
@@ -161,7 +148,7 @@ TEST(RemoteContentConfig, AppliesTheLevelsTextOrIgnoresItWhole) {
     // The special list is broken: nothing is applied, not even the flags of the default groups' levels.
     LevelsConfig config = AuthoredConfig();
     {
-        LogCapture log;
+        TestSupport::LogCapture log;
         std::string text = R"({"defaultLevels":")" + groups + R"(","specialLevels":"{\"list\":[",
             "easySwipesTillReward":5})";
         EXPECT_FALSE(RemoteContentConfig::ApplyLevelsConfig(text, config, content));

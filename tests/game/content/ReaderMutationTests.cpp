@@ -1,6 +1,7 @@
 // Every reader of outside data, fed thousands of seeded mutants of the shipped files (bytes flipped,
 // tokens and extreme numbers put in, ranges cut out or doubled, the text truncated): each ends in a
-// valid result or in the reader's own error, one line that names the file where there is one. An
+// valid result or in the reader's own error, one line that names the file where there is one; the files
+// that name other assets also pass the start-up's check of those names, or fail it in the same way. An
 // exception of the JSON library, any other exception type or a crash is a failure, reported with the
 // reader, the seed and the mutant.
 
@@ -37,9 +38,15 @@
 #include "game/core/board/EntitiesConfig.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
+#include "game/effects/EffectLibrary.h"
 #include "game/effects/EffectLoadError.h"
 #include "game/effects/EffectLoader.h"
 #include "game/game_ui/PanelComponents.h"
+#include "game/game_ui/UIAssets.h"
+#include "game/game_ui/UILoadError.h"
+#include "game/game_ui/UITemplatesConfig.h"
+#include "game/game_ui/panels/IconsConfig.h"
+#include "game/installers/AssetReferences.h"
 #include "game/installers/RemoteConfigApplier.h"
 #include "game/services/LocalSdkSettings.h"
 #include "game/services/NetworkSettings.h"
@@ -47,6 +54,7 @@
 #include "game/services/RemoteConfigFile.h"
 #include "game/services/Settings.h"
 #include "game/services/SettingsJson.h"
+#include "game/sounds/SoundAssets.h"
 #include "game/themes/ThemeLoadError.h"
 #include "game/themes/ThemeLoader.h"
 
@@ -508,6 +516,51 @@ TEST_F(ReaderMutation, UITemplatesAndSprites) {
              Engine::UI::UITemplates reader(fixture.ui);
              GameUI::RegisterPanelComponents(reader);
              return ErrorOf<Engine::UI::UITemplateError>([&] { reader.Load(file, "Mutant", registry); });
+         }});
+}
+
+// The files that name other assets: a mutant is refused by its reader, or else the start-up's check
+// finds every name it gives defined, or refuses it in one line naming the file.
+TEST_F(ReaderMutation, NamesThatThemesAndTheUIConfigurationGive) {
+    Engine::UI::Testing::UIFixture fixture;
+    Engine::TemplateRegistry templates(fixture.scene);
+    const GameUI::UITemplatesConfig slots = GameUI::LoadUIAssets(kAssets, fixture.ui, templates);
+    const Themes::ThemesConfig themes = Themes::ThemeLoader::LoadConfig(kAssets / "themes");
+    const fs::path iconsFile = kAssets / "ui" / "icons.json";
+    const fs::path slotsFile = kAssets / "ui" / "templates.json";
+    const GameUI::Panels::IconsConfig icons = GameUI::Panels::IconsConfig::Load(iconsFile);
+    const std::shared_ptr<Engine::ClipLibrary> clips = Sounds::SoundAssets::CreateClips();
+    const Effects::EffectLibrary effects = Effects::EffectLibrary::LoadFolder(kAssets / "effects");
+    const Installers::AssetReferences::Defined defined{&templates, &fixture.ui.Sprites(),
+                                                       &fixture.assets.Fonts(), clips.get(), &effects};
+    auto check = [&](const Installers::AssetReferences::Referrers& referrers) {
+        return ErrorOf<Installers::AssetReferenceError>(
+            [&] { Installers::AssetReferences::Check(kAssets, referrers, defined); });
+    };
+
+    Run({"names in theme files",
+         {kAssets / "themes" / "gold.json", kAssets / "themes" / "meadow.json"},
+         200,
+         [&](const std::string&, const fs::path& file) {
+             std::shared_ptr<Themes::Theme> theme;
+             const std::string error =
+                 ErrorOf<Themes::ThemeLoadError>([&] { theme = Themes::ThemeLoader::LoadFile(file); });
+             if (!error.empty())
+                 return error;
+             const Themes::ThemesConfig one{theme, {theme}};
+             return check({&one, &icons, iconsFile, &slots, slotsFile});
+         }});
+    Run({"names in the icons file", {iconsFile}, 300, [&](const std::string&, const fs::path& file) {
+             GameUI::Panels::IconsConfig mutant;
+             const std::string error =
+                 ErrorOf<GameUI::UILoadError>([&] { mutant = GameUI::Panels::IconsConfig::Load(file); });
+             return !error.empty() ? error : check({&themes, &mutant, file, &slots, slotsFile});
+         }});
+    Run({"names in the panel slots", {slotsFile}, 300, [&](const std::string&, const fs::path& file) {
+             GameUI::UITemplatesConfig mutant;
+             const std::string error =
+                 ErrorOf<GameUI::UILoadError>([&] { mutant = GameUI::UITemplatesConfig::Load(file); });
+             return !error.empty() ? error : check({&themes, &icons, iconsFile, &mutant, file});
          }});
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -240,14 +241,36 @@ TEST_P(LocalSdkTest, ApplicationKeyMustBeSevenLowercaseLetters) {
     for (const char* bad : {"", "abcdef", "abcdefgh", "Abcdefg", "abc1efg", "abc efg"})
         EXPECT_FALSE(LocalBrevokSdk::IsValidApplicationKey(bad)) << bad;
     EXPECT_TRUE(LocalBrevokSdk::IsValidApplicationKey(kKey));
+}
 
-    // A bad key: the game plays on without advertisements or analytics.
-    auto sdk = MakeSdk();
-    sdk->Start({"Abcdefg"});
-    EXPECT_FALSE(sdk->IsInitialized());
-    EXPECT_FALSE(sdk->IsRewardedAvailable(BrevokApp::AD_REWARDED_SKIP));
-    sdk->ReportLevelStarted("DefaultLevel", 1, 0, "Default Level_001");
-    EXPECT_TRUE(Rows().empty());
+// A settings file with a bad key, or none: the start ends at once (the loading screen goes on to the
+// game) in the fallback the warning names: no advertisements and no analytics.
+TEST_P(LocalSdkTest, ABadOrMissingKeyEndsTheStartWithoutAdvertisementsOrAnalytics) {
+    for (const char* file :
+         {R"({"sdk":{"applicationKey":"abcdef"}})", R"({"sdk":{"applicationKey":"abcdefgh"}})",
+          R"({"sdk":{"applicationKey":""}})", R"({"sdk":{"applicationKey":"Abcdefg"}})",
+          R"({"sdk":{"applicationKey":"abc efg"}})", R"({"sdk":{"applicationKey":null}})",
+          R"({"sdk":{"dataProtection":"applies"}})", R"({"sdk":{}})", R"({"sdk":null})", R"({})"}) {
+        SCOPED_TRACE(file);
+        const LocalSdkSettings settings = LocalSdkSettings::FromJson(nlohmann::json::parse(file));
+        auto sdk = MakeSdk(settings);
+        std::vector<std::string> warnings;
+        const Engine::Log::Sink previous =
+            Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view text) {
+                if (level == Engine::LogLevel::Warning)
+                    warnings.emplace_back(text);
+            });
+        BrevokApp::Init(*sdk, settings);
+        Engine::Log::SetSink(previous);
+        EXPECT_EQ(sdk->Progress(), 1.0f) << "the loading screen would wait for ever";
+        EXPECT_FALSE(sdk->IsInitialized());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("no advertisements and no analytics"), std::string::npos) << warnings[0];
+        EXPECT_FALSE(sdk->IsRewardedAvailable(BrevokApp::AD_REWARDED_SKIP));
+        EXPECT_FALSE(sdk->IsInterstitialAvailable(BrevokApp::AD_INTERSTITIAL_AFTERWIN, 0));
+        sdk->ReportLevelStarted("DefaultLevel", 1, 0, "Default Level_001");
+        EXPECT_TRUE(Rows().empty());
+    }
 }
 
 TEST_P(LocalSdkTest, ReportsBecomeRowsCarryingTheLevelOfTheLastLevelReport) {

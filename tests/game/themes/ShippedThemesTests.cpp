@@ -13,7 +13,6 @@
 
 #include "engine/render/TextureLibrary.h"
 
-#include "game/sounds/SoundAssets.h"
 #include "game/themes/ThemeAnimator.h"
 #include "game/themes/ThemeTextures.h"
 #include "game/themes/ThemesConfig.h"
@@ -148,21 +147,13 @@ Engine::Color Shown(const Engine::Material& material, Engine::TextureLibrary& te
 
 }  // namespace
 
-TEST_F(ShippedThemes, NameOnlyTexturesClipsAndEffectsThatExist) {
+// The templates, sprites, fonts, clips and effects the themes name are checked with every other name
+// the game gives (Installers::AssetReferences, tests/game/content); textures are drawn by the game.
+TEST_F(ShippedThemes, NameOnlyTexturesThatExist) {
     Engine::TextureLibrary textures;
     Themes::ThemeTextures::Register(textures);
-    const std::shared_ptr<Engine::ClipLibrary> clips = Sounds::SoundAssets::CreateClips();
-    const std::filesystem::path ui = kThemesDirectory.parent_path() / "ui";
-    std::ifstream spritesFile(ui / "sprites.json");
-    const nlohmann::json sprites = nlohmann::json::parse(spritesFile);
     for (const auto& theme : _config->themes) {
         SCOPED_TRACE(theme->Name());
-        // The rewarded prompt shows the preview template and the maze the theme's icon.
-        EXPECT_TRUE(std::filesystem::exists(ui / "panels" / (theme->preview + ".json"))) << theme->preview;
-        EXPECT_TRUE(sprites.contains(theme->ui.mazeThemeIcon)) << theme->ui.mazeThemeIcon;
-        // The UI's particles: the stage win's and the bonus-series maze's.
-        for (const std::string& particles : {theme->ui.effects.winParticles, theme->ui.effects.mazeParticles})
-            EXPECT_TRUE(std::filesystem::exists(ui / "panels" / (particles + ".json"))) << particles;
         for (const auto* material : {theme->platformMaterial.get(), theme->floorMaterial.get(),
                                      theme->paintableFloorMaterial.get()}) {
             for (const std::string& texture :
@@ -170,16 +161,6 @@ TEST_F(ShippedThemes, NameOnlyTexturesClipsAndEffectsThatExist) {
                 EXPECT_TRUE(texture.empty() || textures.Find(texture) != nullptr) << texture;
         }
         for (const auto& effect : theme->animator.themeEffects) {
-            for (const std::string& sound : effect.parameters.value("sounds", std::vector<std::string>{}))
-                EXPECT_TRUE(clips->Contains(sound)) << sound;
-            // Full-screen overlays: their UI templates and the image's texture.
-            for (const char* member : {"imageTemplate", "uiParticle"}) {
-                if (effect.parameters.contains(member)) {
-                    EXPECT_TRUE(std::filesystem::exists(
-                        ui / "panels" / (effect.parameters.at(member).get<std::string>() + ".json")))
-                        << effect.parameters.at(member);
-                }
-            }
             const std::string texture =
                 effect.parameters.value("material", nlohmann::json::object()).value("texture", "");
             EXPECT_TRUE(texture.empty() || textures.Find(texture) != nullptr) << texture;

@@ -25,6 +25,8 @@ namespace GameUI::Panels {
 
 class AdCard : public Engine::Component {
 public:
+    // The UI template the game shows its advertisements with.
+    static constexpr const char* kTemplate = "adCard";
     static constexpr const char* kTitle = "Advertisement";
     static constexpr const char* kInterstitial = "Interstitial";
     static constexpr const char* kRewarded = "Rewarded video";
