@@ -95,9 +95,9 @@ int RunAnalytics(const std::vector<std::string>& args) {
         const Services::AnalyticsStore store(*folder / Services::AnalyticsStore::FileName,
                                              Services::AnalyticsStore::Mode::ReadOnly);
         if (summary) {
-            std::vector<Services::AnalyticsRow> rows;
-            store.Read([&rows](const Services::AnalyticsRow& row) { rows.push_back(row); }, refuse);
-            Services::PrintAnalyticsSummary(Services::SummarizeAnalytics(rows), std::cout);
+            Services::AnalyticsSummarizer summarizer;
+            store.Read([&summarizer](const Services::AnalyticsRow& row) { summarizer.Add(row); }, refuse);
+            Services::PrintAnalyticsSummary(summarizer.Lines(), std::cout);
         } else {
             store.Read([](const Services::AnalyticsRow& row) { std::cout << row.ToJson().dump() << "\n"; },
                        refuse);

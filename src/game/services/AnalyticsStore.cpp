@@ -136,34 +136,30 @@ AnalyticsStore::AnalyticsStore(std::filesystem::path path, Mode mode) : _path(st
 }
 
 void AnalyticsStore::Open(Mode mode) {
-    int flags = SQLITE_OPEN_READONLY;
-    if (mode == Mode::ReadWrite) {
-        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        std::error_code ignored;
-        if (_path.has_parent_path())
-            std::filesystem::create_directories(_path.parent_path(), ignored);
-    }
+    // SQLite would block on a named pipe, and take a device that reads as empty for an empty file.
     if (const std::string kind = Engine::DescribeNonRegularFile(_path); !kind.empty())
         throw Error(_path.string() + ": " + kind + ", not an analytics file");
     if (mode == Mode::ReadOnly) {
         OpenReadOnly();
         return;
     }
-    if (sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr) != SQLITE_OK)
+    std::error_code ignored;
+    if (_path.has_parent_path())
+        std::filesystem::create_directories(_path.parent_path(), ignored);
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         Fail("cannot be opened");
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
-    if (mode == Mode::ReadWrite) {
-        // WAL lets the tool read while the game writes; a full sync makes every committed row durable.
-        // Appends touch only the table's last pages: a small page cache keeps a long run from caching
-        // every page it ever wrote (SQLite's default, 2 MB, fills over thousands of levels).
-        if (sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(_db, "PRAGMA cache_size=-64", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(_db, kCreate, nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fail("cannot be set up as an analytics file");
-        if (sqlite3_prepare_v2(_db, kInsert, -1, &_insert, nullptr) != SQLITE_OK)
-            Fail("is not an analytics file");
-    }
+    // WAL lets the tool read while the game writes; a full sync makes every committed row durable.
+    // Appends touch only the table's last pages: a small page cache keeps a long run from caching
+    // every page it ever wrote (SQLite's default, 2 MB, fills over thousands of levels).
+    if (sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(_db, "PRAGMA cache_size=-64", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(_db, kCreate, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("cannot be set up as an analytics file");
+    if (sqlite3_prepare_v2(_db, kInsert, -1, &_insert, nullptr) != SQLITE_OK)
+        Fail("is not an analytics file");
 }
 
 namespace {

@@ -109,6 +109,8 @@ const std::vector<std::string> kTokens = {
     "-2147483649",
     "18446744073709551616",
     "99999999999999999999999",
+    // A value far longer than any message may quote.
+    "\"" + std::string(100000, 'w') + "\"",
 };
 const std::vector<std::string> kNumbers = {"1e400",      "-1e400", "2147483648", "-2147483649",
                                            "4294967296", "-1",     "0",          "65",
@@ -430,7 +432,15 @@ TEST_F(ReaderMutation, RemoteTexts) {
     Run({"remote level animations text",
          {kAssets / "config" / "level-animations.json"},
          300,
-         formatError([](const std::string& text) { Configs::LevelAnimationsJson::FromText(text); }),
+         formatError([](const std::string& text) {
+             Configs::LevelAnimationsConfig animations;
+             animations.Parse(Configs::LevelAnimationsJson::FromText(text));
+             for (float seconds : {animations.BaseDelay(), animations.BuildTime(), animations.DisappearTime(),
+                                   animations.AnimateDelay(), animations.TimeOut(), animations.TimeIn(),
+                                   animations.TiledTimeOut(), animations.TiledTimeIn()})
+                 if (!(seconds >= 0 && seconds <= Configs::LevelAnimationsConfig::kMaxSeconds))
+                     throw std::logic_error("a timing in force is out of its range");
+         }),
          false});
     // The remote-configuration file holds the four texts, as texts or as objects.
     // The seed stays out of the folder the mutants are written to (a mutant of a seed file in it would

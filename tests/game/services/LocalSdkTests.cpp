@@ -148,6 +148,29 @@ TEST_F(AnalyticsStoreTest, ReadingNeverCreatesAndRefusesOtherFiles) {
     { Engine::SqliteStore(progress).SetInt("x", 1); }
     EXPECT_THROW(AnalyticsStore(progress, AnalyticsStore::Mode::ReadOnly), AnalyticsStore::Error);
 }
+
+TEST_F(AnalyticsStoreTest, ReadingStopsAtTheRowLimit) {
+    {
+        AnalyticsStore writer(File(), AnalyticsStore::Mode::ReadWrite);
+        for (int level = 1; level <= 3; ++level)
+            writer.Append({"t", "levelStarted", "DefaultLevel", level, std::nullopt, 0, "", ""});
+    }
+    const AnalyticsStore reader(File(), AnalyticsStore::Mode::ReadOnly);
+    std::vector<int64_t> levels;
+    auto keep = [&levels](const AnalyticsRow& row) { levels.push_back(*row.level); };
+    auto refused = [](int64_t id, const std::string& why) { ADD_FAILURE() << id << ": " << why; };
+    reader.Read(keep, refused, 3);
+    EXPECT_EQ(levels, (std::vector<int64_t>{1, 2, 3}));
+    levels.clear();
+    try {
+        reader.Read(keep, refused, 2);
+        ADD_FAILURE() << "read past the limit";
+    } catch (const AnalyticsStore::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("holds more than 2 rows"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(levels, (std::vector<int64_t>{1, 2}));
+}
 #endif
 
 TEST(LocalSdkSettingsTest, ReadsTheSdkMemberAndRefusesWrongValues) {
