@@ -20,11 +20,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Vector2Int.h"
 
+#include "game/core/helpers/BoardJson.h"
 #include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
+
+#include "SwipeList.h"
 
 namespace Tool {
 
@@ -40,7 +43,9 @@ constexpr const char* kHelp =
 
 Plays one stage with the given swipes, in order, through the game's swipe engine under the rule set
 of the stage's level type, as the game picks it, and prints the board afterwards. Swipes after the
-stage was won are ignored. DIRECTION is up, right, down or left (any letter case).
+stage was won are ignored. DIRECTION is up, right, down or left (any letter case), or undo: the
+game's undo, which puts back the board (and the generator's state) from before the last swipe that
+moved something, and does nothing at the stage's start (left,up,undo,right plays as left,right).
 
 Rule sets, by the stage's levelType (the stored member; without one, the kind validation derives):
   BossMergeTarget  won when a block reaches the target (the extraValue of the stage's first
@@ -75,6 +80,7 @@ Output: one JSON object on stdout:
    "entities":[{"type":"Block","position":[x,y],"value":v},...],
    "won":true|false,
    "swipes":[{"direction":"up","moved":true,"steps":3,"merges":1},...]}
+   (an undo reports {"direction":"undo","undone":true|false})
 entities are the board's entities in board-list order, blocks dropped during play included (after
 the others); value is a block's value (on a paint board its remaining paint), a gate's number, or the
 description's extraValue for the other kinds; a boss that stands on no cell has position [-1,-1].
@@ -131,7 +137,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     return std::nullopt;
 }
 
-// The direction index (up, right, down, left) of each name in the list; an error for the first bad one.
+}  // namespace
+
 std::optional<std::string> ParseSwipes(const std::string& list, std::vector<int>& swipes) {
     std::stringstream stream(list);
     std::string name;
@@ -139,15 +146,44 @@ std::optional<std::string> ParseSwipes(const std::string& list, std::vector<int>
         std::string lower = name;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower == "undo") {
+            swipes.push_back(kUndo);
+            continue;
+        }
         const auto* found = std::find(std::begin(kDirectionNames), std::end(kDirectionNames), lower);
         if (found == std::end(kDirectionNames))
-            return "unknown direction '" + name + "' in --swipes (use up, right, down or left)";
+            return "unknown direction '" + name + "' in --swipes (use up, right, down, left or undo)";
         swipes.push_back(static_cast<int>(found - std::begin(kDirectionNames)));
     }
     if (!list.empty() && list.back() == ',')
         return std::string("an empty direction at the end of --swipes");
     return std::nullopt;
 }
+
+nlohmann::ordered_json PlaySwipes(CoreMechanic::StageSimulator& simulator, const std::vector<int>& swipes) {
+    Json played = Json::array();
+    for (int direction : swipes) {
+        if (simulator.Won())
+            break;
+        Json result;
+        if (direction == kUndo) {
+            result["direction"] = "undo";
+            result["undone"] = simulator.Undo();
+            played.push_back(result);
+            continue;
+        }
+        const CoreMechanic::StageSimulator::SwipeReport report =
+            simulator.Swipe(Engine::kDirections[direction]);
+        result["direction"] = kDirectionNames[direction];
+        result["moved"] = report.moved;
+        result["steps"] = report.steps;
+        result["merges"] = report.merges;
+        played.push_back(result);
+    }
+    return played;
+}
+
+namespace {
 
 // Everything that stands on a cell must be on the board; the no-cell bosses are placed at (-1, -1).
 std::optional<std::string> CheckPositions(const LevelGrid& stage) {
@@ -171,18 +207,6 @@ std::optional<std::string> CheckPositions(const LevelGrid& stage) {
                std::to_string(size.x) + "x" + std::to_string(size.y) + " board";
     }
     return std::nullopt;
-}
-
-Json BoardJson(const CoreMechanic::StageSimulator& simulator) {
-    Json entities = Json::array();
-    for (const CoreMechanic::StageSimulator::Piece& piece : simulator.Pieces()) {
-        Json item;
-        item["type"] = std::string(CoreMechanic::Entities::ToString(piece.type));
-        item["position"] = Json::array({piece.position.x, piece.position.y});
-        item["value"] = piece.value;
-        entities.push_back(item);
-    }
-    return entities;
 }
 
 }  // namespace
@@ -244,22 +268,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     try {
         CoreMechanic::StageSimulator simulator;
         simulator.Start(stage, randomState);
-        Json played = Json::array();
-        for (int direction : swipes) {
-            if (simulator.Won())
-                break;
-            CoreMechanic::StageSimulator::SwipeReport report =
-                simulator.Swipe(Engine::kDirections[direction]);
-            Json result;
-            result["direction"] = kDirectionNames[direction];
-            result["moved"] = report.moved;
-            result["steps"] = report.steps;
-            result["merges"] = report.merges;
-            played.push_back(result);
-        }
-        output["size"] = Json::array({simulator.Size().x, simulator.Size().y});
-        output["entities"] = BoardJson(simulator);
-        output["won"] = simulator.Won();
+        Json played = PlaySwipes(simulator, swipes);
+        output = CoreMechanic::BoardJson(simulator.Snapshot(), simulator.Won());
         output["swipes"] = played;
     } catch (const std::exception& error) {
         Engine::Log::SetEnabled(logEnabled);

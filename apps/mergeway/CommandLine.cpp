@@ -31,6 +31,9 @@ std::string GameUsage() {
            "  --version           print the version and exit\n"
            "  --data-dir DIR      keep saved progress in DIR (default: $XDG_DATA_HOME/mergeway,\n"
            "                      else ~/.local/share/mergeway)\n"
+           "  --assets DIR        read the shipped data (levels, themes, settings.json) from DIR\n"
+           "                      (default: $MERGEWAY_ASSETS, else ../share/mergeway beside the\n"
+           "                      executable, else the source tree it was built from)\n"
            "  --headless          run without a window (needs --frames or --script to end)\n"
            "  --frames N          run N frames, then exit\n"
            "  --script FILE       play the commands of FILE (below), one per line\n"
@@ -201,6 +204,9 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
                                         "' is not four non-negative whole numbers of pixels L,T,R,B"};
         } else if (arg == "--data-dir") {
             target = &options.dataDir;
+            what = "a directory";
+        } else if (arg == "--assets") {
+            target = &options.assets;
             what = "a directory";
         } else if (arg == "--script") {
             target = &options.script;

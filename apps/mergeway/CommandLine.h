@@ -21,6 +21,7 @@ struct GameOptions {
     bool headless = false;
     std::optional<int64_t> frames;  // run this many frames, then quit
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assets;         // the shipped data's folder
     std::optional<std::filesystem::path> script;         // scripted input, one command per line
     std::optional<std::filesystem::path> screenshot;     // PNG of the last frame at exit
     std::optional<Engine::RandomState> seed;             // the global generator's state at start

@@ -15,6 +15,7 @@
 #include "game/game_ui/UIFactory.h"
 #include "game/game_ui/panels/AdCard.h"
 #include "game/game_ui/panels/GameSettingsWindowUI.h"
+#include "game/installers/RemoteConfigApplier.h"
 #include "game/services/BrevokApp.h"
 
 namespace App {
@@ -117,7 +118,8 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     // for it (within its time-out) and applies whatever the fetch settles on.
     if (!_network.Settings().remoteConfigUrl.empty())
         _remoteFetch =
-            Services::RemoteConfigFetch::Run(_webClient, _network.Settings(), _store, _sdk->GameConfig());
+            Services::RemoteConfigFetch::Run(_webClient, _network.Settings(), _store, _sdk->GameConfig(),
+                                             &Installers::RemoteConfigApplier::IgnoredTexts);
     guard.constructed = true;
 }
 
@@ -147,6 +149,7 @@ void Game::Compose() {
     context.gameConfig = _sdk.get();
     context.sdk = _sdk.get();
     context.network = &_network;
+    context.rumble = _options.rumble;
     // Only a windowed game sends the player to a browser; a headless run logs that nothing opens.
     if (_window != nullptr) {
         context.urlOpener = &_urlOpener;

@@ -42,6 +42,7 @@
 #include "game/installers/GameInstaller.h"
 #include "game/installers/ProjectInstaller.h"
 #include "game/services/DebugSettings.h"
+#include "game/services/Haptics.h"
 #include "game/services/LocalBrevokSdk.h"
 #include "game/services/NetworkHelper.h"
 #include "game/services/RemoteConfigFetch.h"
@@ -96,6 +97,9 @@ public:
         bool settingsWindow = false;
         // A windowed run ends, as a headless one does, when its script has ended.
         bool endWithScript = false;
+        // What the haptics rumble, outliving the game; null: nothing (GLFW 3.3 offers no gamepad
+        // rumble, so only the web build has a device: the Vibration API).
+        Services::IRumbleDevice* rumble = nullptr;
     };
 
     // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;

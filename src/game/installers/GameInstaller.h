@@ -115,6 +115,9 @@ public:
         // Opens the app's store page (the rate-us panel) and other web addresses; null: nothing opens.
         Services::IUrlOpener* urlOpener = nullptr;
         std::string storePageLink;
+        // What the haptics rumble (the phone's vibrator on the web); null: no device, the requests go
+        // nowhere.
+        Services::IRumbleDevice* rumble = nullptr;
         // The reachability check of the game loop's connection check; null: no check can run.
         Services::NetworkHelper* network = nullptr;
         // Frame-rate requests of the game loop; empty: passed to the frame loop.
@@ -191,8 +194,9 @@ private:
     std::shared_ptr<Engine::ClipLibrary> _clips;
     std::shared_ptr<Engine::AudioMixer> _mixer;
     std::unique_ptr<Sounds::SoundPlayer> _soundPlayer;
-    // No rumble device on a desktop: the switch is kept, the requests go nowhere and are not recorded.
-    Services::Haptics _vibrator{*_context.store};
+    // Without a rumble device (a desktop) the switch is kept, the requests go nowhere and are not
+    // recorded.
+    Services::Haptics _vibrator{*_context.store, _context.rumble};
     std::shared_ptr<Effects::Effects> _effectPool;
     std::unique_ptr<Effects::EffectManager> _effectManager;
     std::unique_ptr<CoreMechanic::LevelProvider> _levelProvider;

@@ -27,10 +27,12 @@
 #include "engine/ui/UITemplates.h"
 
 #include "game/configs/ConfigFormatError.h"
+#include "game/configs/ConfigJsonReader.h"
 #include "game/configs/ContentLoader.h"
 #include "game/configs/LevelAnimationsConfig.h"
 #include "game/configs/LevelAnimationsJson.h"
 #include "game/configs/LevelsConfigJson.h"
+#include "game/configs/LevelsConfigRanges.h"
 #include "game/configs/RemoteContentConfig.h"
 #include "game/configs/RewardedConfigJson.h"
 #include "game/core/board/EntitiesConfig.h"
@@ -45,6 +47,9 @@
 #include "game/game_ui/UITemplatesConfig.h"
 #include "game/game_ui/panels/IconsConfig.h"
 #include "game/installers/AssetReferences.h"
+#include "game/installers/RemoteConfigApplier.h"
+#include "game/services/LocalSdkSettings.h"
+#include "game/services/NetworkSettings.h"
 #include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/services/Settings.h"
@@ -99,6 +104,7 @@ const std::vector<std::string> kTokens = {
     "1e9",
     "NaN",
     "\\u0000",
+    std::string(1, '\0'),
     "\xff",
     "-2147483649",
     "18446744073709551616",
@@ -334,6 +340,22 @@ TEST_F(ReaderMutation, ThemesEffectsAndConfigs) {
     Run({"settings", {kAssets / "settings.json"}, 300, [&](const std::string&, const fs::path& file) {
              return ErrorOf<std::runtime_error>([&] { Services::Settings::Load(file, themes); });
          }});
+    // The same file's SDK and network members: a number outside its range is refused at start, never
+    // taken (an advertisement that cannot be closed, a start-up that waits a day).
+    Run({"SDK and network settings",
+         {kAssets / "settings.json"},
+         600,
+         [](const std::string&, const fs::path& file) {
+             return ErrorOf<std::runtime_error>([&] {
+                 const Services::LocalSdkSettings sdk = Services::LocalSdkSettings::Load(file);
+                 const Services::NetworkSettings network = Services::NetworkSettings::Load(file);
+                 if (!(sdk.adCountdownSeconds >= 0 && sdk.adCountdownSeconds <= 60) ||
+                     !(sdk.interstitialIntervalSeconds >= 0 && sdk.interstitialIntervalSeconds <= 3600) ||
+                     !(network.probeTimeoutSeconds > 0 && network.probeTimeoutSeconds <= 60) ||
+                     !(network.remoteConfigTimeoutSeconds > 0 && network.remoteConfigTimeoutSeconds <= 30))
+                     throw std::logic_error("a setting outside its range was taken");
+             });
+         }});
 }
 
 // The remote texts are never fatal: a bad one is reported and ignored, or refused with the readers'
@@ -366,7 +388,26 @@ TEST_F(ReaderMutation, RemoteTexts) {
          300,
          [&](const std::string& text, const fs::path&) {
              Configs::LevelsConfig levels = content.levelsConfig;
-             Configs::RemoteContentConfig::ApplyLevelsConfig(text, levels, content.allContent);
+             const bool applied =
+                 Configs::RemoteContentConfig::ApplyLevelsConfig(text, levels, content.allContent);
+             // Whatever the text says, the numbers in force stay in their ranges.
+             namespace Ranges = Configs::LevelsConfigRanges;
+             std::string outOfRange = Ranges::CheckSpecialLevelIn(levels.SpecialLevelIn()) +
+                                      Ranges::CheckFraming(levels.Horizontal()) +
+                                      Ranges::CheckFraming(levels.Vertical());
+             for (auto difficulty :
+                  {CoreMechanic::Map::Difficulty::Easy, CoreMechanic::Map::Difficulty::Medium,
+                   CoreMechanic::Map::Difficulty::Hard, CoreMechanic::Map::Difficulty::Satisfy})
+                 outOfRange += Ranges::CheckSwipesTillReward(levels.GetRewardedSwipesCount(difficulty));
+             if (!outOfRange.empty())
+                 throw std::logic_error("a number in force is out of its range: " + outOfRange);
+             // The check the fetch makes agrees with what the start-up applies.
+             Services::BrevokGameConfig config;
+             config.levelsConfig = text;
+             const bool ignored = !Installers::RemoteConfigApplier::IgnoredTexts(config).empty();
+             if (ignored == applied && !Configs::ConfigJsonReader::IsBlank(text))
+                 throw std::logic_error(applied ? "applied, yet found ignored"
+                                                : "ignored, yet found accepted");
              return ErrorOf<Configs::ConfigFormatError>([&] { Configs::LevelsConfigJson::FromText(text); });
          },
          false});
@@ -375,7 +416,14 @@ TEST_F(ReaderMutation, RemoteTexts) {
          300,
          [&](const std::string& text, const fs::path&) {
              Configs::RewardedConfig rewarded = content.rewardedConfig;
-             Configs::RemoteContentConfig::ApplyRewardedConfig(text, rewarded, themes, content.allContent);
+             const bool applied = Configs::RemoteContentConfig::ApplyRewardedConfig(text, rewarded, themes,
+                                                                                    content.allContent);
+             Services::BrevokGameConfig config;
+             config.rewardedConfig = text;
+             const bool ignored = !Installers::RemoteConfigApplier::IgnoredTexts(config).empty();
+             if (ignored == applied && !Configs::ConfigJsonReader::IsBlank(text))
+                 throw std::logic_error(applied ? "applied, yet found ignored"
+                                                : "ignored, yet found accepted");
              return ErrorOf<Configs::ConfigFormatError>([&] { Configs::RewardedConfigJson::FromText(text); });
          },
          false});
@@ -416,8 +464,17 @@ TEST_F(ReaderMutation, RemoteTexts) {
          300,
          [](const std::string& text, const fs::path&) {
              std::string error;
-             if (!Services::RemoteConfigFetch::TryParse(text, error) && error.empty())
+             const std::optional<Services::BrevokGameConfig> config =
+                 Services::RemoteConfigFetch::TryParse(text, error);
+             if (!config && error.empty())
                  return std::string("refused without a reason");
+             // What the fetch reports as ignored is one short line per text.
+             if (config)
+                 for (const Services::IgnoredRemoteText& ignored :
+                      Installers::RemoteConfigApplier::IgnoredTexts(*config))
+                     if (ignored.reason.empty() || ignored.reason.size() > 1000 ||
+                         ignored.reason.find('\n') != std::string::npos)
+                         throw std::logic_error(ignored.field + ": the reason is not one short line");
              return error;
          },
          false});

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Vector2Int.h"
@@ -103,6 +104,11 @@ public:
             (void)iteration;
             return false;
         }
+        // The rule set's own state of the stage on the board beyond the entities (what an undo must
+        // put back), as plain numbers; empty for a rule set that keeps none. RestoreState is called
+        // after the board was rebuilt from a snapshot and handed over again (OnBeforeNewLevel ran).
+        virtual std::vector<int32_t> SaveState() const { return {}; }
+        virtual void RestoreState(const std::vector<int32_t>& state) { (void)state; }
 
     private:
         EntitiesManager* _manager;

@@ -14,6 +14,7 @@
 #include "engine/tween/TweenRunner.h"
 
 #include "game/configs/LevelsConfig.h"
+#include "game/core/BoardHistory.h"
 #include "game/core/board/Block.h"
 #include "game/core/board/BlockPool.h"
 #include "game/core/board/EntitiesConfig.h"
@@ -79,6 +80,8 @@ public:
         steps = iteration;
         return Inner().OnStepped(iteration);
     }
+    std::vector<int32_t> SaveState() const override { return _rules->SaveState(); }
+    void RestoreState(const std::vector<int32_t>& state) override { Inner().RestoreState(state); }
 
     int32_t merges = 0;
     int32_t steps = 0;
@@ -116,6 +119,7 @@ struct StageSimulator::Board {
         sweep = std::make_unique<InstantBoardSweep>(builder->Entities());
         provider = std::make_unique<CallbacksProvider>(*manager, *builder, settings, effects, textures,
                                                        *sweep, bossFeedback);
+        history = std::make_unique<BoardHistory>(*manager, *builder);
         platform = std::make_unique<Engine::HeadlessPlatform>();
         platform->Loop().AddUpdateStep([this](const Engine::FrameTime& time) {
             tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
@@ -124,7 +128,10 @@ struct StageSimulator::Board {
         settings.SetTheme(theme);
     }
     // The platform goes first: its scheduler frees waiting tasks while everything they touch exists.
-    ~Board() { platform.reset(); }
+    ~Board() {
+        platform.reset();
+        history.reset();
+    }
 
     Entities::EntitiesConfig config;
     std::shared_ptr<Themes::Theme> theme;
@@ -150,8 +157,8 @@ struct StageSimulator::Board {
     RecordingBossFeedback bossFeedback;
     std::unique_ptr<InstantBoardSweep> sweep;
     std::unique_ptr<CallbacksProvider> provider;
-    // What each placed entity was described with, for the kinds whose value the board does not keep.
-    std::map<const Entity*, int32_t> extraValues;
+    // The undo steps, which also know what each placed entity was described with.
+    std::unique_ptr<BoardHistory> history;
     bool won = false;
     std::unique_ptr<Engine::HeadlessPlatform> platform;
 };
@@ -168,21 +175,32 @@ Engine::RandomState StageSimulator::DefaultRandomState() {
 void StageSimulator::Start(const Map::LevelGrid& stage, Engine::RandomState randomState) {
     Board& board = *_board;
     board.won = false;
-    board.extraValues.clear();
     board.manager->OnLevelHidden();
     board.rules->SetRules((*board.provider)[stage]);
     board.manager->InitLevel(board.builder->Build(stage), *board.rules);
     board.manager->StartLevel();
     Engine::Random::Global().SetState(randomState);
-    // Entities are built in description order (skipped descriptions leave no entity), so walk both.
-    const std::vector<Map::EntityDescription>& descriptions = stage.Entities();
-    size_t next = 0;
-    for (const std::shared_ptr<Entity>& entity : board.manager->Entities()) {
-        while (next < descriptions.size() && descriptions[next].type != entity->Type())
-            ++next;
-        if (next < descriptions.size())
-            board.extraValues[entity.get()] = descriptions[next++].extraValue;
-    }
+    board.history->Reset(stage);
+}
+
+void StageSimulator::Start(const BoardSnapshot& snapshot) {
+    Start(snapshot.AsStage(), snapshot.random);
+    _board->rules->RestoreState(snapshot.rules);
+}
+
+bool StageSimulator::Undo() {
+    Board& board = *_board;
+    if (board.won)
+        return false;
+    return board.history->Undo();
+}
+
+BoardSnapshot StageSimulator::Snapshot() const {
+    return _board->history->Current();
+}
+
+size_t StageSimulator::UndoSteps() const {
+    return _board->history->Steps();
 }
 
 StageSimulator::SwipeReport StageSimulator::Swipe(Engine::Vector2Int direction) {
@@ -199,16 +217,8 @@ StageSimulator::SwipeReport StageSimulator::Swipe(Engine::Vector2Int direction) 
 
 std::vector<StageSimulator::Piece> StageSimulator::Pieces() const {
     std::vector<Piece> pieces;
-    for (const std::shared_ptr<Entity>& entity : _board->manager->Entities()) {
-        Piece piece{entity->Type(), entity->PositionInGrid, 0};
-        if (entity->Type() == EntityTypes::Block)
-            piece.value = static_cast<const Entities::Block&>(*entity).Value();
-        else if (entity->Type() == EntityTypes::MathGate)
-            piece.value = static_cast<const Entities::MathGate&>(*entity).Value();
-        else if (auto it = _board->extraValues.find(entity.get()); it != _board->extraValues.end())
-            piece.value = it->second;
-        pieces.push_back(piece);
-    }
+    for (const Map::EntityDescription& entity : Snapshot().entities)
+        pieces.push_back({entity.type, entity.position, entity.extraValue});
     return pieces;
 }
 

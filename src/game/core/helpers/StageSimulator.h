@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Vector2Int.h"
 
+#include "game/core/board/BoardSnapshot.h"
 #include "game/core/board/EntitiesManager.h"
 #include "game/core/board/EntityTypes.h"
 #include "game/core/map/LevelGrid.h"
@@ -53,8 +54,17 @@ public:
     // `randomState` in the engine's generator. Positions must lie on the board, except for the bosses
     // that stand on no cell (the builder skips others with a log line).
     void Start(const Map::LevelGrid& stage, Engine::RandomState randomState = DefaultRandomState());
+    // Builds the board of a snapshot (a board met during play) under the rule set of its kind, with
+    // the rule set's state and the generator's put back, as if play had reached it.
+    void Start(const BoardSnapshot& snapshot);
     // Plays one swipe to its end; rethrows what the swipe engine threw.
     SwipeReport Swipe(Engine::Vector2Int direction);
+    // Takes back the last swipe that moved something, as the game's undo does; false at the start (or
+    // after the last Start) and once the stage was won.
+    bool Undo();
+    size_t UndoSteps() const;
+    // The board as it stands, with the rule set's and the generator's state.
+    BoardSnapshot Snapshot() const;
 
     // The board's entities in board-list order.
     std::vector<Piece> Pieces() const;

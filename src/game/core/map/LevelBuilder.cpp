@@ -311,6 +311,30 @@ BuiltLevel LevelBuilder::RespawnEntities(const LevelGrid& stage, const BuiltLeve
     return Result(stage);
 }
 
+BuiltLevel LevelBuilder::RestoreEntities(const LevelGrid& board) {
+    const Entities::EntityList entities = *_entities;
+    for (const std::shared_ptr<Entities::Entity>& entity : entities) {
+        if (entity->Type() != EntityTypes::Wall)
+            entity->Destroy();
+    }
+    DestroyLeftovers();
+    _entities->clear();
+    _blocks->clear();
+    for (const EntityDescription& description : board.Entities()) {
+        if (description.type == EntityTypes::Wall) {
+            const auto wall = std::find_if(_walls.begin(), _walls.end(), [&](const auto& standing) {
+                return standing->PositionInGrid == description.position;
+            });
+            if (wall != _walls.end())
+                _entities->push_back(*wall);
+            continue;
+        }
+        if (std::shared_ptr<Entities::Entity> entity = InstantiateEntity(description, _grid, {}))
+            _entities->push_back(std::move(entity));
+    }
+    return Result(board);
+}
+
 std::shared_ptr<Entities::Block> LevelBuilder::SpawnBlock(Engine::Vector2Int position, int32_t value) {
     auto entity = InstantiateEntity({EntityTypes::Block, position, value}, _grid, {});
     if (!entity)

@@ -58,6 +58,9 @@ public:
     BuiltLevel Build(const LevelGrid& stage);
     // For a restart: re-creates every entity of the stage but the walls, which stay (and come last).
     BuiltLevel RespawnEntities(const LevelGrid& stage, const BuiltLevel& builtLevel);
+    // For an undo: re-creates every entity of `board` (a snapshot of this stage's board, in board-list
+    // order) but the walls, which stay and keep their places in the list (matched by cell).
+    BuiltLevel RestoreEntities(const LevelGrid& board);
     // A block at a cell during play, shown with the configuration's show timing; null when the cell is
     // not on the board.
     std::shared_ptr<Entities::Block> SpawnBlock(Engine::Vector2Int position, int32_t value);

@@ -34,6 +34,17 @@ Engine::Task<> MergeTargetCallbacks::OnLevelRestarted() {
     co_return;
 }
 
+std::vector<int32_t> MergeTargetCallbacks::SaveState() const {
+    return {_swipes, _currentMax};
+}
+
+void MergeTargetCallbacks::RestoreState(const std::vector<int32_t>& state) {
+    if (state.size() != 2)
+        return;
+    _swipes = state[0];
+    _currentMax = state[1];
+}
+
 int32_t MergeTargetCallbacks::HighestBlockValue() const {
     const Entities::BlockList& blocks = Blocks();
     // A board without blocks has built nothing yet.

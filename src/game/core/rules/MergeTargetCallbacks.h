@@ -38,6 +38,9 @@ public:
     void OnBeforeNewLevel() override;
     Engine::Task<> OnLevelRestarted() override;
     Engine::Task<> OnAfterSwipe() override;
+    // The count of unsuccessful swipes (whose parity decides the next drop) and the highest value built.
+    std::vector<int32_t> SaveState() const override;
+    void RestoreState(const std::vector<int32_t>& state) override;
 
     int32_t Target() const { return _target; }
     // Also starts the count of unsuccessful swipes afresh.

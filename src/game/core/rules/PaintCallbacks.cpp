@@ -251,6 +251,37 @@ Engine::Task<> PaintCallbacks::OnAfterSwipe() {
     co_return;
 }
 
+std::vector<int32_t> PaintCallbacks::SaveState() const {
+    std::vector<int32_t> state = _paintedAreas;
+    for (const std::shared_ptr<Block>& block : Blocks()) {
+        int32_t colour = block->Value();
+        if (_initialValues) {
+            if (auto found = _initialValues->find(block.get()); found != _initialValues->end())
+                colour = found->second;
+        }
+        state.push_back(colour);
+    }
+    return state;
+}
+
+void PaintCallbacks::RestoreState(const std::vector<int32_t>& state) {
+    const Entities::BlockList& blocks = Blocks();
+    if (!_texture || state.size() != _paintedAreas.size() + blocks.size())
+        return;
+    std::copy(state.begin(), state.begin() + static_cast<std::ptrdiff_t>(_paintedAreas.size()),
+              _paintedAreas.begin());
+    _initialValues.emplace();
+    for (size_t i = 0; i < blocks.size(); ++i)
+        (*_initialValues)[blocks[i].get()] = state[_paintedAreas.size() + i];
+    // The theme's colours repaint the painted cells and the blocks from the restored map and values.
+    for (size_t i = 0; i < _paintedAreas.size(); ++i)
+        SetPixel(static_cast<int32_t>(i), Engine::Color::Clear());
+    if (_theme)
+        OnThemeChanged(_theme);
+    else
+        Upload();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Themes.
 

@@ -72,6 +72,10 @@ public:
     void OnLevelHidden() override;
     Engine::Task<> OnAfterSwipe() override;
     bool OnStepped(int32_t iterations) override;
+    // The painted map (one entry per cell, as PaintedAreas) followed by the colour value of each block
+    // in block-list order; restoring repaints the mask and recolours the blocks.
+    std::vector<int32_t> SaveState() const override;
+    void RestoreState(const std::vector<int32_t>& state) override;
 
     // Repaints the mask and restores the blocks' colours of their initial values under the new theme.
     void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
