@@ -40,7 +40,7 @@ struct ThemesConfig;
 namespace Installers {
 
 // A start refused for a name that nothing defines: File() and Member() name the first one, the message
-// every one.
+// the first few and how many more.
 class AssetReferenceError : public Tools::AssetLoadError {
 public:
     using AssetLoadError::AssetLoadError;

@@ -3,7 +3,9 @@
 // of the game, with its collaborators as constructor arguments, in this order:
 //   configuration  content (levels, packs, authored configs), the remote levels, level-animations and
 //                  bonus-pack texts applied in that order, the board's root object
-//   tools          the camera, the game's cancellation token, the block and wall pools
+//   tools          the camera, the game's cancellation token, the effects and clips, the check that
+//                  every asset name the themes, the UI configuration and the code give is defined
+//                  (AssetReferences), the block and wall pools
 //   services       touch input (and the keyboard), sound, haptics, effects, the level provider, the
 //                  bonus-pack provider, the swipe engine, the level builder, the level animator, the UI
 //                  factory and UI manager, the rule-set provider, the level manager, and the advertising
