@@ -36,8 +36,9 @@ using CoreMechanic::Solver::SolveResult;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kHelp =
-    R"(Usage: mergeway-tool solve STAGE.json [--stage K] [--max-swipes N] [--max-states N] [--seed STATE]
-       mergeway-tool solve --all FOLDER [--max-swipes N] [--max-states N]
+    R"(Usage: mergeway-tool solve STAGE.json [--stage K] [--max-swipes N] [--max-states N] [--max-memory MIB]
+                          [--seed STATE]
+       mergeway-tool solve --all FOLDER [--max-swipes N] [--max-states N] [--max-memory MIB]
        mergeway-tool check FOLDER        (the same as solve --all FOLDER)
 
 Finds the fewest swipes that win a stage, breadth-first over the game's swipe rules, under the rule
@@ -53,13 +54,15 @@ a level file (default 0).
 Output: one JSON line on stdout:
   {"solvable":true,"minSwipes":k,"swipes":["up",...],"states":n,"ms":t,"branching":b,"merges":m}
   {"solvable":false,"maxSwipes":N,"states":n,"ms":t,"limitReached":false}
+  {"solvable":false,"maxSwipes":N,"states":n,"ms":t,"limitReached":true,"limit":"states"}
 states counts the distinct boards met; branching is the average number of swipes that change the
-board; merges those made by the solution. limitReached is true when the search stopped at
---max-states before it could tell.
+board; merges those made by the solution. limitReached is true when the search stopped before it
+could tell: limit says whether at --max-states (states is then exactly N) or at --max-memory.
 
 --all FOLDER walks every level file (a JSON object with "stages") under FOLDER at any depth and
 prints one line per stage:
   {"file":F,"stage":i,"solvable":true,"minSwipes":k,"stored":s,"storedWins":true,"states":n,"ms":t}
+(an unsolved stage has "limitReached", and "limit" when it is true, as above)
 stored is the length of the stage's reference solution ("solution"), absent when it has none;
 merge-target stages add "seeded":true.
 A stage that is not solved says why: {"file":F,"stage":i,"skipped":"..."}. Stages whose stored
@@ -68,7 +71,10 @@ solution is longer than the minimum, or does not win, also get a line on stderr.
 
 Options:
   --max-swipes N   longest solution looked for (default 30)
-  --max-states N   give up after N distinct boards (default 4000000)
+  --max-states N   give up after N distinct boards (default 4000000, at most 100000000)
+  --max-memory MIB give up before the search's tables (boards seen, the boards of two swipe counts,
+                   the way back) would take more than MIB mebibytes (default 2048, 1 to 1048576);
+                   a board of 40 pieces costs up to about 400 bytes while it waits
   --seed STATE     merge-target stages: the engine's generator state before the first swipe, as
                    the JSON object {"s0":..,"s1":..,"s2":..,"s3":..} (default: a fresh game's, as
                    mergeway-tool simulate uses); --all always uses a fresh game's
@@ -117,12 +123,14 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
             if (!options.seed)
                 return Usage("--seed '" + args[i] +
                              "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..}");
-        } else if (arg == "--stage" || arg == "--max-swipes" || arg == "--max-states") {
+        } else if (arg == "--stage" || arg == "--max-swipes" || arg == "--max-states" ||
+                   arg == "--max-memory") {
             if (i + 1 >= args.size())
                 return Usage(arg + " needs a number (try 'mergeway-tool solve --help')");
             const std::string& text = args[++i];
             const auto value = arg == "--stage"        ? ParseCount(text, 0, 1'000'000)
                                : arg == "--max-swipes" ? ParseCount(text, 1, 1000)
+                               : arg == "--max-memory" ? ParseCount(text, 1, 1 << 20)
                                                        : ParseCount(text, 1, 100'000'000);
             if (!value)
                 return Usage("'" + text + "' is not a valid number for " + arg);
@@ -130,6 +138,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
                 options.stage = static_cast<size_t>(*value);
             else if (arg == "--max-swipes")
                 options.solve.maxSwipes = static_cast<int32_t>(*value);
+            else if (arg == "--max-memory")
+                options.solve.maxMemory = *value << 20;
             else {
                 options.solve.maxStates = *value;
                 options.maxStatesGiven = true;
@@ -161,6 +171,13 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
 
 double Rounded(double value) {
     return static_cast<double>(static_cast<int64_t>(value * 100 + 0.5)) / 100;
+}
+
+// limitReached, and when it is true the limit that stopped the search.
+void AddLimit(Json& line, const SolveResult& result) {
+    line["limitReached"] = result.limitReached;
+    if (result.limitReached)
+        line["limit"] = result.memoryLimitReached ? "memory" : "states";
 }
 
 int SolveOne(const Options& options) {
@@ -222,7 +239,7 @@ int SolveOne(const Options& options) {
         output["branching"] = Rounded(result.branching);
         output["merges"] = result.merges;
     } else {
-        output["limitReached"] = result.limitReached;
+        AddLimit(output, result);
     }
     if (seeded)
         output["seeded"] = true;
@@ -267,7 +284,7 @@ int SolveAll(const Options& options) {
                 line["minSwipes"] = check.result.swipes.size();
             } else {
                 ++failed;
-                line["limitReached"] = check.result.limitReached;
+                AddLimit(line, check.result);
                 std::cerr << where << "no solution within " << options.solve.maxSwipes << " swipes\n";
             }
             if (check.stored) {
