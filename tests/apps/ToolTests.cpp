@@ -294,6 +294,43 @@ TEST_F(ToolTest, SolveStopsAtItsLimitsAndSaysWhichOne) {
     EXPECT_NE(Run({"solve", "--help"}).out.find("--max-memory MIB"), std::string::npos);
 }
 
+// [1][ ][1][gate +1]: left wins, right leaves a 1 and a 2 that never merge (two dead boards of four).
+TEST_F(ToolTest, SolveAndCheckPrintHowHardAStagePlays) {
+    fs::create_directories(_dir / "levels");
+    const fs::path stage = _dir / "gate.json";
+    const std::string board = R"({"size":{"x":4,"y":1},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":2,"y":0},"extraValue":1},
+        {"type":"MathGate","position":{"x":3,"y":0},"extraValue":1}]})";
+    WriteText(stage, board);
+    const std::vector<std::string> args = {
+        "solve", stage.string(), "--random-seed", "7", "--random-players", "200", "--random-swipes", "3"};
+    RunResult run = Run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json measured = Json::parse(run.out);
+    EXPECT_EQ(measured["minSwipes"], 1);
+    EXPECT_EQ(measured["reachable"], 4);
+    EXPECT_EQ(measured["reachableComplete"], true);
+    EXPECT_EQ(measured["deadShare"], 0.5);
+    EXPECT_EQ(measured["optimalFirstMoves"], 1);
+    EXPECT_EQ(measured["randomSeed"], 7);
+    EXPECT_EQ(measured["randomPlayers"], 200);
+    EXPECT_EQ(measured["randomSwipes"], 3);
+    EXPECT_GT(measured["randomWin"].get<double>(), 0.35);
+    EXPECT_LT(measured["randomWin"].get<double>(), 0.65);
+    EXPECT_EQ(Json::parse(Run(args).out)["randomWin"], measured["randomWin"]);  // the seed fixes it
+    EXPECT_EQ(Run({"solve", stage.string(), "--random-players", "-1"}).status, 2);
+
+    // check measures only when asked to.
+    WriteText(_dir / "levels" / "Level_1.json", "{\"stages\":[" + board + "]}");
+    RunResult plain = Run({"check", (_dir / "levels").string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(Json::parse(Lines(plain.out).at(0)).contains("deadShare"));
+    RunResult measuredAll = Run({"check", (_dir / "levels").string(), "--difficulty"});
+    ASSERT_EQ(measuredAll.status, 0) << measuredAll.err;
+    EXPECT_EQ(Json::parse(Lines(measuredAll.out).at(0))["deadShare"], 0.5);
+}
+
 TEST_F(ToolTest, VersionIsTheGames) {
     RunResult version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
