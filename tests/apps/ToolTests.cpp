@@ -262,6 +262,85 @@ TEST_F(ToolTest, SolveFindsTheFewestSwipesOrSaysThereAreNone) {
     EXPECT_EQ(Json::parse(tooShort.out)["maxSwipes"], 1);
 }
 
+// The search stops at --max-states exactly and before its tables pass --max-memory, and says which.
+TEST_F(ToolTest, SolveStopsAtItsLimitsAndSaysWhichOne) {
+    const fs::path stage = _dir / "wide.json";
+    WriteText(stage, R"({"size":{"x":5,"y":5},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":4,"y":0},"extraValue":2},
+        {"type":"Block","position":{"x":2,"y":1},"extraValue":3},
+        {"type":"Block","position":{"x":0,"y":2},"extraValue":4},
+        {"type":"Block","position":{"x":4,"y":4},"extraValue":5},
+        {"type":"Wall","position":{"x":1,"y":1}},{"type":"Wall","position":{"x":3,"y":3}}]})");
+    RunResult whole = Run({"solve", stage.string()});
+    ASSERT_EQ(whole.status, 1) << whole.err;
+    const Json searched = Json::parse(whole.out);
+    EXPECT_EQ(searched["limitReached"], false);
+    EXPECT_FALSE(searched.contains("limit"));
+
+    RunResult states = Run({"solve", stage.string(), "--max-states", "25"});
+    ASSERT_EQ(states.status, 1) << states.err;
+    const Json byStates = Json::parse(states.out);
+    EXPECT_EQ(byStates["states"], 25);
+    EXPECT_EQ(byStates["limitReached"], true);
+    EXPECT_EQ(byStates["limit"], "states");
+
+    // 1 MiB holds the visited set's first table but not its second.
+    RunResult memory = Run({"solve", stage.string(), "--max-memory", "1"});
+    ASSERT_EQ(memory.status, 1) << memory.err;
+    const Json byMemory = Json::parse(memory.out);
+    EXPECT_LT(byMemory["states"].get<int64_t>(), searched["states"].get<int64_t>());
+    EXPECT_EQ(byMemory["limitReached"], true);
+    EXPECT_EQ(byMemory["limit"], "memory");
+
+    for (const char* bad : {"0", "1048577", "lots"})
+        EXPECT_EQ(Run({"solve", stage.string(), "--max-memory", bad}).status, 2) << bad;
+    EXPECT_NE(Run({"solve", "--help"}).out.find("--max-memory MIB"), std::string::npos);
+}
+
+// [1][ ][1][gate +1]: left wins, right leaves a 1 and a 2 that never merge (two dead boards of four).
+TEST_F(ToolTest, SolveAndCheckPrintHowHardAStagePlays) {
+    fs::create_directories(_dir / "levels");
+    const fs::path stage = _dir / "gate.json";
+    const std::string board = R"({"size":{"x":4,"y":1},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":2,"y":0},"extraValue":1},
+        {"type":"MathGate","position":{"x":3,"y":0},"extraValue":1}]})";
+    WriteText(stage, board);
+    const std::vector<std::string> args = {
+        "solve", stage.string(), "--random-seed", "7", "--random-players", "200", "--random-swipes", "3"};
+    RunResult run = Run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json measured = Json::parse(run.out);
+    EXPECT_EQ(measured["minSwipes"], 1);
+    EXPECT_EQ(measured["reachable"], 4);
+    EXPECT_EQ(measured["reachableComplete"], true);
+    EXPECT_EQ(measured["deadShare"], 0.5);
+    EXPECT_EQ(measured["optimalFirstMoves"], 1);
+    EXPECT_EQ(measured["randomSeed"], 7);
+    EXPECT_EQ(measured["randomPlayers"], 200);
+    EXPECT_EQ(measured["randomSwipes"], 3);
+    EXPECT_GT(measured["randomWin"].get<double>(), 0.35);
+    EXPECT_LT(measured["randomWin"].get<double>(), 0.65);
+    EXPECT_EQ(Json::parse(Run(args).out)["randomWin"], measured["randomWin"]);  // the seed fixes it
+    EXPECT_EQ(Run({"solve", stage.string(), "--random-players", "-1"}).status, 2);
+
+    // check measures only when asked to.
+    WriteText(_dir / "levels" / "Level_1.json", "{\"stages\":[" + board + "]}");
+    RunResult plain = Run({"check", (_dir / "levels").string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(Json::parse(Lines(plain.out).at(0)).contains("deadShare"));
+    RunResult measuredAll = Run({"check", (_dir / "levels").string(), "--difficulty"});
+    ASSERT_EQ(measuredAll.status, 0) << measuredAll.err;
+    EXPECT_EQ(Json::parse(Lines(measuredAll.out).at(0))["deadShare"], 0.5);
+}
+
+TEST_F(ToolTest, VersionIsTheGames) {
+    RunResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("mergeway-tool ") + MERGEWAY_VERSION + "\n");
+}
+
 TEST_F(ToolTest, SolvePicksALevelsStageSolvesMergeTargetsUnderASeedAndRefusesBadInput) {
     const fs::path level = _dir / "level.json";
     WriteText(level, std::string(R"({"hashCode":5,"stages":[)") + kTwoSwipeStage +
