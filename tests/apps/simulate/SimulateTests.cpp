@@ -1,5 +1,6 @@
-// Runs the real mergeway-tool binary's simulate command on stage fixtures: the board it prints after
-// the swipes, and one clear error line with exit status 2 for bad input.
+// Runs the real mergeway-tool binary's simulate and hint commands on stage fixtures: the board simulate
+// prints after the swipes (and undos), the hint's answer, and one clear error line with exit status 2
+// for bad input.
 
 #include <array>
 #include <cstdio>
