@@ -9,7 +9,8 @@
 //
 // Offers are answered by tapping the panel's button as a player would: the bonus prompt's reward
 // button (accept) or its "No, thanks" (decline; where the prompt cannot be declined, anywhere on it),
-// the skip button only when accepting; a boss introduction is tapped away. An advertisement card is closed once its countdown has run out.
+// the skip button only when accepting; a boss introduction is tapped away. An advertisement card is closed
+// once its countdown has run out.
 
 #include <cstdint>
 #include <initializer_list>

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "game/core/Tutorial.h"
+#include "game/core/helpers/BoardJson.h"
 #include "game/game_ui/UIAssets.h"
 #include "game/game_ui/UIFactory.h"
 #include "game/game_ui/panels/AdCard.h"
@@ -157,6 +158,7 @@ void Game::Compose() {
     }
     context.storePageLink =
         Services::StorePageSettings::Load(_options.assetsDirectory / "settings.json").PageLink();
+    context.assist = Services::AssistSettings::Load(_options.assetsDirectory / "settings.json");
     if (_options.clips.valid()) {
         std::promise<std::shared_ptr<Engine::ClipLibrary>> clips;
         clips.set_value(_options.clips.get());
@@ -271,6 +273,12 @@ void Game::ReleasePlatform() {
 void Game::PlayScript(Script script, std::ostream& errors) {
     _script = std::make_unique<ScriptPlayer>(std::move(script), _input, *_platform, _window, errors);
     _script->SetUI(_ui.get());
+    _script->SetBoard([this] {
+        if (!_installer)
+            return std::string("null");
+        const CoreMechanic::BoardAssist& assist = _installer->BoardAssist();
+        return CoreMechanic::BoardJson(assist.History().Current(), assist.StageWon()).dump();
+    });
     if (_window != nullptr && _keepFrames)
         _script->SetKeepFrames(true);
 }

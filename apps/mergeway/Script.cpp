@@ -28,6 +28,9 @@ constexpr std::pair<const char*, Engine::Key> kKeys[] = {{"up", Engine::Key::UpA
                                                          {"escape", Engine::Key::Escape},
                                                          {"space", Engine::Key::Space},
                                                          {"enter", Engine::Key::Enter},
+                                                         {"z", Engine::Key::Z},
+                                                         {"h", Engine::Key::H},
+                                                         {"backspace", Engine::Key::Backspace},
                                                          {"f1", Engine::Key::F1}};
 
 std::string Trim(const std::string& text) {
@@ -154,13 +157,19 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
             return std::string("'ui-tree' needs a file to write");
         command.kind = ScriptCommand::Kind::UITree;
         command.path = path;
+    } else if (verb == "board") {
+        const std::string path = Trim(Trim(line).substr(verb.size()));
+        if (path.empty())
+            return std::string("'board' needs a file to write");
+        command.kind = ScriptCommand::Kind::Board;
+        command.path = path;
     } else if (verb == "quit") {
         if (auto error = expectArguments(0, "nothing"))
             return *error;
         command.kind = ScriptCommand::Kind::Quit;
     } else {
         return "unknown command " + Quoted(verb) +
-               " (use wait, swipe, tap, key, screenshot, tap-ui, wait-ui, ui-tree or quit)";
+               " (use wait, swipe, tap, key, screenshot, tap-ui, wait-ui, ui-tree, board or quit)";
     }
     return command;
 }

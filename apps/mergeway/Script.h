@@ -4,7 +4,7 @@
 //
 //   wait SECONDS       swipe up|right|down|left      tap X Y       key NAME
 //   screenshot PATH    quit                          # a comment   (blank lines are skipped)
-//   tap-ui ELEMENT     wait-ui ELEMENT [SECONDS]     ui-tree PATH
+//   tap-ui ELEMENT     wait-ui ELEMENT [SECONDS]     ui-tree PATH       board PATH
 //
 // Keywords and names are lower case; SECONDS, X and Y are non-negative numbers (X and Y in pixels
 // from the window's top left); PATH is the rest of the line. ELEMENT names a UI element by the object
@@ -23,7 +23,7 @@
 namespace App {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Swipe, Tap, Key, Screenshot, Quit, TapUI, WaitUI, UITree };
+    enum class Kind { Wait, Swipe, Tap, Key, Screenshot, Quit, TapUI, WaitUI, UITree, Board };
     static constexpr double kDefaultUIWait = 5.0;
 
     Kind kind = Kind::Wait;
@@ -32,7 +32,7 @@ struct ScriptCommand {
     Engine::Vector2Int direction;  // Swipe: up (0, 1), right (1, 0), down (0, -1), left (-1, 0)
     Engine::Vector2 position;      // Tap: pixels from the top left, y down
     Engine::Key key = Engine::Key::Space;
-    std::string path;  // Screenshot, UITree: the file; TapUI, WaitUI: the element
+    std::string path;  // Screenshot, UITree, Board: the file; TapUI, WaitUI: the element
 };
 
 struct ScriptError {

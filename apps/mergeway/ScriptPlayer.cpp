@@ -122,6 +122,15 @@ bool ScriptPlayer::Start(const ScriptCommand& command) {
                         << ": cannot be written\n";
             return true;
         }
+        case ScriptCommand::Kind::Board: {
+            std::ofstream out(command.path);
+            if (_boardJson)
+                out << _boardJson() << "\n";
+            if (!out || !_boardJson)
+                _errors << "mergeway: script line " << command.line << ": board " << command.path
+                        << ": cannot be written\n";
+            return true;
+        }
         case ScriptCommand::Kind::Quit:
             _platform.RequestQuit();
             _next = _script.Commands().size();

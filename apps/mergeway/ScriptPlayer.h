@@ -12,6 +12,7 @@
 // the script: an error line is written, the run quits and Failed() is true (exit status 3).
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -51,6 +52,8 @@ public:
     bool Finished() const;
     // The UI the UI commands look at; without one they fail.
     void SetUI(Engine::UI::UISystem* ui) { _ui = ui; }
+    // The board on screen as JSON (the `board` command); without one the command writes nothing.
+    void SetBoard(std::function<std::string()> boardJson) { _boardJson = std::move(boardJson); }
     // A UI command failed and ended the script.
     bool Failed() const { return _failed; }
     static constexpr int kFailedStatus = 3;
@@ -72,6 +75,7 @@ private:
     Engine::ScriptedInput _scripted;
     Engine::IPlatform& _platform;
     Engine::GlfwPlatform* _window;
+    std::function<std::string()> _boardJson;
     std::ostream& _errors;
     std::size_t _next = 0;
     std::optional<ScriptCommand> _pendingShot;  // waiting for its frame to be presented

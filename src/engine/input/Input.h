@@ -38,6 +38,9 @@ enum class Key {
     Escape,
     Space,
     Enter,
+    Z,
+    H,
+    Backspace,
     F1,
 };
 inline constexpr size_t kKeyCount = static_cast<size_t>(Key::F1) + 1;

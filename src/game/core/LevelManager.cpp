@@ -128,6 +128,7 @@ Engine::Task<> LevelManager::StartStage(Map::LevelGrid stage, bool isFirstStage)
     _builtLevel = InitLevel(stage);
     _entitiesManager->InitLevel(_builtLevel, _callbacksProvider(stage));
     ++_boardsSetUp;
+    BoardSetUp.Raise();
     if (isFirstStage)
         _uiManager->OnBeforeNewLevel(_currentLevel, CurrentStage(), true).Forget();
     else
@@ -226,6 +227,7 @@ Engine::Task<> LevelManager::RestartLevel() {
     _builtLevel = _levelBuilder->RespawnEntities(_currentStage, _builtLevel);
     _entitiesManager->RestartLevel(_builtLevel, _callbacksProvider(_currentStage));
     ++_boardsSetUp;
+    BoardSetUp.Raise();
     co_await _entitiesManager->ShowEntities();
     _uiManager->OnStageStarted(_currentStage);
     std::erase(_input->Restrictions(), lock);

@@ -62,6 +62,8 @@ public:
     Engine::Event<> Restarted;
     Engine::Event<> LevelHidden;
     Engine::Event<> AdPlaceReached;
+    // A board was set up (a new stage or a restart) and stands in the swipe engine.
+    Engine::Event<> BoardSetUp;
 
     // The direction the board slides in and out; (0, 0) slides left.
     Engine::Vector2Int LevelChangeDirection;

@@ -46,8 +46,11 @@ UIManager::UIManager(Services::Settings& settings, GameUI::IUIFactory& uiFactory
 
 UIManager::~UIManager() {
     _settings->ThemeChanged.Unsubscribe(_themeSubscription);
-    if (_levelUI)
+    if (_levelUI) {
         _levelUI->RestartClicked().Unsubscribe(_levelUISubscription);
+        _levelUI->UndoClicked().Unsubscribe(_undoSubscription);
+        _levelUI->HintClicked().Unsubscribe(_hintSubscription);
+    }
     if (_stageBar)
         _stageBar->Closed().Unsubscribe(_stageBarSubscription);
     if (_bossUI)
@@ -63,8 +66,11 @@ void UIManager::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {
 void UIManager::Init() {
     _progressBar = _uiFactory->GetProgressBar();
     _levelUI = _uiFactory->GetLevelUI();
-    if (_levelUI)
+    if (_levelUI) {
         _levelUISubscription = _levelUI->RestartClicked().Subscribe([this] { _restartClicked.Raise(); });
+        _undoSubscription = _levelUI->UndoClicked().Subscribe([this] { _undoClicked.Raise(); });
+        _hintSubscription = _levelUI->HintClicked().Subscribe([this] { _hintClicked.Raise(); });
+    }
     UpdateProgressBar();
 }
 
@@ -285,6 +291,27 @@ void UIManager::EndRewarded() {
             _progressBar->SetSecondary(false);
     }
     UpdateProgressBar();
+}
+
+void UIManager::SetUndoInteractable(bool isActive) {
+    if (_levelUI)
+        _levelUI->SetUndoInteractable(isActive);
+}
+
+void UIManager::ShowHint(Engine::Vector2Int direction) {
+    HideTutorial();
+    if (_tutorialOf)
+        _tutorial = _tutorialOf({direction});
+}
+
+void UIManager::ShowNoHint() {
+    if (_levelUI)
+        _levelUI->ShowNoHint();
+}
+
+void UIManager::SetDeadEnd(bool isDeadEnd) {
+    if (_levelUI)
+        _levelUI->SetDeadEnd(isDeadEnd);
 }
 
 void UIManager::HideTutorial() {

@@ -20,6 +20,7 @@
 #include "engine/tasks/Task.h"
 
 #include "game/configs/Rewarded.h"
+#include "game/core/IBoardAssistView.h"
 #include "game/core/ILevelFlowUI.h"
 #include "game/core/map/Level.h"
 #include "game/core/rules/IBossFeedback.h"
@@ -33,7 +34,7 @@ namespace CoreMechanic {
 class EntitiesManager;
 class LevelProvider;
 
-class UIManager : public ILevelFlowUI, public IBossFeedback {
+class UIManager : public ILevelFlowUI, public IBossFeedback, public IBoardAssistView {
 public:
     // The hints of one stage's tutorial while they run; Hide() removes them.
     class ITutorial {
@@ -63,7 +64,7 @@ public:
     Engine::Event<>& RestartClicked() override { return _restartClicked; }
     // The restart key: the same as the level panel's button, and only while that button is enabled.
     void PressRestart();
-    bool IsRestartInteractable() const { return _restartInteractable; }
+    bool IsRestartInteractable() const override { return _restartInteractable; }
     void SetRestartInteractable(bool isActive) override;
     Engine::Task<> OnBeforeNewLevel(std::shared_ptr<const Map::Level> level, int completedStages,
                                     bool animate) override;
@@ -71,6 +72,13 @@ public:
     void OnStageStarted(const Map::LevelGrid& stage) override;
     void OnStageCompleted(const Map::LevelGrid& stage) override;
     void HideTutorial() override;
+    // The undo and hint (BoardAssist): the level panel's buttons, the hint's tutorial hand and line.
+    Engine::Event<>& UndoClicked() override { return _undoClicked; }
+    Engine::Event<>& HintClicked() override { return _hintClicked; }
+    void SetUndoInteractable(bool isActive) override;
+    void ShowHint(Engine::Vector2Int direction) override;
+    void ShowNoHint() override;
+    void SetDeadEnd(bool isDeadEnd) override;
     Engine::Task<bool> PromptSkip(Engine::CancellationToken ct) override;
 
     // Shows the boss panel of a merge-target or paint stage (std::out_of_range for another kind).
@@ -102,6 +110,8 @@ private:
     Engine::Task<> HideBossUI();
 
     Engine::Event<> _restartClicked;
+    Engine::Event<> _undoClicked;
+    Engine::Event<> _hintClicked;
     Services::Settings* _settings;
     GameUI::IUIFactory* _uiFactory;
     LevelProvider* _levelProvider;
@@ -124,6 +134,8 @@ private:
 
     Engine::SubscriptionHandle _themeSubscription;
     Engine::SubscriptionHandle _levelUISubscription;
+    Engine::SubscriptionHandle _undoSubscription;
+    Engine::SubscriptionHandle _hintSubscription;
     Engine::SubscriptionHandle _stageBarSubscription;
     Engine::SubscriptionHandle _bossUISubscription;
 };

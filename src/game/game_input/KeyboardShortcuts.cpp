@@ -19,6 +19,10 @@ Engine::Task<> KeyboardShortcuts::PollLoop() {
         co_await Engine::NextFrame(ct);
         if (_device.KeyDown(Engine::Key::R))
             RestartPressed.Raise();
+        if (_device.KeyDown(Engine::Key::Z) || _device.KeyDown(Engine::Key::Backspace))
+            UndoPressed.Raise();
+        if (_device.KeyDown(Engine::Key::H))
+            HintPressed.Raise();
         if (_device.KeyDown(Engine::Key::Escape))
             QuitPressed.Raise();
         if (_device.KeyDown(Engine::Key::F1))

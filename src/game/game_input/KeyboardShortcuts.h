@@ -1,5 +1,6 @@
 #pragma once
-// The game shell's keys on desktop: R asks for a restart of the stage, Escape asks to quit. Polled once
+// The game shell's keys on desktop: R asks for a restart of the stage, Z or Backspace for an undo, H
+// for a hint, Escape asks to quit. Polled once
 // per frame in the update phase; each raises its event on the frame the key goes down. These are not
 // swipes: input restrictions do not apply, the listener decides whether the request is honoured now.
 
@@ -21,6 +22,8 @@ public:
 
     Engine::Event<> RestartPressed;
     Engine::Event<> QuitPressed;
+    Engine::Event<> UndoPressed;
+    Engine::Event<> HintPressed;
     // F1: the developer window (opened only where the developer tools are on).
     Engine::Event<> DebugWindowPressed;
 

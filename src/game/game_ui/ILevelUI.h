@@ -1,5 +1,6 @@
 #pragma once
-// The always-present level panel: the level caption and the settings and restart buttons.
+// The always-present level panel: the level caption, the settings and restart buttons, and the undo
+// and hint buttons with the hint's popup line.
 
 #include "engine/core/Event.h"
 
@@ -17,6 +18,15 @@ public:
     virtual void HideText() = 0;
     // Enables or disables the restart button.
     virtual void SetRestartInteractable(bool value) = 0;
+    // Raised when the player presses the undo or the hint button.
+    virtual Engine::Event<>& UndoClicked() = 0;
+    virtual Engine::Event<>& HintClicked() = 0;
+    // Enables (or greys out) the undo button.
+    virtual void SetUndoInteractable(bool value) = 0;
+    // Shows the hint's popup line for a few seconds: no win from here, undo or restart.
+    virtual void ShowNoHint() = 0;
+    // The undo and restart buttons pulse while set.
+    virtual void SetDeadEnd(bool value) = 0;
 };
 
 }  // namespace GameUI

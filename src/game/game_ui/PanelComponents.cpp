@@ -34,12 +34,18 @@ void RegisterPanelComponents(UITemplates& templates) {
         const std::string text = fields.Reference("levelText", {"Text"});
         const std::string settings = fields.Reference("settingsButton", {"Button"});
         const std::string restart = fields.Reference("restartButton", {"Button"});
+        const std::string undo = fields.Reference("undoButton", {"Button"}, false);
+        const std::string hint = fields.Reference("hintButton", {"Button"}, false);
+        const std::string hintMessage = fields.Reference("hintMessage", {"Text"}, false);
         return [=](Engine::GameObject& object, UIReferences& references) {
             Panels::LevelUI* panel = object.AddComponent<Panels::LevelUI>().get();
             references.Defer([=, &references] {
                 panel->levelText = references.Get<Engine::UI::Text>(text);
                 panel->settingsButton = references.Get<Engine::UI::Button>(settings);
                 panel->restartButton = references.Get<Engine::UI::Button>(restart);
+                panel->undoButton = references.GetOptional<Engine::UI::Button>(undo);
+                panel->hintButton = references.GetOptional<Engine::UI::Button>(hint);
+                panel->hintMessage = references.GetOptional<Engine::UI::Text>(hintMessage);
             });
         };
     });

@@ -13,6 +13,7 @@
 #include "game/core/game_modes/DefaultGameMode.h"
 #include "game/core/game_modes/PracticeGameMode.h"
 #include "game/core/game_modes/RewardedGameMode.h"
+#include "game/core/solver/Solver.h"
 #include "game/effects/EffectLibrary.h"
 #include "game/installers/AssetReferences.h"
 #include "game/installers/RemoteConfigApplier.h"
@@ -67,6 +68,12 @@ GameInstaller::~GameInstaller() {
         _keys->RestartPressed.Unsubscribe(_restartSubscription);
         _keys->QuitPressed.Unsubscribe(_quitSubscription);
         _keys->DebugWindowPressed.Unsubscribe(_debugWindowSubscription);
+        _keys->UndoPressed.Unsubscribe(_undoKeySubscription);
+        _keys->HintPressed.Unsubscribe(_hintKeySubscription);
+    }
+    if (_boardAssist) {
+        _boardAssist->Undone.Unsubscribe(_undoneSubscription);
+        _boardAssist->HintShown.Unsubscribe(_hintShownSubscription);
     }
 }
 
@@ -212,6 +219,29 @@ void GameInstaller::BindServices() {
             *_levelManager, *_levelProvider, *_rewardedProvider, *_uiFactory, *_context.sdk,
             [&loop, loadedAt] { return loop.Time().time - loadedAt; });
     }
+
+    CoreMechanic::BoardAssist::Options assist;
+    assist.undoMaxSteps = _context.assist.undoMaxSteps;
+    assist.rewardedHints = _context.assist.rewardedHints;
+    _boardAssist = std::make_unique<CoreMechanic::BoardAssist>(
+        *_entitiesManager, *_levelBuilder, *_levelManager, *_mobileInput, *_uiManager, assist,
+        [this](std::function<void(bool)> onClose) {
+            if (_brevokHelper)
+                _brevokHelper->ShowRewarded(std::move(onClose), Services::RewardedType::Hint);
+            else if (onClose)
+                onClose(false);
+        },
+        _destroyCts.Token());
+    _undoKeySubscription = _keys->UndoPressed.Subscribe([this] { _boardAssist->PressUndo(); });
+    _hintKeySubscription = _keys->HintPressed.Subscribe([this] { _boardAssist->PressHint(); });
+    _undoneSubscription = _boardAssist->Undone.Subscribe([this] {
+        if (_brevokHelper)
+            _brevokHelper->TrackBoardAction("undo", "");
+    });
+    _hintShownSubscription = _boardAssist->HintShown.Subscribe([this](int direction) {
+        if (_brevokHelper)
+            _brevokHelper->TrackBoardAction("hint", CoreMechanic::Solver::DirectionOption(direction));
+    });
 }
 
 void GameInstaller::BindFlow() {

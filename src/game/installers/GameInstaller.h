@@ -8,9 +8,9 @@
 //                  (AssetReferences), the block and wall pools
 //   services       touch input (and the keyboard), sound, haptics, effects, the level provider, the
 //                  bonus-pack provider, the swipe engine, the level builder, the level animator, the UI
-//                  factory and UI manager, the rule-set provider, the level manager, and the advertising
+//                  factory and UI manager, the rule-set provider, the level manager, the advertising
 //                  and analytics wrapper (which so hears the level manager's events before the game
-//                  loop does)
+//                  loop does), and the undo and hint
 //   flow           the theme animators, the game modes and their provider, the game loop
 // Members are declared in that order, so they are destroyed in the reverse one. Initialize() then
 // builds the UI root and starts the game loop, detached: an error that ends it goes to the tasks'
@@ -46,6 +46,7 @@
 
 #include "game/configs/ContentLoader.h"
 #include "game/configs/LevelAnimationsConfig.h"
+#include "game/core/BoardAssist.h"
 #include "game/core/Gameplay.h"
 #include "game/core/LevelAnimator.h"
 #include "game/core/LevelManager.h"
@@ -71,6 +72,7 @@
 #include "game/game_ui/PanelContext.h"
 #include "game/game_ui/UITemplatesConfig.h"
 #include "game/game_ui/panels/IconsConfig.h"
+#include "game/services/AssistSettings.h"
 #include "game/services/BrevokHelper.h"
 #include "game/services/Haptics.h"
 #include "game/services/IBrevokSdk.h"
@@ -128,6 +130,8 @@ public:
         const Engine::UI::SpriteLibrary* sprites = nullptr;
         const Engine::FontLibrary* fonts = nullptr;
         const GameUI::UITemplatesConfig* uiTemplates = nullptr;
+        // The undo and hint settings (the settings file's "undo" and "hints").
+        Services::AssistSettings assist;
         // The developer tools are on: F1 opens the developer window.
         bool developerTools = false;
         // Opens or closes the developer window (the window's template calls it); empty: no window in
@@ -163,6 +167,7 @@ public:
     DebugTools::DebugJumps& DebugJumps() const { return *_debugJumps; }
     Installers::TimeScaler& TimeScaler() const { return *_timeScaler; }
     CoreMechanic::Gameplay& Gameplay() const { return *_gameplay; }
+    CoreMechanic::BoardAssist& BoardAssist() const { return *_boardAssist; }
     Services::Settings& Settings() const { return *_context.settings; }
 
 private:
@@ -210,6 +215,7 @@ private:
     std::unique_ptr<CoreMechanic::CallbacksProvider> _callbacksProvider;
     std::unique_ptr<CoreMechanic::LevelManager> _levelManager;
     std::unique_ptr<Services::BrevokHelper> _brevokHelper;
+    std::unique_ptr<CoreMechanic::BoardAssist> _boardAssist;
 
     // Flow.
     std::map<const Themes::Theme*, std::unique_ptr<Themes::IThemeAnimator>> _themeAnimators;
@@ -223,6 +229,10 @@ private:
     Engine::SubscriptionHandle _restartSubscription;
     Engine::SubscriptionHandle _quitSubscription;
     Engine::SubscriptionHandle _debugWindowSubscription;
+    Engine::SubscriptionHandle _undoKeySubscription;
+    Engine::SubscriptionHandle _hintKeySubscription;
+    Engine::SubscriptionHandle _undoneSubscription;
+    Engine::SubscriptionHandle _hintShownSubscription;
 };
 
 }  // namespace Installers

@@ -15,6 +15,7 @@ public:
     static constexpr std::string_view AD_INTERSTITIAL_AFTERRESTART = "ad_interstitial_afterRestart";
     static constexpr std::string_view AD_REWARDED_SKIP = "ad_rewarded_skip";
     static constexpr std::string_view AD_REWARDED_BONUS_LEVEL = "ad_rewarded_bonus_level";
+    static constexpr std::string_view AD_REWARDED_HINT = "ad_rewarded_hint";
 
     // Once, when the application starts: a configuration with only the application key set, and the
     // SDK started with it.

@@ -91,6 +91,11 @@ void BrevokHelper::Restarted() {
     _placement = std::string(BrevokApp::AD_INTERSTITIAL_AFTERRESTART);
 }
 
+void BrevokHelper::TrackBoardAction(std::string_view event, std::string_view extra) {
+    _sdk.ReportBoardAction(event, GetTag(), CoreMechanic::Stats::AnalyticsLevel(),
+                           _levelManager.CurrentStage(), extra);
+}
+
 bool BrevokHelper::IsInterstitialAvailable(std::string_view placement) {
     if (CoreMechanic::Stats::AnalyticsLevel() < LevelsTillInterstitial)
         return false;
@@ -110,6 +115,9 @@ void BrevokHelper::ShowRewarded(std::function<void(bool)> onClose, RewardedType 
             break;
         case RewardedType::BonusLevel:
             place = BrevokApp::AD_REWARDED_BONUS_LEVEL;
+            break;
+        case RewardedType::Hint:
+            place = BrevokApp::AD_REWARDED_HINT;
             break;
         default:
             throw std::out_of_range("type: no rewarded video of type " +

@@ -81,6 +81,8 @@ public:
     void TrackStageCompleted(int stage);
     void Restarted();
     void ShowRatePopUp();
+    // An undo ("undo") or a hint shown ("hint", extra: its direction) on the current stage.
+    void TrackBoardAction(std::string_view event, std::string_view extra);
 
 private:
     static inline bool _isRewarded = false;

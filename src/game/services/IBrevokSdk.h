@@ -47,6 +47,10 @@ public:
     virtual void ReportLevelRestarted(std::string_view tag, int level, std::string_view extra) = 0;
     virtual void ReportStageStarted(std::string_view tag, int stage) = 0;
     virtual void ReportStageCompleted(std::string_view tag, int stage, int score) = 0;
+    // The player's undo or hint on a board (the game's own events "undo" and "hint"); `extra` is the
+    // hint's direction.
+    virtual void ReportBoardAction(std::string_view event, std::string_view tag, int level, int stage,
+                                   std::string_view extra) = 0;
 
     // The player's answer of the game's own rate-us popup (0: closed without a rating).
     virtual void CustomRateAppPopup(int rating) = 0;

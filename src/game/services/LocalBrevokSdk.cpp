@@ -198,6 +198,11 @@ void LocalBrevokSdk::ReportStageCompleted(std::string_view tag, int stage, int s
     Record({"", "stageCompleted", std::string(tag), _level, stage, score, "", ""});
 }
 
+void LocalBrevokSdk::ReportBoardAction(std::string_view event, std::string_view tag, int level, int stage,
+                                       std::string_view extra) {
+    Record({"", std::string(event), std::string(tag), level, stage, std::nullopt, std::string(extra), ""});
+}
+
 void LocalBrevokSdk::CustomRateAppPopup(int rating) {
     Record({"", "rateApp", _tag, _level, std::nullopt, rating, "", ""});
 }

@@ -87,6 +87,8 @@ public:
     void ReportLevelRestarted(std::string_view tag, int level, std::string_view extra) override;
     void ReportStageStarted(std::string_view tag, int stage) override;
     void ReportStageCompleted(std::string_view tag, int stage, int score) override;
+    void ReportBoardAction(std::string_view event, std::string_view tag, int level, int stage,
+                           std::string_view extra) override;
     void CustomRateAppPopup(int rating) override;
     void OpenSupportPage(std::string_view extra) override;
 

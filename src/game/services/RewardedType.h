@@ -5,6 +5,6 @@
 
 namespace Services {
 
-enum class RewardedType : int32_t { Skip = 0, BonusLevel = 1 };
+enum class RewardedType : int32_t { Skip = 0, BonusLevel = 1, Hint = 2 };
 
 }  // namespace Services

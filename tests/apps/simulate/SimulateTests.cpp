@@ -1,5 +1,6 @@
-// Runs the real mergeway-tool binary's simulate command on stage fixtures: the board it prints after
-// the swipes, and one clear error line with exit status 2 for bad input.
+// Runs the real mergeway-tool binary's simulate and hint commands on stage fixtures: the board simulate
+// prints after the swipes (and undos), the hint's answer, and one clear error line with exit status 2
+// for bad input.
 
 #include <array>
 #include <cstdio>
@@ -41,11 +42,12 @@ std::string Quote(const std::string& arg) {
     return quoted;
 }
 
-RunResult Simulate(const std::vector<std::string>& args) {
+// Runs one of the tool's commands.
+RunResult Tool(const std::string& name, const std::vector<std::string>& args) {
     const TempDirectory folder("mergeway-simulate");
     const fs::path errPath = folder.Path() / "stderr.txt";
     std::string command = Quote(MERGEWAY_TOOL_PATH);
-    command.append(" simulate");
+    command.append(" ").append(name);
     for (const std::string& arg : args)
         command.append(" ").append(Quote(arg));
     command.append(" 2>").append(Quote(errPath.string()));
@@ -64,6 +66,10 @@ RunResult Simulate(const std::vector<std::string>& args) {
     text << err.rdbuf();
     result.err = text.str();
     return result;
+}
+
+RunResult Simulate(const std::vector<std::string>& args) {
+    return Tool("simulate", args);
 }
 
 std::string Fixture(const std::string& name) {
@@ -219,6 +225,81 @@ TEST(Simulate, HelpDescribesBothForms) {
               std::string::npos);
     EXPECT_NE(run.out.find(R"("swipes":[{"direction":"up","moved":true,"steps":3,"merges":1})"),
               std::string::npos);
+}
+
+// The board of a run without its swipe reports.
+Json Board(const RunResult& run) {
+    Json board = Json::parse(run.out);
+    board.erase("swipes");
+    return board;
+}
+
+TEST(Simulate, UndoTakesBackTheLastSwipeThatMoved) {
+    const RunResult undone = Simulate({Fixture("obstacles.json"), "--swipes", "right,up,undo,down"});
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    const RunResult direct = Simulate({Fixture("obstacles.json"), "--swipes", "right,down"});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(Board(undone), Board(direct));
+    EXPECT_EQ(Json::parse(undone.out)["swipes"][2], Json::parse(R"({"direction":"undo","undone":true})"));
+
+    // At the start there is nothing to take back; a swipe that moved nothing is no step.
+    const RunResult atStart = Simulate({Fixture("win_in_one.json"), "--swipes", "undo,up,undo"});
+    ASSERT_EQ(atStart.status, 0) << atStart.err;
+    EXPECT_EQ(Json::parse(atStart.out)["swipes"][0]["undone"], false);
+    EXPECT_EQ(Json::parse(atStart.out)["swipes"][2]["undone"], false);
+}
+
+TEST(Simulate, AnUndoneMergeTargetSwipeDropsTheSameBlocksAgain) {
+    const RunResult undone = Simulate({Fixture("merge_target.json"), "--swipes", "right,left,undo,left"});
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    const RunResult direct = Simulate({Fixture("merge_target.json"), "--swipes", "right,left"});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(Board(undone), Board(direct));
+    EXPECT_GT(Board(direct)["entities"].size(), 3u) << "the second swipe drops blocks";
+}
+
+TEST(Hint, PrintsTheFirstMoveOfAShortestWinAfterTheSwipes) {
+    const RunResult start = Tool("hint", {Fixture("win_in_one.json")});
+    ASSERT_EQ(start.status, 0) << start.err;
+    const Json hint = Json::parse(start.out);
+    EXPECT_EQ(hint["swipesToWin"], 1);
+    const RunResult played =
+        Simulate({Fixture("win_in_one.json"), "--swipes", hint["direction"].get<std::string>()});
+    EXPECT_EQ(Json::parse(played.out)["won"], true) << "the hinted swipe wins";
+    EXPECT_EQ(start.out.find('\n'), start.out.size() - 1) << "one line of JSON";
+
+    // A level file's stage, after swipes and an undo.
+    const RunResult level = Tool("hint", {Fixture("level.json"), "--stage", "0", "--swipes", "up,undo"});
+    ASSERT_EQ(level.status, 0) << level.err;
+    EXPECT_TRUE(Json::parse(level.out)["direction"].is_string()) << level.out;
+
+    const RunResult won = Tool("hint", {Fixture("win_in_one.json"), "--swipes", "left"});
+    ASSERT_EQ(won.status, 0) << won.err;
+    EXPECT_TRUE(Json::parse(won.out)["direction"].is_null());
+    EXPECT_TRUE(Json::parse(won.out)["reason"].is_string());
+}
+
+TEST(Hint, ALostBoardHasNoDirectionAndBadInputIsRefused) {
+    const TempDirectory folder("mergeway-hint");
+    const std::string lost = (folder.Path() / "lost.json").string();
+    std::ofstream(lost) << R"({"size":{"x":3,"y":2},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":2,"y":1},"extraValue":2}]})";
+    const RunResult run = Tool("hint", {lost});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json answer = Json::parse(run.out);
+    EXPECT_TRUE(answer["direction"].is_null());
+    EXPECT_NE(answer["reason"].get<std::string>().find("undo or restart"), std::string::npos);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{lost, "--swipes", "up,sideways"},
+                                                 {lost, "--stage", "1"},
+                                                 {lost, "--seed", "{}"},
+                                                 {Fixture("level.json"), "--stage", "99"},
+                                                 {}}) {
+        const RunResult bad = Tool("hint", args);
+        EXPECT_EQ(bad.status, 2) << bad.out;
+        EXPECT_NE(bad.err.find("mergeway-tool hint: "), std::string::npos) << bad.err;
+    }
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ public:
         calls.push_back("stageCompleted " + std::string(tag) + " " + std::to_string(stage) + " " +
                         std::to_string(score));
     }
+    void ReportBoardAction(std::string_view event, std::string_view tag, int level, int stage,
+                           std::string_view extra) override {
+        calls.push_back(Line(std::string(event).c_str(), tag, level, stage, extra));
+    }
     void CustomRateAppPopup(int rating) override { calls.push_back("rateApp " + std::to_string(rating)); }
     void OpenSupportPage(std::string_view) override {}
     Services::ConsentApplies DataProtectionApplies() override { return Services::ConsentApplies::No; }
@@ -268,14 +272,19 @@ TEST_F(BrevokHelperTest, OnlyBonusVideosReportAnOffer) {
                                                    "showRewarded ad_rewarded_bonus_level"}));
     sdk.rewardedClose(false);
 
+    sdk.calls.clear();
+    helper->ShowRewarded(record, BrevokHelper::RewardedType::Hint);
+    EXPECT_EQ(sdk.calls, std::vector<std::string>{"showRewarded ad_rewarded_hint"});
+    sdk.rewardedClose(true);
+
     // No video: false at once, and no offer.
     sdk.calls.clear();
     sdk.available = false;
     helper->ShowRewarded(record, BrevokHelper::RewardedType::BonusLevel);
     EXPECT_TRUE(sdk.calls.empty());
-    EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(answers, (std::vector<bool>{true, false, true, false}));
 
-    EXPECT_THROW(helper->ShowRewarded(record, static_cast<BrevokHelper::RewardedType>(2)), std::out_of_range);
+    EXPECT_THROW(helper->ShowRewarded(record, static_cast<BrevokHelper::RewardedType>(3)), std::out_of_range);
 }
 
 TEST_F(BrevokHelperTest, RateUsAppearsOnceFromLevelFourAndItsAnswerKeepsItAway) {

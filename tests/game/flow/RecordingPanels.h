@@ -48,7 +48,14 @@ public:
     void UpdateText() override { Write("UpdateText"); }
     void HideText() override { Write("HideText"); }
     void SetRestartInteractable(bool value) override { Write(value ? "Restart on" : "Restart off"); }
+    Engine::Event<>& UndoClicked() override { return undo; }
+    Engine::Event<>& HintClicked() override { return hint; }
+    void SetUndoInteractable(bool value) override { Write(value ? "Undo on" : "Undo off"); }
+    void ShowNoHint() override { Write("ShowNoHint"); }
+    void SetDeadEnd(bool value) override { Write(value ? "DeadEnd on" : "DeadEnd off"); }
     Engine::Event<> restart;
+    Engine::Event<> undo;
+    Engine::Event<> hint;
 };
 
 class RecordingBar : public RecordingPanel<GameUI::IBossProgressBar> {

@@ -84,6 +84,8 @@ TEST_F(Keyboard, ShortcutsRaiseOncePerPressUntilCancelled) {
     std::vector<std::pair<std::string, int64_t>> heard;  // event and frame
     shortcuts.RestartPressed.Subscribe([&] { heard.emplace_back("restart", Frame()); });
     shortcuts.QuitPressed.Subscribe([&] { heard.emplace_back("quit", Frame()); });
+    shortcuts.UndoPressed.Subscribe([&] { heard.emplace_back("undo", Frame()); });
+    shortcuts.HintPressed.Subscribe([&] { heard.emplace_back("hint", Frame()); });
 
     int frames = 0;
     feed = [&] {
@@ -91,16 +93,21 @@ TEST_F(Keyboard, ShortcutsRaiseOncePerPressUntilCancelled) {
         device.FeedKey(Key::R, frames >= 2 && frames <= 5);  // held for four frames
         device.FeedKey(Key::Escape, frames == 7);
         device.FeedKey(Key::UpArrow, frames == 8);
+        device.FeedKey(Key::Z, frames == 9);
+        device.FeedKey(Key::Backspace, frames >= 11 && frames <= 12);
+        device.FeedKey(Key::H, frames == 13);
     };
-    platform.StepFrames(10);
-    const std::vector<std::pair<std::string, int64_t>> expected = {{"restart", 2}, {"quit", 7}};
+    platform.StepFrames(15);
+    const std::vector<std::pair<std::string, int64_t>> expected = {
+        {"restart", 2}, {"quit", 7}, {"undo", 9}, {"undo", 11}, {"hint", 13}};
     EXPECT_EQ(heard, expected);
 
     game.Cancel();
     script.PressKey(Key::R);
     script.PressKey(Key::Escape);
+    script.PressKey(Key::Z);
     Play();
-    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard.size(), expected.size());
 }
 
 }  // namespace

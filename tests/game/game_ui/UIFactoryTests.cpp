@@ -41,6 +41,11 @@ public:
     void UpdateText() override {}
     void HideText() override {}
     void SetRestartInteractable(bool) override {}
+    Engine::Event<>& UndoClicked() override { return _event; }
+    Engine::Event<>& HintClicked() override { return _event; }
+    void SetUndoInteractable(bool) override {}
+    void ShowNoHint() override {}
+    void SetDeadEnd(bool) override {}
     void SetTarget(int, int) override {}
     void Next() override {}
     void Show(Engine::Vector2Int direction) override { shown.push_back(direction); }

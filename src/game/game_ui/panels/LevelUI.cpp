@@ -16,6 +16,14 @@
 
 namespace GameUI::Panels {
 
+namespace {
+
+// Icons of the icon font (by name in the sprite library).
+constexpr const char* kUndoIcon = "icon_undo";
+constexpr const char* kHintIcon = "icon_hint";
+
+}  // namespace
+
 void LevelUI::Construct(const PanelContext& context) {
     if (context.uiFactory == nullptr || context.settings == nullptr || !context.levelsPlayed)
         throw std::logic_error("LevelUI needs the UI factory, the settings and the levels played");
@@ -50,6 +58,12 @@ void LevelUI::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {
     };
     style(settingsButton, ui.settingsIcon);
     style(restartButton, ui.restartIcon);
+    style(undoButton, kUndoIcon);
+    style(hintButton, kHintIcon);
+    if (hintMessage != nullptr) {
+        hintMessage->SetFont(ui.uiFont);
+        hintMessage->SetColor(ui.uiPrimaryColor);
+    }
 }
 
 void LevelUI::Start() {
@@ -57,6 +71,52 @@ void LevelUI::Start() {
         settingsButton->Clicked.Subscribe([this] { OnPauseClicked(); });
     if (restartButton != nullptr)
         restartButton->Clicked.Subscribe([this] { OnRestartClicked(); });
+    if (undoButton != nullptr) {
+        undoButton->Clicked.Subscribe([this] { _undoClicked.Raise(); });
+        undoButton->SetInteractable(false);
+    }
+    if (hintButton != nullptr)
+        hintButton->Clicked.Subscribe([this] { _hintClicked.Raise(); });
+    if (hintMessage != nullptr)
+        hintMessage->Owner().SetActive(false);
+}
+
+void LevelUI::SetUndoInteractable(bool value) {
+    if (undoButton != nullptr)
+        undoButton->SetInteractable(value);
+}
+
+void LevelUI::ShowNoHint() {
+    if (hintMessage == nullptr)
+        return;
+    hintMessage->Owner().SetActive(true);
+    const int shown = ++_noHintShown;
+    Engine::TweenRunner::Current()
+        .Scale(hintMessage->Transform(), 1.0f, kNoHintSeconds)
+        .OnComplete([this, shown] {
+            if (shown == _noHintShown && hintMessage != nullptr)
+                hintMessage->Owner().SetActive(false);
+        });
+}
+
+void LevelUI::SetDeadEnd(bool value) {
+    Pulse(undoButton, _undoPulse, value);
+    Pulse(restartButton, _restartPulse, value);
+}
+
+void LevelUI::Pulse(Engine::UI::Button* button, Engine::Tween& pulse, bool on) {
+    pulse.Kill();
+    pulse = {};
+    if (button == nullptr)
+        return;
+    // Only the scale is the pulse's: a spin of the same button goes on.
+    Engine::Transform& transform = button->Transform();
+    transform.SetLocalScale({1, 1, 1});
+    if (on)
+        pulse = Engine::TweenRunner::Current()
+                    .Scale(transform, kPulseScale, kPulseSeconds)
+                    .SetEase(Engine::Ease::InOutSine)
+                    .SetLoops(-1, Engine::LoopType::Yoyo);
 }
 
 void LevelUI::UpdateText() {

@@ -1,7 +1,9 @@
 #pragma once
 // The always-present level panel: the caption "关卡 " with the number of levels played, a settings
-// button that opens the settings window and a restart button, styled by the current theme (font and
-// colour of the caption, icons and colour of the buttons). Both buttons spin when pressed.
+// button that opens the settings window, a restart button, an undo button and a hint button, styled by
+// the current theme (font and colour of the caption, icons and colour of the buttons). The settings
+// and restart buttons spin when pressed. The hint's popup line (its text comes from the template) shows
+// for kNoHintSeconds; on a board that can no longer be won the undo and restart buttons pulse.
 //
 // The settings button opens the window through the UI factory; while it is open a second press is
 // ignored. When the game has no settings window yet, the button spins, the press says so in the log
@@ -11,6 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 
 #include "game/game_ui/IGameSettingsUI.h"
 #include "game/game_ui/ILevelUI.h"
@@ -33,12 +36,21 @@ public:
     static constexpr float kSettingsSpinStep = 0.075f;
     static constexpr int kSettingsSpinSteps = 4;
     static constexpr float kRestartSpin = 1.0f;
+    // How long the hint's popup line stays, and one beat of the dead-end pulse (seconds, scale).
+    static constexpr float kNoHintSeconds = 3.0f;
+    static constexpr float kPulseSeconds = 0.45f;
+    static constexpr float kPulseScale = 1.18f;
 
     Engine::Event<>& Closed() override { return _closed; }
     Engine::Event<>& RestartClicked() override { return _restartClicked; }
     void UpdateText() override;
     void HideText() override;
     void SetRestartInteractable(bool value) override;
+    Engine::Event<>& UndoClicked() override { return _undoClicked; }
+    Engine::Event<>& HintClicked() override { return _hintClicked; }
+    void SetUndoInteractable(bool value) override;
+    void ShowNoHint() override;
+    void SetDeadEnd(bool value) override;
     void Hide() override;
 
     void Construct(const PanelContext& context) override;
@@ -51,6 +63,9 @@ public:
     Engine::UI::Text* levelText = nullptr;
     Engine::UI::Button* settingsButton = nullptr;
     Engine::UI::Button* restartButton = nullptr;
+    Engine::UI::Button* undoButton = nullptr;
+    Engine::UI::Button* hintButton = nullptr;
+    Engine::UI::Text* hintMessage = nullptr;
 
 protected:
     void Start() override;
@@ -69,7 +84,15 @@ private:
     Services::Settings* _settings = nullptr;
     std::function<int()> _levelsPlayed;
     std::shared_ptr<IGameSettingsUI> _settingsUI;
+    void Pulse(Engine::UI::Button* button, Engine::Tween& pulse, bool on);
+
     Engine::Event<> _restartClicked;
+    Engine::Event<> _undoClicked;
+    Engine::Event<> _hintClicked;
+    // Counts the popup lines shown, so only the latest one's timer hides it.
+    int _noHintShown = 0;
+    Engine::Tween _undoPulse;
+    Engine::Tween _restartPulse;
     Engine::SubscriptionHandle _themeSubscription;
     Engine::SubscriptionHandle _settingsClosed;
     bool _hidden = false;
