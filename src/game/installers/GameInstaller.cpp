@@ -155,6 +155,8 @@ void GameInstaller::BindServices() {
     panels.urlOpener = _context.urlOpener;
     panels.storePageLink = _context.storePageLink;
     panels.toggleDebugWindow = _context.toggleDebugWindow;
+    panels.localization = _context.localization;
+    panels.chooseLocale = _context.chooseLocale;
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)

@@ -77,6 +77,9 @@
 #include "game/themes/IThemeAnimator.h"
 #include "game/themes/ThemesConfig.h"
 
+namespace Locale {
+class Localization;
+}
 namespace Installers {
 
 class TimeScaler;
@@ -120,6 +123,10 @@ public:
         // Opens or closes the developer window (the window's template calls it); empty: no window in
         // this build.
         std::function<void()> toggleDebugWindow;
+        // The texts of the player's locale and the settings' way to choose another (see PanelContext);
+        // none: the panels show the texts' ids.
+        Locale::Localization* localization = nullptr;
+        std::function<void(const std::string& tag)> chooseLocale;
     };
 
     // Throws what the loaders throw: a broken asset is a failed start.
