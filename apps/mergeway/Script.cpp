@@ -28,7 +28,10 @@ constexpr std::pair<const char*, Engine::Key> kKeys[] = {{"up", Engine::Key::UpA
                                                          {"escape", Engine::Key::Escape},
                                                          {"space", Engine::Key::Space},
                                                          {"enter", Engine::Key::Enter},
-                                                         {"f1", Engine::Key::F1}};
+                                                         {"f1", Engine::Key::F1},
+                                                         {"z", Engine::Key::Z},
+                                                         {"backspace", Engine::Key::Backspace},
+                                                         {"h", Engine::Key::H}};
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -119,7 +122,7 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
         }
         if (!found)
             return "unknown key '" + words[1] +
-                   "' (use up, right, down, left, w, a, s, d, r, escape, space, enter or f1)";
+                   "' (use up, right, down, left, w, a, s, d, r, z, h, backspace, escape, space, enter or f1)";
     } else if (verb == "screenshot") {
         const std::string path = Trim(Trim(line).substr(verb.size()));
         if (path.empty())

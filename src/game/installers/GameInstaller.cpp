@@ -122,9 +122,11 @@ void GameInstaller::BindServices() {
     Engine::IKeyValueStore& store = *_context.store;
 
     // Touch input (the mouse is the first touch) with the direction keys as swipes, R and Escape.
+    _controls = GameInput::Controls::Load(_context.assetsDirectory / "settings.json");
     _mobileInput =
         std::make_unique<GameInput::MobileInput>(*_context.input, _camera.get(), _destroyCts.Token());
-    _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token());
+    _mobileInput->SetControls(_controls);
+    _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token(), _controls);
     _quitSubscription = _keys->QuitPressed.Subscribe([this] { _context.platform->RequestQuit(); });
 
     _soundPlayer = std::make_unique<Sounds::SoundPlayer>(settings, store, *_audioDevice, _mixer, _clips,
@@ -240,7 +242,7 @@ void GameInstaller::BindFlow() {
                                                          settings, _destroyCts.Token(), std::move(platform));
 
     _timeScaler = _context.scene->CreateGameObject("TimeScaler")->AddComponent<Installers::TimeScaler>();
-    _timeScaler->Construct(*_context.input, loop);
+    _timeScaler->Construct(*_context.input, loop, _controls);
 
     DebugTools::DebugJumps::Collaborators jumps;
     jumps.gameplay = _gameplay.get();

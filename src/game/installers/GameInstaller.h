@@ -61,6 +61,7 @@
 #include "game/debug/DebugJumps.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effects.h"
+#include "game/game_input/Controls.h"
 #include "game/game_input/KeyboardShortcuts.h"
 #include "game/game_input/MobileInput.h"
 #include "game/game_ui/IUIFactory.h"
@@ -182,6 +183,8 @@ private:
 
     // Services.
     std::unique_ptr<GameInput::MobileInput> _mobileInput;
+    // The keys of each action, from the settings file's "controls".
+    GameInput::Controls _controls;
     std::unique_ptr<GameInput::KeyboardShortcuts> _keys;
     std::unique_ptr<Engine::AudioDevice> _audioDevice;
     std::shared_ptr<Engine::ClipLibrary> _clips;
