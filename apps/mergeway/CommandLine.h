@@ -33,6 +33,8 @@ struct GameOptions {
     std::optional<float> loadingTime;                    // the loading screen's minimum seconds
     bool noAds = false;                                  // no advertisement is available
     std::optional<std::string> theme;                    // start in the shipped theme of this name
+    // Speak this locale for the run (a tag or a POSIX name).
+    std::optional<std::string> locale;
     std::optional<Engine::UI::SafeAreaInsets> safeArea;  // the screen's safe area as edge insets
     bool developerTools = false;                         // the developer tools are on
     bool settingsWindow = false;                         // the settings open as a pausing window

@@ -17,6 +17,8 @@
 #include "game/game_ui/panels/AdCard.h"
 #include "game/game_ui/panels/GameSettingsWindowUI.h"
 #include "game/installers/RemoteConfigApplier.h"
+#include "game/locale/LocalePreference.h"
+#include "game/locale/LocaleTag.h"
 #include "game/services/BrevokApp.h"
 
 namespace App {
@@ -60,6 +62,7 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
       _debugSettings(Services::DebugSettings::Load(_options.assetsDirectory / "settings.json")),
       _window(dynamic_cast<Engine::GlfwPlatform*>(platform.get())),
       _themes(Themes::ThemesConfig::Load(_options.assetsDirectory / "themes")),
+      _localization(Locale::Localization::LoadDirectory(_options.assetsDirectory / "locales")),
       _sdk(MakeSdk(_options, store, _platform)),
       _projectInstaller(_options.assetsDirectory, _themes, *_sdk),
       _network(_webClient, Services::NetworkSettings::Load(_options.assetsDirectory / "settings.json")),
@@ -111,6 +114,18 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
         }
         settings.SetTheme(theme);
     }
+    std::optional<std::string> locale;
+    if (!_options.locale.empty()) {
+        locale = Locale::MatchLocale(_options.locale, _localization.Tags());
+        if (!locale) {
+            std::string tags;
+            for (const std::string& tag : _localization.Tags())
+                tags += (tags.empty() ? "" : ", ") + tag;
+            throw std::invalid_argument("--locale: no locale table serves '" + _options.locale + "' (" +
+                                        tags + ")");
+        }
+    }
+    Locale::ApplyStartLocale(_localization, _store, locale, Locale::SystemPreferences());
     _themeSubscription = settings.ThemeChanged.Subscribe(
         [this](std::shared_ptr<Themes::Theme> theme) { OnThemeChanged(theme); });
     OnThemeChanged(settings.Theme());
@@ -167,6 +182,10 @@ void Game::Compose() {
     context.practiceLevel = _options.level;
     context.developerTools = _debugSettings.developerTools;
     context.toggleDebugWindow = [this] { ToggleDebugWindow(); };
+    context.localization = &_localization;
+    context.chooseLocale = [this](const std::string& tag) {
+        Locale::StoreChosenLocale(_localization, _store, tag);
+    };
     if (_options.unpaced)
         context.setTargetFrameRate = [](int) {};
     context.sprites = &_ui->Sprites();
@@ -190,7 +209,7 @@ void Game::Compose() {
 }
 
 void Game::ShowLoadingScreen() {
-    _uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates);
+    _uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates, _localization);
     if (_options.settingsWindow)
         _uiTemplates->gameSettingsUI = GameUI::Panels::GameSettingsWindowUI::kTemplate;
     _loadingObject = _templates.TryInstantiate("loadingScreen");
@@ -231,7 +250,7 @@ void Game::StartGame() {
         canvas->SetReferenceHeight(GameUI::UIFactory::kReferenceHeight);
         _ui->AddCanvas(canvas);
     }
-    _adCard->GetComponent<GameUI::Panels::AdCard>()->Construct(*_sdk, &installer.Input());
+    _adCard->GetComponent<GameUI::Panels::AdCard>()->Construct(*_sdk, &installer.Input(), &_localization);
 }
 
 Game::~Game() {

@@ -41,6 +41,7 @@
 #include "game/game_ui/panels/LoadingScreen.h"
 #include "game/installers/GameInstaller.h"
 #include "game/installers/ProjectInstaller.h"
+#include "game/locale/Localization.h"
 #include "game/services/DebugSettings.h"
 #include "game/services/Haptics.h"
 #include "game/services/LocalBrevokSdk.h"
@@ -74,6 +75,9 @@ public:
         std::filesystem::path assetsDirectory;
         // The shipped theme to start in (the settings' theme when empty).
         std::string theme;
+        // The locale to speak for the run, a tag or POSIX name the tables are matched against (the
+        // stored choice, else the system's, when empty).
+        std::string locale;
         // Practice: play this level over and over instead of the sequence.
         std::shared_ptr<CoreMechanic::Map::Level> level;
         // Frames run as fast as they can (no frame-rate request): for measurements.
@@ -178,6 +182,8 @@ private:
     Engine::GlfwPlatform* _window;
 
     Themes::ThemesConfig _themes;
+    // The player's texts; outlives the scene, whose labels listen to it.
+    Locale::Localization _localization;
     // Started at once (not in a practice run, which keeps no analytics); it hands out the remote
     // configuration the installers apply.
     std::unique_ptr<Services::LocalBrevokSdk> _sdk;

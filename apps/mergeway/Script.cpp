@@ -127,7 +127,7 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
         }
         if (!found)
             return "unknown key " + Quoted(words[1]) +
-                   " (use up, right, down, left, w, a, s, d, r, escape, space, enter or f1)";
+                   " (use up, right, down, left, w, a, s, d, r, z, h, backspace, escape, space, enter or f1)";
     } else if (verb == "screenshot") {
         const std::string path = Trim(Trim(line).substr(verb.size()));
         if (path.empty())

@@ -173,7 +173,7 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_ui_tree() {
 }  // extern "C"
 
 // The page's address may carry a few of the game's options (web/page.js hands them over as
-// arguments): loading-time, theme, seed, no-ads, safe-area, and level (a preloaded level file, e.g.
+// arguments): loading-time, theme, locale, seed, no-ads, safe-area, and level (a preloaded level file, e.g.
 // /assets/levels/Level_030.json). They are checked as on the command line.
 std::optional<App::Game::Options> OptionsFromArguments(int argc, char** argv) {
     auto parsed = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -187,6 +187,7 @@ std::optional<App::Game::Options> OptionsFromArguments(int argc, char** argv) {
     options.dataDirectory = kDataDirectory;
     options.loadingTime = given.loadingTime;
     options.theme = given.theme.value_or("");
+    options.locale = given.locale.value_or("");
     options.noAds = given.noAds;
     options.safeArea = given.safeArea;
     options.rumble = &Session()->vibrator;

@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     session.assetsDirectory = *assets;
     session.unpaced = options.benchFrames.has_value();
     session.theme = options.theme.value_or("");
+    session.locale = options.locale.value_or("");
     session.safeArea = options.safeArea;
     session.developerTools = options.developerTools;
     session.settingsWindow = options.settingsWindow;

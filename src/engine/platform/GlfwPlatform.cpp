@@ -73,6 +73,12 @@ std::optional<Key> MapKey(int key) {
             return Key::Backspace;
         case GLFW_KEY_F1:
             return Key::F1;
+        case GLFW_KEY_Z:
+            return Key::Z;
+        case GLFW_KEY_BACKSPACE:
+            return Key::Backspace;
+        case GLFW_KEY_H:
+            return Key::H;
         default:
             return std::nullopt;
     }

@@ -7,15 +7,17 @@
 #include "game/game_ui/PanelComponents.h"
 #include "game/game_ui/panels/MazeAndBossComponents.h"
 #include "game/game_ui/panels/SettingsComponents.h"
+#include "game/locale/LocalizedText.h"
 
 namespace GameUI {
 
 UITemplatesConfig LoadUIAssets(const std::filesystem::path& assetsDirectory, Engine::UI::UISystem& ui,
-                               Engine::TemplateRegistry& templates) {
+                               Engine::TemplateRegistry& templates, Locale::Localization& localization) {
     const std::filesystem::path folder = assetsDirectory / "ui";
     ui.Sprites().LoadFile(folder / "sprites.json");
     Engine::UI::UITemplates reader(ui);
     RegisterPanelComponents(reader);
+    Locale::RegisterLocaleComponents(reader, localization);
     Panels::RegisterMazeAndBossComponents(reader);
     Panels::RegisterSettingsComponents(reader);
     reader.LoadDirectory(folder / "panels", templates);

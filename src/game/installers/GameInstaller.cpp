@@ -141,9 +141,11 @@ void GameInstaller::BindServices() {
     Engine::IKeyValueStore& store = *_context.store;
 
     // Touch input (the mouse is the first touch) with the direction keys as swipes, R and Escape.
+    _controls = GameInput::Controls::Load(_context.assetsDirectory / "settings.json");
     _mobileInput =
         std::make_unique<GameInput::MobileInput>(*_context.input, _camera.get(), _destroyCts.Token());
-    _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token());
+    _mobileInput->SetControls(_controls);
+    _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token(), _controls);
     _quitSubscription = _keys->QuitPressed.Subscribe([this] { _context.platform->RequestQuit(); });
 
     _soundPlayer = std::make_unique<Sounds::SoundPlayer>(settings, store, *_audioDevice, _mixer, _clips,
@@ -173,6 +175,8 @@ void GameInstaller::BindServices() {
     panels.urlOpener = _context.urlOpener;
     panels.storePageLink = _context.storePageLink;
     panels.toggleDebugWindow = _context.toggleDebugWindow;
+    panels.localization = _context.localization;
+    panels.chooseLocale = _context.chooseLocale;
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)
@@ -279,7 +283,7 @@ void GameInstaller::BindFlow() {
                                                          settings, _destroyCts.Token(), std::move(platform));
 
     _timeScaler = _context.scene->CreateGameObject("TimeScaler")->AddComponent<Installers::TimeScaler>();
-    _timeScaler->Construct(*_context.input, loop);
+    _timeScaler->Construct(*_context.input, loop, _controls);
 
     DebugTools::DebugJumps::Collaborators jumps;
     jumps.gameplay = _gameplay.get();

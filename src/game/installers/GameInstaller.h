@@ -66,6 +66,7 @@
 #include "game/debug/DebugJumps.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effects.h"
+#include "game/game_input/Controls.h"
 #include "game/game_input/KeyboardShortcuts.h"
 #include "game/game_input/MobileInput.h"
 #include "game/game_ui/IUIFactory.h"
@@ -84,6 +85,9 @@
 #include "game/themes/IThemeAnimator.h"
 #include "game/themes/ThemesConfig.h"
 
+namespace Locale {
+class Localization;
+}
 namespace Installers {
 
 class TimeScaler;
@@ -137,6 +141,10 @@ public:
         // Opens or closes the developer window (the window's template calls it); empty: no window in
         // this build.
         std::function<void()> toggleDebugWindow;
+        // The texts of the player's locale and the settings' way to choose another (see PanelContext);
+        // none: the panels show the texts' ids.
+        Locale::Localization* localization = nullptr;
+        std::function<void(const std::string& tag)> chooseLocale;
     };
 
     // Throws what the loaders throw: a broken asset is a failed start, and so is a name that no asset
@@ -194,6 +202,8 @@ private:
 
     // Services.
     std::unique_ptr<GameInput::MobileInput> _mobileInput;
+    // The keys of each action, from the settings file's "controls".
+    GameInput::Controls _controls;
     std::unique_ptr<GameInput::KeyboardShortcuts> _keys;
     std::unique_ptr<Engine::AudioDevice> _audioDevice;
     std::shared_ptr<Engine::ClipLibrary> _clips;
