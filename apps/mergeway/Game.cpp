@@ -84,6 +84,9 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
         // A resized window frames the board again.
         if (_installer)
             _installer->LevelBuilder().KeepBoardInView();
+        // The developer window draws over the frame at its end: while it is open every frame is drawn.
+        if (IsDebugWindowOpen())
+            _platform->Loop().RequestRedraw();
     });
     loop.SetInputHook([this](const Engine::FrameTime& time) { OnInput(time); });
     loop.SetTargetFrameRate(_options.unpaced ? -1 : kFrameRate);
@@ -101,6 +104,9 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     _ui->SetSafeAreaInsets(_debugSettings.safeArea);
     if (_renderer)
         _renderer->AddScreenLayer(*_ui);
+    else
+        _headlessRedraws = std::make_unique<Engine::HeadlessRedraws>(
+            *_platform, _scene, std::vector<Engine::IScreenLayer*>{_ui.get()});
     // The first frame shows the start theme's background.
     Services::Settings& settings = _projectInstaller.Settings();
     if (!_options.theme.empty()) {
@@ -285,6 +291,7 @@ void Game::ReleasePlatform() {
     if (_ui)
         _ui->Detach();
     _renderer.reset();
+    _headlessRedraws.reset();
     _remoteFetch = {};
     _platform.reset();
 }
@@ -397,6 +404,8 @@ void Game::ToggleDebugWindow() {
         _window->SetKeyFilter([this] { return IsDebugWindowOpen() && _imgui->WantsKeyboard(); });
     }
     _debugWindow->Toggle();
+    // The frame after a toggle is drawn, so a closed window leaves no picture of itself behind.
+    _platform->Loop().RequestRedraw();
     Engine::Log::Info(_debugWindow->IsOpen() ? "developer window open" : "developer window closed");
 #else
     Engine::Log::Warning("the developer window is not in this build");

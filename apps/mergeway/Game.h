@@ -27,6 +27,7 @@
 #include "engine/net/WebClient.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/render/HeadlessRedraws.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -158,6 +159,7 @@ public:
     Installers::GameInstaller* Installer() const { return _installer.get(); }
     // The engine UI the panels live in.
     Engine::UI::UISystem& UI() const { return *_ui; }
+    const Engine::Scene& GameScene() const { return _scene; }
     Services::LocalBrevokSdk& Sdk() const { return *_sdk; }
     // The developer settings in effect: the settings file's, with the command line's over them.
     const Services::DebugSettings& DebugSettings() const { return _debugSettings; }
@@ -231,6 +233,8 @@ private:
     // Destroyed first, in this order, while everything their frames and hooks touch still exists.
     std::unique_ptr<Engine::IPlatform> _platform;
     std::unique_ptr<Engine::Renderer> _renderer;
+    // Without a window: counts the frames a window would draw (FrameLoop::FramesDrawn).
+    std::unique_ptr<Engine::HeadlessRedraws> _headlessRedraws;
     std::unique_ptr<ScriptPlayer> _script;
     std::unique_ptr<Autoplayer> _autoplayer;
     std::unique_ptr<FrameStats> _stats;

@@ -112,15 +112,17 @@ void StepFrame(void*) {
 
 extern "C" {
 
-// {"ready":bool,"frames":N,"levelsPlayed":N,"stage":N,"level":name,"swiping":bool,"blocks":[[x,y,v]]}:
+// {"ready":bool,"frames":N,"framesDrawn":N,"levelsPlayed":N,"stage":N,"level":name,"swiping":bool,"blocks":[[x,y,v]]}:
 // ready once the game's first board is built; levelsPlayed is the number the level caption shows,
 // stage the stage being played in the level, swiping whether a swipe is being resolved, blocks the
-// board's blocks (cell and value) in cell order.
+// board's blocks (cell and value) in cell order; framesDrawn the frames that drew (draw on demand: a
+// board at rest leaves the canvas as it is).
 EMSCRIPTEN_KEEPALIVE const char* mergeway_state() {
     WebSession& session = *Session();
     nlohmann::json state = {{"ready", false}, {"frames", 0}};
     if (const App::Game* game = session.game.get()) {
         state["frames"] = game->FramesRun();
+        state["framesDrawn"] = game->Platform().Loop().FramesDrawn();
         state["ready"] = game->BoardShown();
         if (game->IsComposed()) {
             state["levelsPlayed"] = CoreMechanic::Stats::LevelsPlayed();
