@@ -65,12 +65,6 @@ std::optional<Key> MapKey(int key) {
         case GLFW_KEY_ENTER:
         case GLFW_KEY_KP_ENTER:
             return Key::Enter;
-        case GLFW_KEY_Z:
-            return Key::Z;
-        case GLFW_KEY_H:
-            return Key::H;
-        case GLFW_KEY_BACKSPACE:
-            return Key::Backspace;
         case GLFW_KEY_F1:
             return Key::F1;
         case GLFW_KEY_Z:
