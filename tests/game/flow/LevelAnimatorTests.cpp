@@ -1,11 +1,16 @@
 // The level animator: slide directions and end points, the floor texture held in place, the sweep of
 // a won board, and its configuration from the remote text.
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PlaneCollider.h"
 #include "engine/scene/Transform.h"
+#include "engine/tasks/Awaitables.h"
 
 #include "game/configs/ConfigFormatError.h"
 #include "game/flow/FlowHarness.h"
@@ -73,6 +78,57 @@ TEST_F(LevelAnimatorTest, AnimatedHidePausesPlaysTheChangeSoundAndSlidesToTheRay
     // travels the distance to it along the move.
     const Vector3 end = hit + Vector3(-1, 0, 0) * 1.5f;
     EXPECT_NEAR(Board().Position().x, -end.Length(), 1e-3);
+}
+
+Engine::Task<> Wait(float seconds) {
+    co_await Engine::Delay(seconds);
+}
+
+// Reduced motion: the board never travels across the screen; it jumps while a veil hides it, the
+// veil going to full and back to none, and the change sound still plays.
+TEST_F(LevelAnimatorTest, UnderReducedMotionTheBoardJumpsBehindAFadeInsteadOfSliding) {
+    bool reduced = true;
+    std::vector<std::pair<float, float>> fades;  // opacity, board x when the fade starts
+    h.animator->SetReducedMotion([&] { return reduced; },
+                                 [&](float opacity, float seconds) -> Engine::Task<> {
+                                     EXPECT_FLOAT_EQ(seconds, CoreMechanic::LevelAnimator::kFadeSeconds);
+                                     fades.emplace_back(opacity, Board().Position().x);
+                                     return Wait(seconds);
+                                 });
+    std::vector<float> xs;
+    Engine::Task<> hide = h.animator->AnimateHide(true, {-1, 0});
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            xs.push_back(Board().Position().x);
+            return hide.IsCompleted();
+        },
+        3));
+    hide.Result();
+    EXPECT_EQ(h.sounds.SoundRequests().size(), 1u);
+    ExpectNear(Board().Position(), {-25, 0, 0}, "jumped out");
+    for (float x : xs)
+        EXPECT_TRUE(x == 0 || x == -25) << "caught between: " << x;
+
+    Engine::Task<> show = h.animator->AnimateShow({-1, 0});
+    ExpectNear(Board().Position(), {0, 0, 0}, "in place before the veil lifts");
+    ASSERT_TRUE(h.RunUntil([&] { return show.IsCompleted(); }, 2));
+    show.Result();
+    ASSERT_EQ(fades.size(), 2u);
+    EXPECT_EQ(fades[0], (std::pair<float, float>{1.0f, 0.0f})) << "hidden before it moves";
+    EXPECT_EQ(fades[1], (std::pair<float, float>{0.0f, 0.0f})) << "shown once in place";
+
+    // Switched off, the board slides again.
+    reduced = false;
+    xs.clear();
+    Engine::Task<> slide = h.animator->AnimateHide(true, {-1, 0});
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            xs.push_back(Board().Position().x);
+            return slide.IsCompleted();
+        },
+        3));
+    EXPECT_TRUE(std::any_of(xs.begin(), xs.end(), [](float x) { return x < -1 && x > -24; }));
+    EXPECT_EQ(fades.size(), 2u);
 }
 
 TEST_F(LevelAnimatorTest, TiledFloorStaysInPlaceWhileTheBoardTravels) {
