@@ -100,9 +100,9 @@ void LevelAnimator::SetReducedMotion(std::function<bool()> reduced, Fade fade) {
     _fade = std::move(fade);
 }
 
-Engine::Task<> LevelAnimator::FadeTo(float opacity) {
+Engine::Task<> LevelAnimator::FadeTo(float opacity, float seconds) {
     if (_fade)
-        co_await _fade(opacity, kFadeSeconds);
+        co_await _fade(opacity, seconds);
 }
 
 Engine::Task<> LevelAnimator::AnimateHide(bool animate, Engine::Vector2Int direction) {
@@ -115,8 +115,13 @@ Engine::Task<> LevelAnimator::AnimateHide(bool animate, Engine::Vector2Int direc
             _soundPlayer->Play(_theme->LevelChangeSound());
         time = TimeOut();
         if (ReducedMotion()) {
-            co_await FadeTo(1);
-            time = 0;
+            // The board fades out, jumps off while hidden and the veil lifts off the empty floor
+            // again: nothing that comes between the boards (an offer, a boss) waits under it.
+            co_await FadeTo(1, kFadeSeconds);
+            const float distance = Engine::Vector3::Distance(_levelTransform->Position(), end);
+            co_await Move(distance, movement, 0, EaseOut());
+            co_await FadeTo(0, 0);
+            co_return;
         }
     }
     const float distance = Engine::Vector3::Distance(_levelTransform->Position(), end);
@@ -128,8 +133,9 @@ Engine::Task<> LevelAnimator::AnimateShow(Engine::Vector2Int direction) {
     const float distance = EndPoint(movement).Length();
     _levelTransform->SetPosition(movement * -distance);
     if (ReducedMotion()) {
+        co_await FadeTo(1, 0);
         co_await Move(distance, movement, 0, EaseIn());
-        co_await FadeTo(0);
+        co_await FadeTo(0, kFadeSeconds);
         co_return;
     }
     co_await Move(distance, movement, TimeIn(), EaseIn());

@@ -78,8 +78,9 @@ public:
     static constexpr float kFadeSeconds = 0.15f;
     using Fade = std::function<Engine::Task<>(float opacity, float seconds)>;
     // While `reduced` answers true, a board change is a short fade instead of a slide: `fade` takes a
-    // veil over the screen to the opacity (1 hides the board, 0 shows it) and the board jumps while it
-    // is hidden; entities shrink away without overshooting. An empty `fade` only jumps.
+    // veil over the screen to the opacity (1 hides the board, 0 shows it) over the seconds (0: at
+    // once), and the board jumps while it is hidden; the veil never stays up between a hide and the
+    // next show. Entities shrink away without overshooting. An empty `fade` only jumps.
     void SetReducedMotion(std::function<bool()> reduced, Fade fade);
 
     Engine::Vector3 TilingOffset() const { return _tilingOffset; }
@@ -100,7 +101,7 @@ public:
 private:
     Engine::Vector3 EndPoint(Engine::Vector3 movement) const;
     bool ReducedMotion() const { return _reducedMotion && _reducedMotion(); }
-    Engine::Task<> FadeTo(float opacity);
+    Engine::Task<> FadeTo(float opacity, float seconds);
     static Engine::Task<> HideBlock(std::shared_ptr<Entities::Block> block, float delay, Engine::Ease ease,
                                     Engine::CancellationToken ct);
 

@@ -84,17 +84,21 @@ Engine::Task<> Wait(float seconds) {
     co_await Engine::Delay(seconds);
 }
 
-// Reduced motion: the board never travels across the screen; it jumps while a veil hides it, the
-// veil going to full and back to none, and the change sound still plays.
+// Reduced motion: the board never travels across the screen; it jumps while a veil hides it, the veil
+// never stays up between two boards, and the change sound still plays.
 TEST_F(LevelAnimatorTest, UnderReducedMotionTheBoardJumpsBehindAFadeInsteadOfSliding) {
     bool reduced = true;
-    std::vector<std::pair<float, float>> fades;  // opacity, board x when the fade starts
+    struct Fade {
+        float opacity, seconds, boardX;  // the board's x when the fade starts
+        bool operator==(const Fade&) const = default;
+    };
+    std::vector<Fade> fades;
     h.animator->SetReducedMotion([&] { return reduced; },
                                  [&](float opacity, float seconds) -> Engine::Task<> {
-                                     EXPECT_FLOAT_EQ(seconds, CoreMechanic::LevelAnimator::kFadeSeconds);
-                                     fades.emplace_back(opacity, Board().Position().x);
+                                     fades.push_back({opacity, seconds, Board().Position().x});
                                      return Wait(seconds);
                                  });
+    constexpr float kFade = CoreMechanic::LevelAnimator::kFadeSeconds;
     std::vector<float> xs;
     Engine::Task<> hide = h.animator->AnimateHide(true, {-1, 0});
     ASSERT_TRUE(h.RunUntil(
@@ -110,12 +114,12 @@ TEST_F(LevelAnimatorTest, UnderReducedMotionTheBoardJumpsBehindAFadeInsteadOfSli
         EXPECT_TRUE(x == 0 || x == -25) << "caught between: " << x;
 
     Engine::Task<> show = h.animator->AnimateShow({-1, 0});
-    ExpectNear(Board().Position(), {0, 0, 0}, "in place before the veil lifts");
     ASSERT_TRUE(h.RunUntil([&] { return show.IsCompleted(); }, 2));
     show.Result();
-    ASSERT_EQ(fades.size(), 2u);
-    EXPECT_EQ(fades[0], (std::pair<float, float>{1.0f, 0.0f})) << "hidden before it moves";
-    EXPECT_EQ(fades[1], (std::pair<float, float>{0.0f, 0.0f})) << "shown once in place";
+    // Out: hidden before it moves, the veil lifted once it is gone; in: the veil up at once while the
+    // board waits off screen on the far side, lifted once it is in place.
+    const std::vector<Fade> expected = {{1, kFade, 0}, {0, 0, -25}, {1, 0, 25}, {0, kFade, 0}};
+    EXPECT_EQ(fades, expected);
 
     // Switched off, the board slides again.
     reduced = false;
@@ -128,7 +132,7 @@ TEST_F(LevelAnimatorTest, UnderReducedMotionTheBoardJumpsBehindAFadeInsteadOfSli
         },
         3));
     EXPECT_TRUE(std::any_of(xs.begin(), xs.end(), [](float x) { return x < -1 && x > -24; }));
-    EXPECT_EQ(fades.size(), 2u);
+    EXPECT_EQ(fades.size(), 4u);
 }
 
 TEST_F(LevelAnimatorTest, TiledFloorStaysInPlaceWhileTheBoardTravels) {

@@ -29,7 +29,9 @@ Engine::Task<> ScreenVeil::FadeTo(Engine::Color color, float opacity, float seco
     Engine::UI::Image* image = _image;
     if (image == nullptr)
         co_return;
-    image->SetColor(color.WithAlpha(image->Color().a));
+    image->SetColor(color.WithAlpha(seconds > 0 ? image->Color().a : opacity));
+    if (!(seconds > 0))
+        co_return;
     co_await Engine::TweenRunner::Current()
         .To([image] { return image->Color().a; },
             [image](float a) { image->SetColor(image->Color().WithAlpha(a)); }, opacity, seconds)
