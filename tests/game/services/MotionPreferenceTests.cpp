@@ -1,9 +1,9 @@
 // The reduced-motion switch: the system's preference until the player chooses, the choice kept for
 // the next run, and the command line over both.
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/store/MemoryStore.h"
 
