@@ -36,7 +36,7 @@ struct ShippedAssets {
     Engine::RenderAssets render;
     Engine::UI::UISystem ui{render};
     Engine::TemplateRegistry templates{scene};
-    Locale::Localization localization;
+    Locale::Localization localization = Locale::Localization::LoadDirectory(kAssets / "locales");
     GameUI::UITemplatesConfig slots = GameUI::LoadUIAssets(kAssets, ui, templates, localization);
     Themes::ThemesConfig themes = Themes::ThemesConfig::Load(kAssets / "themes");
     GameUI::Panels::IconsConfig icons = GameUI::Panels::IconsConfig::Load(kAssets / "ui" / "icons.json");

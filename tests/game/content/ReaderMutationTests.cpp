@@ -525,7 +525,7 @@ TEST_F(ReaderMutation, UITemplatesAndSprites) {
 TEST_F(ReaderMutation, NamesThatThemesAndTheUIConfigurationGive) {
     Engine::UI::Testing::UIFixture fixture;
     Engine::TemplateRegistry templates(fixture.scene);
-    Locale::Localization localization;
+    Locale::Localization localization = Locale::Localization::LoadDirectory(kAssets / "locales");
     const GameUI::UITemplatesConfig slots =
         GameUI::LoadUIAssets(kAssets, fixture.ui, templates, localization);
     const Themes::ThemesConfig themes = Themes::ThemeLoader::LoadConfig(kAssets / "themes");
