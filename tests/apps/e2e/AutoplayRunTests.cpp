@@ -234,19 +234,19 @@ TEST_P(AutoplayQuitSweep, AQuitAfterAnyLevelAtTheEndOfTheFirstSpecialPassPlaysOn
     ASSERT_GE(window.size(), static_cast<size_t>(c.windowEnd - c.windowStart));
     levels.insert(levels.end(), window.begin(), window.begin() + (c.windowEnd - c.windowStart));
 
-    // The stretch holds the first special level played a second time, a few levels from its end.
+    // The stretch begins at the pass's last special level: the one that completes the set.
     const auto shipped = ShippedLevels();
     const auto special = SpecialHashes();
-    std::set<std::string> seen;
-    int repeat = -1;
-    for (size_t i = 0; i < levels.size() && repeat < 0; ++i) {
+    std::set<int32_t> seen;
+    int last = -1;
+    for (size_t i = 0; i < levels.size() && last < 0; ++i) {
         const auto found = shipped.find(levels[i]);
-        if (found != shipped.end() && special.contains(found->second.hash) && !seen.insert(levels[i]).second)
-            repeat = static_cast<int>(i);
+        if (found != shipped.end() && special.contains(found->second.hash) &&
+            seen.insert(found->second.hash).second && seen.size() == special.size())
+            last = static_cast<int>(i);
     }
-    ASSERT_TRUE(repeat >= c.windowStart + 12 && repeat <= c.windowEnd - 3)
-        << "the shipped sequence changed: the next special pass now begins at level " << repeat
-        << "; set this case's window to " << repeat - 14 << ".." << repeat + 3;
+    ASSERT_EQ(last, c.windowStart) << "the shipped sequence changed: set this case's window to start at the "
+                                      "pass's last special level";
 
     for (int level = c.windowStart; level < c.windowEnd; ++level) {
         SCOPED_TRACE("after a quit at level " + std::to_string(level));
@@ -261,11 +261,12 @@ TEST_P(AutoplayQuitSweep, AQuitAfterAnyLevelAtTheEndOfTheFirstSpecialPassPlaysOn
     EXPECT_EQ(WithoutPositions(Stored(quitting)), WithoutPositions(Stored(once)));
 }
 
-// The windows as the shipped sequence stands (the test says so when it changes): a pack is accepted
-// at the last bonus slots (Nebula, mid-pack at a quit), or declined.
+// The windows as the shipped sequence stands (the test says so when it changes), from the quit
+// before the pass's last special level (Level_BossPaint_4) on: accepting, through the pack at the
+// last bonus slot to the level after it; declining, through the declined slot into the next pass.
 INSTANTIATE_TEST_SUITE_P(Answers, AutoplayQuitSweep,
-                         testing::Values(QuitSweepCase{"Accept", true, 202, 219},
-                                         QuitSweepCase{"Decline", false, 121, 138}),
+                         testing::Values(QuitSweepCase{"Accept", true, 199, 213},
+                                         QuitSweepCase{"Decline", false, 127, 139}),
                          [](const testing::TestParamInfo<QuitSweepCase>& info) { return info.param.name; });
 
 // Starts the game on its own, stderr to a file, and stops it with SIGKILL as soon as the store holds a
