@@ -184,6 +184,11 @@ TEST(HintBudget, OverItAnswersNoHintInBoundedSlices) {
     EXPECT_GT(steps, 0);
     EXPECT_EQ(search.Answer().outcome, Outcome::OverBudget);
     EXPECT_EQ(search.Answer().direction, -1);
+
+    // A win longer than the longest hint looked for is no proof of a lost board.
+    HintBudget shortHints;
+    shortHints.maxSwipes = 2;
+    EXPECT_EQ(HintSearch::Run(simulator.Snapshot(), shortHints).outcome, Outcome::OverBudget);
     Engine::Log::SetEnabled(true);
 }
 

@@ -30,6 +30,15 @@ protected:
         answer.outcome = outcome;
         answer.reason = std::move(reason);
     }
+    // At the end of a layer: no board left means no win anywhere; the longest hint looked for reached
+    // proves nothing, so it is no hint rather than no win. True when the search ended.
+    bool EndOfLayers(bool nothingLeft, int32_t depth, int32_t maxSwipes) {
+        if (nothingLeft)
+            Finish(Outcome::NoWin, HintSearch::kNoWinReason);
+        else if (depth + 1 >= maxSwipes)
+            Finish(Outcome::OverBudget, "no win within the longest hint looked for");
+        return answer.outcome != Outcome::Pending;
+    }
     void Found(int direction, int32_t swipes) {
         answer.outcome = Outcome::Found;
         answer.direction = direction;
@@ -39,7 +48,6 @@ protected:
 
 namespace {
 
-constexpr const char* kNoWin = "no win can be reached from this board: undo or restart";
 constexpr const char* kOverBudget = "the search for a win went over its budget";
 
 // A breadth-first layer entry: a board and the first swipe of the way that reached it.
@@ -61,11 +69,8 @@ public:
     void Step() override {
         for (int64_t work = 0; work < _budget.statesPerStep; ++work) {
             if (_index == _current.size()) {
-                if (_next.empty() || _depth + 1 >= _budget.maxSwipes) {
-                    Finish(Outcome::NoWin,
-                           _next.empty() ? kNoWin : "no win within the longest hint looked for");
+                if (EndOfLayers(_next.empty(), _depth, _budget.maxSwipes))
                     return;
-                }
                 _current.swap(_next);
                 _next.clear();
                 _index = 0;
@@ -116,11 +121,8 @@ public:
         StageSimulator simulator;
         for (int64_t work = 0; work < _budget.replaysPerStep; ++work) {
             if (_index == _current.size() * 4) {
-                if (_next.empty() || _depth + 1 >= _budget.maxSwipes) {
-                    Finish(Outcome::NoWin,
-                           _next.empty() ? kNoWin : "no win within the longest hint looked for");
+                if (EndOfLayers(_next.empty(), _depth, _budget.maxSwipes))
                     return;
-                }
                 _current.swap(_next);
                 _next.clear();
                 _index = 0;

@@ -42,6 +42,9 @@ struct HintAnswer {
 
 class HintSearch {
 public:
+    // The reason of a NoWin answer.
+    static constexpr const char* kNoWinReason = "no win can be reached from this board: undo or restart";
+
     explicit HintSearch(const BoardSnapshot& from, HintBudget budget = {});
     ~HintSearch();
     HintSearch(HintSearch&&) noexcept;
