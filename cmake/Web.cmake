@@ -37,8 +37,9 @@ add_library(PkgConfig::EGL INTERFACE IMPORTED)
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::OPENAL INTERFACE openal)
 
-# mergeway_web_page(target): the game's page in ${CMAKE_BINARY_DIR}/site: the page shell of web/,
-# the target's .js and .wasm, and its .data with the files the game opens, preloaded at the paths it
+# mergeway_web_page(target): the game's page in ${CMAKE_BINARY_DIR}/site: the page shell of web/
+# (with the manifest), the icons drawn from web/app/icon.svg, the service worker that keeps the site
+# for offline play (sw.js, written last), the target's .js and .wasm, and its .data with the files the game opens, preloaded at the paths it
 # opens them by: the assets at /assets, the fonts (subset at build time to the characters the game
 # can show, cmake/web_fonts.py) at their Debian paths.
 function(mergeway_web_page target)
@@ -71,6 +72,36 @@ function(mergeway_web_page target)
   add_custom_target(${target}_page DEPENDS ${page_copies})
   add_dependencies(${target} ${target}_page)
 
+  # The icons of the manifest and the page, drawn from the one source image: "any" ones with rounded
+  # corners, the maskable one and the apple-touch icon full bleed (the system rounds those itself).
+  find_program(MERGEWAY_RSVG_CONVERT NAMES rsvg-convert REQUIRED)
+  set(icon_source "${CMAKE_SOURCE_DIR}/web/app/icon.svg")
+  set(rounded "${CMAKE_SOURCE_DIR}/web/app/icon-rounded.css")
+  set(icons "${site}/icons")
+  set(icon_files "${icons}/icon-192.png" "${icons}/icon-512.png" "${icons}/icon-maskable-512.png"
+                 "${icons}/apple-touch-icon.png")
+  add_custom_command(
+    OUTPUT ${icon_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${icons}"
+    COMMAND "${MERGEWAY_RSVG_CONVERT}" -w 192 -h 192 -s "${rounded}" -o "${icons}/icon-192.png" "${icon_source}"
+    COMMAND "${MERGEWAY_RSVG_CONVERT}" -w 512 -h 512 -s "${rounded}" -o "${icons}/icon-512.png" "${icon_source}"
+    COMMAND "${MERGEWAY_RSVG_CONVERT}" -w 512 -h 512 -o "${icons}/icon-maskable-512.png" "${icon_source}"
+    COMMAND "${MERGEWAY_RSVG_CONVERT}" -w 180 -h 180 -o "${icons}/apple-touch-icon.png" "${icon_source}"
+    DEPENDS "${icon_source}" "${rounded}"
+    COMMENT "Drawing the web app's icons"
+    VERBATIM)
+  add_custom_target(${target}_icons DEPENDS ${icon_files})
+  add_dependencies(${target} ${target}_icons)
+
+  # The service worker last, over every file of the site (cmake/web_offline.py): checked at every
+  # build, rewritten when a file changed.
+  add_custom_target(${target}_offline ALL
+    COMMAND "${MERGEWAY_PYTHON3}" "${CMAKE_SOURCE_DIR}/cmake/web_offline.py" "${site}"
+            "${CMAKE_SOURCE_DIR}/web/app/service-worker.js"
+    COMMENT "Writing the service worker of this build"
+    VERBATIM)
+  add_dependencies(${target}_offline ${target})
+
   set(debian_fonts /usr/share/fonts/truetype)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")
   target_link_options(${target} PRIVATE
@@ -82,7 +113,7 @@ function(mergeway_web_page target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
-    -sEXPORTED_FUNCTIONS=_main,_mergeway_state,_mergeway_ui_tree
+    -sEXPORTED_FUNCTIONS=_main,_mergeway_state,_mergeway_ui_tree,_mergeway_playing,_mergeway_set_hidden
     -sEXPORTED_RUNTIME_METHODS=cwrap,UTF8ToString
     # The page starts the game when it has checked for WebGL2 (web/mergeway.js).
     -sINVOKE_RUN=1)

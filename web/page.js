@@ -1,6 +1,7 @@
 // The page around the game (mergeway.js, the compiled game): it checks that the browser has WebGL 2,
-// shows the download's progress until the game draws its first frame, unlocks audio on the first
-// touch, click or key, and puts any error that stops the game on the page.
+// refuses to start a second game beside one open in another tab, shows the download's progress until
+// the game draws its first frame, unlocks audio on the first touch, click or key, and puts any error
+// that stops the game on the page.
 //
 // For tests and tools it offers window.mergeway:
 //   mergeway.loaded     true once the game has drawn its first frame (its own loading screen)
@@ -131,6 +132,10 @@
       args.push(`--${name}`, query.get(name));
   if (query.has('no-ads'))
     args.push('--no-ads');
+  // The phone's notch, corners and home indicator, unless the address gives a safe area.
+  const safeArea = window.mergewayPhone && window.mergewayPhone.safeArea();
+  if (safeArea && !query.has('safe-area'))
+    args.push('--safe-area', safeArea);
 
   window.Module = {
     canvas: canvas,
@@ -153,6 +158,8 @@
       const uiTree = Module.cwrap('mergeway_ui_tree', 'string', []);
       hook.state = () => JSON.parse(state());
       hook.uiTree = () => JSON.parse(uiTree());
+      if (window.mergewayPhone)
+        window.mergewayPhone.start(Module);
       requestAnimationFrame(watchFrames);
     },
   };
@@ -161,5 +168,30 @@
   const game = document.createElement('script');
   game.src = 'mergeway.js';
   game.onerror = () => fail('The game could not be downloaded. Check the connection and reload the page.');
-  document.body.appendChild(game);
+  // One game per site: two tabs would interleave their writes to the one progress store. The lock
+  // is held for the page's life; the browser lets go of it when the tab closes or crashes, and a
+  // reloaded page may find its previous self still letting go, so a held lock is asked for again a
+  // few times before the page refuses. Where the browser has no Web Locks (an address that is not
+  // secure) the game loads without it.
+  function startAlone(triesLeft) {
+    navigator.locks.request('mergeway/progress', {ifAvailable: true}, (lock) => {
+      if (lock !== null) {
+        document.body.appendChild(game);
+        return new Promise(() => {});
+      }
+      if (triesLeft > 0)
+        setTimeout(() => startAlone(triesLeft - 1), 100);
+      else
+        fail('Mergeway is already open in another tab or window of this browser. ' +
+             'Close it, then reload this page.');
+      return undefined;
+    });
+  }
+  // After the offline check (web/offline.js), which may reload the page into a new build first.
+  Promise.resolve(window.mergewayOffline).then(() => {
+    if (navigator.locks && navigator.locks.request)
+      startAlone(10);
+    else
+      document.body.appendChild(game);
+  });
 })();

@@ -1,6 +1,7 @@
 // mergeway-tool analytics: prints what the local SDK recorded in analytics.db of a data directory,
 // row by row as JSON lines or gathered per level.
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -44,8 +45,13 @@ With --summary: a table with one line per tag and level, in the order they were 
 starts, completions, restarts, skips (stages skipped with a video watched to the end) and
 interstitials shown.
 
-Exit status: 0 success; 2 bad usage, no data directory, or an analytics file that is missing or
-cannot be read.
+Only the game's analytics file is read: a file whose `reports` is not the game's table (a view, a
+virtual table, other columns) is refused whole. A row the game could not have written (a text that
+is not UTF-8 or longer than 4096 bytes, a value of the wrong kind, no time or event) is refused by
+its id on stderr, and the rows after it are still printed. At most 10,000,000 rows are read.
+
+Exit status: 0 success; 2 bad usage, no data directory, an analytics file that is missing, cannot be
+read or is not the game's, more rows than the limit, or a row refused.
 )";
 
 int Usage(const std::string& message) {
@@ -78,21 +84,34 @@ int RunAnalytics(const std::vector<std::string>& args) {
     if (!folder)
         return Usage("no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
 
+    // Rows the game could not have written are named on stderr, the others still printed.
+    constexpr int kRefusalsShown = 20;
+    int64_t refusals = 0;
+    auto refuse = [&refusals](int64_t id, const std::string& why) {
+        if (++refusals <= kRefusalsShown)
+            std::cerr << "mergeway-tool analytics: row id " << id << " refused: " << why << "\n";
+    };
     try {
         const Services::AnalyticsStore store(*folder / Services::AnalyticsStore::FileName,
                                              Services::AnalyticsStore::Mode::ReadOnly);
-        const std::vector<Services::AnalyticsRow> rows = store.ReadAll();
         if (summary) {
-            Services::PrintAnalyticsSummary(Services::SummarizeAnalytics(rows), std::cout);
+            Services::AnalyticsSummarizer summarizer;
+            store.Read([&summarizer](const Services::AnalyticsRow& row) { summarizer.Add(row); }, refuse);
+            Services::PrintAnalyticsSummary(summarizer.Lines(), std::cout);
         } else {
-            for (const Services::AnalyticsRow& row : rows)
-                std::cout << row.ToJson().dump() << "\n";
+            store.Read([](const Services::AnalyticsRow& row) { std::cout << row.ToJson().dump() << "\n"; },
+                       refuse);
         }
     } catch (const Services::AnalyticsStore::Error& error) {
+        std::cout.flush();
         std::cerr << "mergeway-tool analytics: " << error.what() << "\n";
         return 2;
     }
+    if (refusals > kRefusalsShown)
+        std::cerr << "mergeway-tool analytics: " << refusals - kRefusalsShown << " more rows refused\n";
     std::cout.flush();
+    if (refusals > 0)
+        return 2;
     return std::cout ? 0 : 2;
 }
 

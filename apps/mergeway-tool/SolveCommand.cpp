@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
 #include "game/core/solver/ContentCheck.h"
+#include "game/core/solver/Difficulty.h"
 #include "game/core/solver/SeededSolver.h"
 #include "game/core/solver/Solver.h"
 
@@ -36,8 +38,10 @@ using CoreMechanic::Solver::SolveResult;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kHelp =
-    R"(Usage: mergeway-tool solve STAGE.json [--stage K] [--max-swipes N] [--max-states N] [--seed STATE]
-       mergeway-tool solve --all FOLDER [--max-swipes N] [--max-states N]
+    R"(Usage: mergeway-tool solve STAGE.json [--stage K] [--max-swipes N] [--max-states N] [--max-memory MIB]
+                          [--seed STATE] [DIFFICULTY OPTIONS]
+       mergeway-tool solve --all FOLDER [--max-swipes N] [--max-states N] [--max-memory MIB]
+                          [--difficulty [DIFFICULTY OPTIONS]]
        mergeway-tool check FOLDER        (the same as solve --all FOLDER)
 
 Finds the fewest swipes that win a stage, breadth-first over the game's swipe rules, under the rule
@@ -53,13 +57,29 @@ a level file (default 0).
 Output: one JSON line on stdout:
   {"solvable":true,"minSwipes":k,"swipes":["up",...],"states":n,"ms":t,"branching":b,"merges":m}
   {"solvable":false,"maxSwipes":N,"states":n,"ms":t,"limitReached":false}
+  {"solvable":false,"maxSwipes":N,"states":n,"ms":t,"limitReached":true,"limit":"states"}
 states counts the distinct boards met; branching is the average number of swipes that change the
-board; merges those made by the solution. limitReached is true when the search stopped at
---max-states before it could tell.
+board; merges those made by the solution. limitReached is true when the search stopped before it
+could tell: limit says whether at --max-states (states is then exactly N) or at --max-memory.
+
+Stages the board kernel holds (all but merge-target stages) also get how hard they play (with --all
+and check only when --difficulty is given: it explores every stage's whole space, minutes for the
+shipped content where the solve alone takes about a second):
+  "reachable":n,"reachableComplete":true,"deadShare":d,"optimalFirstMoves":k,
+  "randomWin":w,"randomSeed":s,"randomPlayers":p,"randomSwipes":r
+reachable is the number of distinct boards reachable from the start (a won board ends the stage);
+reachableComplete is false when there were more than --explore-states, and the measures are then
+over the boards explored. deadShare is the share of them from which no win can be reached: how
+easily the stage is lost for good (0: every mistake can be mended). optimalFirstMoves counts the
+first swipes that start a shortest win: 1 of 4 asks for the one right idea, 0 when nothing wins.
+randomWin is the share of p players, each swiping at random (one of the swipes that change the board,
+picked uniformly; the choices drawn from seed s), that win within r swipes: a stage a random player
+often wins is an easy one whatever its fewest swipes.
 
 --all FOLDER walks every level file (a JSON object with "stages") under FOLDER at any depth and
 prints one line per stage:
   {"file":F,"stage":i,"solvable":true,"minSwipes":k,"stored":s,"storedWins":true,"states":n,"ms":t}
+(an unsolved stage has "limitReached", and "limit" when it is true, as above)
 stored is the length of the stage's reference solution ("solution"), absent when it has none;
 merge-target stages add "seeded":true.
 A stage that is not solved says why: {"file":F,"stage":i,"skipped":"..."}. Stages whose stored
@@ -68,7 +88,15 @@ solution is longer than the minimum, or does not win, also get a line on stderr.
 
 Options:
   --max-swipes N   longest solution looked for (default 30)
-  --max-states N   give up after N distinct boards (default 4000000)
+  --max-states N   give up after N distinct boards (default 4000000, at most 100000000)
+  --max-memory MIB give up before the search's tables (boards seen, the boards of two swipe counts,
+                   the way back) would take more than MIB mebibytes (default 2048, 1 to 1048576);
+                   a board of 40 pieces costs up to about 400 bytes while it waits
+  --difficulty        with --all and check: measure how hard every stage plays (above)
+  --explore-states N  the most boards explored for the difficulty measures (default 200000)
+  --random-players N  random players (default 1000, 0 to 1000000)
+  --random-swipes N   swipes each random player may make (default 60, 1 to 100000)
+  --random-seed S     the seed of the random players' choices (default 1)
   --seed STATE     merge-target stages: the engine's generator state before the first swipe, as
                    the JSON object {"s0":..,"s1":..,"s2":..,"s3":..} (default: a fresh game's, as
                    mergeway-tool simulate uses); --all always uses a fresh game's
@@ -89,6 +117,8 @@ struct Options {
     bool all = false;
     size_t stage = 0;
     SolveOptions solve;
+    CoreMechanic::Solver::DifficultyOptions difficulty;
+    bool measureAll = false;  // --all: measure every stage's difficulty too
     bool maxStatesGiven = false;
     std::optional<Engine::RandomState> seed;
 };
@@ -110,6 +140,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
         }
         if (arg == "--all") {
             options.all = true;
+        } else if (arg == "--difficulty") {
+            options.measureAll = true;
         } else if (arg == "--seed") {
             if (i + 1 >= args.size())
                 return Usage("--seed needs a generator state (try 'mergeway-tool solve --help')");
@@ -117,12 +149,33 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
             if (!options.seed)
                 return Usage("--seed '" + args[i] +
                              "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..}");
-        } else if (arg == "--stage" || arg == "--max-swipes" || arg == "--max-states") {
+        } else if (arg == "--explore-states" || arg == "--random-players" || arg == "--random-swipes" ||
+                   arg == "--random-seed") {
+            if (i + 1 >= args.size())
+                return Usage(arg + " needs a number (try 'mergeway-tool solve --help')");
+            const std::string& text = args[++i];
+            const auto value = arg == "--explore-states"   ? ParseCount(text, 1, 100'000'000)
+                               : arg == "--random-players" ? ParseCount(text, 0, 1'000'000)
+                               : arg == "--random-swipes"  ? ParseCount(text, 1, 100'000)
+                                                           : ParseCount(text, 0, INT64_MAX);
+            if (!value)
+                return Usage("'" + text + "' is not a valid number for " + arg);
+            if (arg == "--explore-states")
+                options.difficulty.maxStates = *value;
+            else if (arg == "--random-players")
+                options.difficulty.randomPlayers = static_cast<int32_t>(*value);
+            else if (arg == "--random-swipes")
+                options.difficulty.randomSwipes = static_cast<int32_t>(*value);
+            else
+                options.difficulty.randomSeed = static_cast<uint64_t>(*value);
+        } else if (arg == "--stage" || arg == "--max-swipes" || arg == "--max-states" ||
+                   arg == "--max-memory") {
             if (i + 1 >= args.size())
                 return Usage(arg + " needs a number (try 'mergeway-tool solve --help')");
             const std::string& text = args[++i];
             const auto value = arg == "--stage"        ? ParseCount(text, 0, 1'000'000)
                                : arg == "--max-swipes" ? ParseCount(text, 1, 1000)
+                               : arg == "--max-memory" ? ParseCount(text, 1, 1 << 20)
                                                        : ParseCount(text, 1, 100'000'000);
             if (!value)
                 return Usage("'" + text + "' is not a valid number for " + arg);
@@ -130,6 +183,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
                 options.stage = static_cast<size_t>(*value);
             else if (arg == "--max-swipes")
                 options.solve.maxSwipes = static_cast<int32_t>(*value);
+            else if (arg == "--max-memory")
+                options.solve.maxMemory = *value << 20;
             else {
                 options.solve.maxStates = *value;
                 options.maxStatesGiven = true;
@@ -163,6 +218,28 @@ double Rounded(double value) {
     return static_cast<double>(static_cast<int64_t>(value * 100 + 0.5)) / 100;
 }
 
+double Share(double value) {
+    return static_cast<double>(static_cast<int64_t>(value * 10000 + 0.5)) / 10000;
+}
+
+void AddDifficulty(Json& line, const CoreMechanic::Solver::Difficulty& difficulty) {
+    line["reachable"] = difficulty.reachable;
+    line["reachableComplete"] = difficulty.complete;
+    line["deadShare"] = Share(difficulty.deadShare);
+    line["optimalFirstMoves"] = difficulty.optimalFirstMoves;
+    line["randomWin"] = Share(difficulty.randomWin);
+    line["randomSeed"] = difficulty.randomSeed;
+    line["randomPlayers"] = difficulty.randomPlayers;
+    line["randomSwipes"] = difficulty.randomSwipes;
+}
+
+// limitReached, and when it is true the limit that stopped the search.
+void AddLimit(Json& line, const SolveResult& result) {
+    line["limitReached"] = result.limitReached;
+    if (result.limitReached)
+        line["limit"] = result.memoryLimitReached ? "memory" : "states";
+}
+
 int SolveOne(const Options& options) {
     LevelGrid stage;
     try {
@@ -189,6 +266,7 @@ int SolveOne(const Options& options) {
 
     const auto started = std::chrono::steady_clock::now();
     SolveResult result;
+    std::optional<CoreMechanic::Solver::Difficulty> difficulty;
     const bool seeded = !CoreMechanic::Solver::RulesFor(stage.LevelType());
     try {
         if (seeded) {
@@ -200,6 +278,7 @@ int SolveOne(const Options& options) {
         } else {
             const CoreMechanic::Solver::BoardKernel kernel(stage);
             result = CoreMechanic::Solver::Solver::Solve(kernel, options.solve);
+            difficulty = CoreMechanic::Solver::MeasureDifficulty(kernel, options.difficulty);
         }
     } catch (const std::invalid_argument& error) {
         return Usage(options.target + ": " + error.what());
@@ -222,8 +301,10 @@ int SolveOne(const Options& options) {
         output["branching"] = Rounded(result.branching);
         output["merges"] = result.merges;
     } else {
-        output["limitReached"] = result.limitReached;
+        AddLimit(output, result);
     }
+    if (difficulty)
+        AddDifficulty(output, *difficulty);
     if (seeded)
         output["seeded"] = true;
     std::cout << output.dump() << "\n";
@@ -245,7 +326,8 @@ int SolveAll(const Options& options) {
     for (const std::filesystem::path& file : files) {
         std::vector<CoreMechanic::Solver::StageCheck> checks;
         try {
-            checks = ContentCheck::CheckFile(file, options.solve);
+            checks = ContentCheck::CheckFile(file, options.solve,
+                                             options.measureAll ? &options.difficulty : nullptr);
         } catch (const std::exception& error) {
             return Usage(error.what());
         }
@@ -267,7 +349,7 @@ int SolveAll(const Options& options) {
                 line["minSwipes"] = check.result.swipes.size();
             } else {
                 ++failed;
-                line["limitReached"] = check.result.limitReached;
+                AddLimit(line, check.result);
                 std::cerr << where << "no solution within " << options.solve.maxSwipes << " swipes\n";
             }
             if (check.stored) {
@@ -283,6 +365,8 @@ int SolveAll(const Options& options) {
                 }
             }
             line["states"] = check.result.states;
+            if (check.difficulty)
+                AddDifficulty(line, *check.difficulty);
             if (check.seeded)
                 line["seeded"] = true;
             line["ms"] = Rounded(check.milliseconds);

@@ -17,7 +17,8 @@ void PrintUsage(std::ostream& out) {
     for (const Tool::ToolCommand& command : Tool::AllCommands()) {
         out << "  " << std::left << std::setw(12) << command.name << command.summary << "\n";
     }
-    out << "  --help      show this help and exit\n";
+    out << "  --help      show this help and exit\n"
+           "  --version   print the version (the game's) and exit\n";
 }
 
 }  // namespace
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(std::cout);
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "mergeway-tool " << MERGEWAY_VERSION << "\n";
         return 0;
     }
     for (const Tool::ToolCommand& command : Tool::AllCommands()) {

@@ -1,5 +1,8 @@
 #include "Autoplayer.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -65,9 +68,11 @@ bool Autoplayer::Tap(const Engine::UI::UISystem& ui, std::initializer_list<const
 bool Autoplayer::AnswerPanels(const Engine::UI::UISystem& ui) {
     // An advertisement: closed once it has run to its end.
     if (std::shared_ptr<Engine::GameObject> countdown = ui.FindVisible("adCard/countdown")) {
+        // The countdown shows seconds while it runs, then a word in the player's language.
         const auto* text = countdown->FindComponent<Engine::UI::Text>();
-        const bool over = text != nullptr && (text->GetText() == GameUI::Panels::AdCard::kFinished ||
-                                              text->GetText() == GameUI::Panels::AdCard::kRewardEarned);
+        const bool over = text != nullptr && !text->GetText().empty() &&
+                          !std::all_of(text->GetText().begin(), text->GetText().end(),
+                                       [](unsigned char c) { return std::isdigit(c); });
         if (over)
             Tap(ui, {"adCard/closeButton"});
         return true;

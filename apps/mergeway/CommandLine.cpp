@@ -31,6 +31,9 @@ std::string GameUsage() {
            "  --version           print the version and exit\n"
            "  --data-dir DIR      keep saved progress in DIR (default: $XDG_DATA_HOME/mergeway,\n"
            "                      else ~/.local/share/mergeway)\n"
+           "  --assets DIR        read the shipped data (levels, themes, settings.json) from DIR\n"
+           "                      (default: $MERGEWAY_ASSETS, else ../share/mergeway beside the\n"
+           "                      executable, else the source tree it was built from)\n"
            "  --headless          run without a window (needs --frames or --script to end)\n"
            "  --frames N          run N frames, then exit\n"
            "  --script FILE       play the commands of FILE (below), one per line\n"
@@ -40,6 +43,9 @@ std::string GameUsage() {
            "  --level FILE        play this level or stage file over and over instead of the shipped\n"
            "                      levels; progress is neither read nor saved\n"
            "  --theme NAME        start in the shipped theme NAME (Sunrise, Nebula, Gold, Paper, Meadow)\n"
+           "  --locale TAG        speak the locale TAG for this run (en, zh-Hans, de, es, fr, pt-BR, ru,\n"
+           "                      ja, ko; also POSIX names such as de_AT.UTF-8), whatever the system's\n"
+           "                      language or the settings' choice\n"
            "  --bench-frames FILE write frame measurements as JSON to FILE at exit: time to the first\n"
            "                      frame, peak memory, and per-frame update and render times; frames\n"
            "                      then run unpaced, without vsync\n"
@@ -193,6 +199,11 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             if (!text || text->empty())
                 return CommandLineError{"--theme needs a theme name"};
             options.theme = *text;
+        } else if (arg == "--locale") {
+            auto text = value();
+            if (!text || text->empty())
+                return CommandLineError{"--locale needs a locale tag such as de or pt-BR"};
+            options.locale = *text;
         } else if (arg == "--safe-area") {
             auto text = value();
             if (!text)
@@ -203,6 +214,9 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
                                         "' is not four non-negative whole numbers of pixels L,T,R,B"};
         } else if (arg == "--data-dir") {
             target = &options.dataDir;
+            what = "a directory";
+        } else if (arg == "--assets") {
+            target = &options.assets;
             what = "a directory";
         } else if (arg == "--script") {
             target = &options.script;

@@ -21,6 +21,7 @@ struct GameOptions {
     bool headless = false;
     std::optional<int64_t> frames;  // run this many frames, then quit
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assets;         // the shipped data's folder
     std::optional<std::filesystem::path> script;         // scripted input, one command per line
     std::optional<std::filesystem::path> screenshot;     // PNG of the last frame at exit
     std::optional<Engine::RandomState> seed;             // the global generator's state at start
@@ -32,6 +33,8 @@ struct GameOptions {
     std::optional<float> loadingTime;                    // the loading screen's minimum seconds
     bool noAds = false;                                  // no advertisement is available
     std::optional<std::string> theme;                    // start in the shipped theme of this name
+    // Speak this locale for the run (a tag or a POSIX name).
+    std::optional<std::string> locale;
     std::optional<Engine::UI::SafeAreaInsets> safeArea;  // the screen's safe area as edge insets
     bool developerTools = false;                         // the developer tools are on
     bool settingsWindow = false;                         // the settings open as a pausing window

@@ -15,6 +15,17 @@ namespace App {
 
 namespace {
 
+// Read while the program's static objects are made, before main and before most of them: the start of
+// every "since process start" figure.
+const std::chrono::steady_clock::time_point processStart __attribute__((init_priority(101))) =
+    std::chrono::steady_clock::now();
+
+double CpuMilliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 double Milliseconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
@@ -57,7 +68,21 @@ void FrameStats::MarkInputEnd() {
     _inFrame = true;
 }
 
+FrameStats::Clocks FrameStats::Clocks::Now(int64_t frame, int64_t framesDrawn) {
+    Clocks clocks;
+    clocks.wallMs = MillisecondsSinceProcessStart();
+    clocks.mainThreadCpuMs = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    clocks.allThreadsCpuMs = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    clocks.frame = frame;
+    clocks.framesDrawn = framesDrawn;
+    return clocks;
+}
+
 void FrameStats::MarkFramePresented(int64_t frame) {
+    const Clocks now = Clocks::Now(frame, _loop.FramesDrawn());
+    if (frame <= static_cast<int64_t>(kStartupFrames))
+        _startupEnd = now;
+    _last = now;
     if (frame == 1)
         _firstFrameMs = MillisecondsSinceProcessStart();
     else if (frame == static_cast<int64_t>(kStartupFrames))
@@ -83,26 +108,16 @@ nlohmann::json FrameStats::ToJson() const {
         Summary({_updateMs.begin() + steady, _updateMs.begin() + static_cast<std::ptrdiff_t>(frames)});
     json["renderMs"] =
         Summary({_renderMs.begin() + steady, _renderMs.begin() + static_cast<std::ptrdiff_t>(frames)});
+    const double counted = static_cast<double>(std::max<int64_t>(1, _last.frame - _startupEnd.frame));
+    json["perFrame"] = {{"wallMs", (_last.wallMs - _startupEnd.wallMs) / counted},
+                        {"mainThreadCpuMs", (_last.mainThreadCpuMs - _startupEnd.mainThreadCpuMs) / counted},
+                        {"allThreadsCpuMs", (_last.allThreadsCpuMs - _startupEnd.allThreadsCpuMs) / counted},
+                        {"framesDrawn", _last.framesDrawn - _startupEnd.framesDrawn}};
     return json;
 }
 
 double FrameStats::MillisecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    // Fields after the command name (which may hold spaces), from field 3 on; the start time is 22.
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int index = 3; index <= 22 && fields >> field; ++index) {
-    }
-    const double startSeconds =
-        std::strtod(field.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - startSeconds) *
-           1000.0;
+    return Milliseconds(std::chrono::steady_clock::now() - processStart);
 }
 
 long FrameStats::PeakRssKiB() {

@@ -1,12 +1,18 @@
 #pragma once
-// What `--bench-frames FILE` measures: the time from process start (as the kernel recorded it) to the
-// first presented frame, the peak resident memory at exit, and the CPU time of every frame's update
-// phase (tasks and update steps) and of its render submission (the render hook), taken with
-// steady_clock. The update phase is timed from the end of the input hook (MarkInputEnd) to the end of
-// the last update step, render submission from there to the first end-of-frame step, so the stats
-// must be made after every other update step and before any other end-of-frame step. The first
-// kStartupFrames frames (a loading frame, then the first frame of the board, which compiles shaders and
-// bakes glyphs) are reported apart from the per-frame summaries.
+// What `--bench-frames FILE` measures, each figure named for its clock:
+//   - firstFrameMs, firstGameFrameMs, firstBoardFrameMs: wall time from process start (a steady clock
+//     read while the program's static objects are made, before main) to the first presented frame, to
+//     the first frame after start-up and to the first frame that shows the board;
+//   - peakRssKiB: the peak resident memory at exit;
+//   - updateMs, renderMs: main-thread wall time of every frame's update phase (tasks and update steps)
+//     and of its render phase (the render hook: the draw-on-demand check, and the submission when the
+//     frame is drawn). The update phase is timed from the end of the input hook (MarkInputEnd) to the
+//     end of the last update step, the render phase from there to the first end-of-frame step, so the
+//     stats must be made after every other update step and before any other end-of-frame step;
+//   - perFrame: over the frames after start-up, per frame: wall time, main-thread CPU and all-thread
+//     CPU (the process's, which holds the GL driver's threads and the swap), and how many were drawn.
+// The first kStartupFrames frames (a loading frame, then the first frame of the board, which compiles
+// shaders and bakes glyphs) are reported apart from the per-frame summaries.
 
 #include <chrono>
 #include <cstddef>
@@ -38,12 +44,12 @@ public:
     void MarkBoardBuilt() { _boardBuilt = true; }
 
     // {"frames": after start-up, "firstFrameMs", "firstGameFrameMs", "firstBoardFrameMs", "peakRssKiB",
-    // "startupFrames":
-    // [{"updateMs", "renderMs"}],
-    //  "updateMs": {"mean", "median", "p95", "max"}, "renderMs": {...}}.
+    //  "startupFrames": [{"updateMs", "renderMs"}],
+    //  "updateMs": {"mean", "median", "p95", "max"}, "renderMs": {...},
+    //  "perFrame": {"wallMs", "mainThreadCpuMs", "allThreadsCpuMs", "framesDrawn"}}.
     nlohmann::json ToJson() const;
 
-    // Milliseconds since the process was started (Linux: /proc/self/stat against the boot clock).
+    // Milliseconds since the process was started: since the steady clock read before main.
     static double MillisecondsSinceProcessStart();
     // Peak resident set size in KiB (VmHWM of /proc/self/status), -1 when unknown.
     static long PeakRssKiB();
@@ -63,6 +69,17 @@ private:
     bool _boardBuilt = false;
     std::vector<double> _updateMs;
     std::vector<double> _renderMs;
+    // The clocks when start-up ended (the kStartupFrames-th frame) and at the last frame.
+    struct Clocks {
+        double wallMs = 0;
+        double mainThreadCpuMs = 0;
+        double allThreadsCpuMs = 0;
+        int64_t frame = 0;
+        int64_t framesDrawn = 0;
+        static Clocks Now(int64_t frame, int64_t framesDrawn);
+    };
+    Clocks _startupEnd;
+    Clocks _last;
 };
 
 }  // namespace App

@@ -16,6 +16,9 @@
 #include "game/game_ui/UIFactory.h"
 #include "game/game_ui/panels/AdCard.h"
 #include "game/game_ui/panels/GameSettingsWindowUI.h"
+#include "game/installers/RemoteConfigApplier.h"
+#include "game/locale/LocalePreference.h"
+#include "game/locale/LocaleTag.h"
 #include "game/services/BrevokApp.h"
 
 namespace App {
@@ -59,6 +62,7 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
       _debugSettings(Services::DebugSettings::Load(_options.assetsDirectory / "settings.json")),
       _window(dynamic_cast<Engine::GlfwPlatform*>(platform.get())),
       _themes(Themes::ThemesConfig::Load(_options.assetsDirectory / "themes")),
+      _localization(Locale::Localization::LoadDirectory(_options.assetsDirectory / "locales")),
       _sdk(MakeSdk(_options, store, _platform)),
       _projectInstaller(_options.assetsDirectory, _themes, *_sdk),
       _network(_webClient, Services::NetworkSettings::Load(_options.assetsDirectory / "settings.json")),
@@ -80,6 +84,9 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
         // A resized window frames the board again.
         if (_installer)
             _installer->LevelBuilder().KeepBoardInView();
+        // The developer window draws over the frame at its end: while it is open every frame is drawn.
+        if (IsDebugWindowOpen())
+            _platform->Loop().RequestRedraw();
     });
     loop.SetInputHook([this](const Engine::FrameTime& time) { OnInput(time); });
     loop.SetTargetFrameRate(_options.unpaced ? -1 : kFrameRate);
@@ -97,6 +104,9 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     _ui->SetSafeAreaInsets(_debugSettings.safeArea);
     if (_renderer)
         _renderer->AddScreenLayer(*_ui);
+    else
+        _headlessRedraws = std::make_unique<Engine::HeadlessRedraws>(
+            *_platform, _scene, std::vector<Engine::IScreenLayer*>{_ui.get()});
     // The first frame shows the start theme's background.
     Services::Settings& settings = _projectInstaller.Settings();
     if (!_options.theme.empty()) {
@@ -110,6 +120,18 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
         }
         settings.SetTheme(theme);
     }
+    std::optional<std::string> locale;
+    if (!_options.locale.empty()) {
+        locale = Locale::MatchLocale(_options.locale, _localization.Tags());
+        if (!locale) {
+            std::string tags;
+            for (const std::string& tag : _localization.Tags())
+                tags += (tags.empty() ? "" : ", ") + tag;
+            throw std::invalid_argument("--locale: no locale table serves '" + _options.locale + "' (" +
+                                        tags + ")");
+        }
+    }
+    Locale::ApplyStartLocale(_localization, _store, locale, Locale::SystemPreferences());
     _themeSubscription = settings.ThemeChanged.Subscribe(
         [this](std::shared_ptr<Themes::Theme> theme) { OnThemeChanged(theme); });
     OnThemeChanged(settings.Theme());
@@ -118,7 +140,8 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     // for it (within its time-out) and applies whatever the fetch settles on.
     if (!_network.Settings().remoteConfigUrl.empty())
         _remoteFetch =
-            Services::RemoteConfigFetch::Run(_webClient, _network.Settings(), _store, _sdk->GameConfig());
+            Services::RemoteConfigFetch::Run(_webClient, _network.Settings(), _store, _sdk->GameConfig(),
+                                             &Installers::RemoteConfigApplier::IgnoredTexts);
     guard.constructed = true;
 }
 
@@ -148,6 +171,7 @@ void Game::Compose() {
     context.gameConfig = _sdk.get();
     context.sdk = _sdk.get();
     context.network = &_network;
+    context.rumble = _options.rumble;
     // Only a windowed game sends the player to a browser; a headless run logs that nothing opens.
     if (_window != nullptr) {
         context.urlOpener = &_urlOpener;
@@ -164,8 +188,15 @@ void Game::Compose() {
     context.practiceLevel = _options.level;
     context.developerTools = _debugSettings.developerTools;
     context.toggleDebugWindow = [this] { ToggleDebugWindow(); };
+    context.localization = &_localization;
+    context.chooseLocale = [this](const std::string& tag) {
+        Locale::StoreChosenLocale(_localization, _store, tag);
+    };
     if (_options.unpaced)
         context.setTargetFrameRate = [](int) {};
+    context.sprites = &_ui->Sprites();
+    context.fonts = &_renderAssets.Fonts();
+    context.uiTemplates = &*_uiTemplates;
     GameUI::UIFactory* uiFactory = nullptr;
     context.uiFactory =
         [this, &uiFactory](const GameUI::PanelContext& panels) -> std::unique_ptr<GameUI::IUIFactory> {
@@ -184,7 +215,7 @@ void Game::Compose() {
 }
 
 void Game::ShowLoadingScreen() {
-    _uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates);
+    _uiTemplates = GameUI::LoadUIAssets(_options.assetsDirectory, *_ui, _templates, _localization);
     if (_options.settingsWindow)
         _uiTemplates->gameSettingsUI = GameUI::Panels::GameSettingsWindowUI::kTemplate;
     _loadingObject = _templates.TryInstantiate("loadingScreen");
@@ -219,13 +250,13 @@ void Game::StartGame() {
     _installer->Initialize();
 
     // The local SDK's advertisements, on a canvas over everything.
-    _adCard = _templates.Instantiate("adCard");
+    _adCard = _templates.Instantiate(GameUI::Panels::AdCard::kTemplate);
     if (const std::shared_ptr<Engine::UI::Canvas> canvas =
             _adCard->GetComponentInChildren<Engine::UI::Canvas>(true)) {
         canvas->SetReferenceHeight(GameUI::UIFactory::kReferenceHeight);
         _ui->AddCanvas(canvas);
     }
-    _adCard->GetComponent<GameUI::Panels::AdCard>()->Construct(*_sdk, &installer.Input());
+    _adCard->GetComponent<GameUI::Panels::AdCard>()->Construct(*_sdk, &installer.Input(), &_localization);
 }
 
 Game::~Game() {
@@ -260,6 +291,7 @@ void Game::ReleasePlatform() {
     if (_ui)
         _ui->Detach();
     _renderer.reset();
+    _headlessRedraws.reset();
     _remoteFetch = {};
     _platform.reset();
 }
@@ -372,6 +404,8 @@ void Game::ToggleDebugWindow() {
         _window->SetKeyFilter([this] { return IsDebugWindowOpen() && _imgui->WantsKeyboard(); });
     }
     _debugWindow->Toggle();
+    // The frame after a toggle is drawn, so a closed window leaves no picture of itself behind.
+    _platform->Loop().RequestRedraw();
     Engine::Log::Info(_debugWindow->IsOpen() ? "developer window open" : "developer window closed");
 #else
     Engine::Log::Warning("the developer window is not in this build");

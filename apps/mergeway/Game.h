@@ -27,6 +27,7 @@
 #include "engine/net/WebClient.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/render/HeadlessRedraws.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -41,7 +42,9 @@
 #include "game/game_ui/panels/LoadingScreen.h"
 #include "game/installers/GameInstaller.h"
 #include "game/installers/ProjectInstaller.h"
+#include "game/locale/Localization.h"
 #include "game/services/DebugSettings.h"
+#include "game/services/Haptics.h"
 #include "game/services/LocalBrevokSdk.h"
 #include "game/services/NetworkHelper.h"
 #include "game/services/RemoteConfigFetch.h"
@@ -73,6 +76,9 @@ public:
         std::filesystem::path assetsDirectory;
         // The shipped theme to start in (the settings' theme when empty).
         std::string theme;
+        // The locale to speak for the run, a tag or POSIX name the tables are matched against (the
+        // stored choice, else the system's, when empty).
+        std::string locale;
         // Practice: play this level over and over instead of the sequence.
         std::shared_ptr<CoreMechanic::Map::Level> level;
         // Frames run as fast as they can (no frame-rate request): for measurements.
@@ -96,6 +102,9 @@ public:
         bool settingsWindow = false;
         // A windowed run ends, as a headless one does, when its script has ended.
         bool endWithScript = false;
+        // What the haptics rumble, outliving the game; null: nothing (GLFW 3.3 offers no gamepad
+        // rumble, so only the web build has a device: the Vibration API).
+        Services::IRumbleDevice* rumble = nullptr;
     };
 
     // Reads the themes and settings and makes the renderer. `input` is the Input the platform feeds;
@@ -150,6 +159,7 @@ public:
     Installers::GameInstaller* Installer() const { return _installer.get(); }
     // The engine UI the panels live in.
     Engine::UI::UISystem& UI() const { return *_ui; }
+    const Engine::Scene& GameScene() const { return _scene; }
     Services::LocalBrevokSdk& Sdk() const { return *_sdk; }
     // The developer settings in effect: the settings file's, with the command line's over them.
     const Services::DebugSettings& DebugSettings() const { return _debugSettings; }
@@ -174,6 +184,8 @@ private:
     Engine::GlfwPlatform* _window;
 
     Themes::ThemesConfig _themes;
+    // The player's texts; outlives the scene, whose labels listen to it.
+    Locale::Localization _localization;
     // Started at once (not in a practice run, which keeps no analytics); it hands out the remote
     // configuration the installers apply.
     std::unique_ptr<Services::LocalBrevokSdk> _sdk;
@@ -221,6 +233,8 @@ private:
     // Destroyed first, in this order, while everything their frames and hooks touch still exists.
     std::unique_ptr<Engine::IPlatform> _platform;
     std::unique_ptr<Engine::Renderer> _renderer;
+    // Without a window: counts the frames a window would draw (FrameLoop::FramesDrawn).
+    std::unique_ptr<Engine::HeadlessRedraws> _headlessRedraws;
     std::unique_ptr<ScriptPlayer> _script;
     std::unique_ptr<Autoplayer> _autoplayer;
     std::unique_ptr<FrameStats> _stats;

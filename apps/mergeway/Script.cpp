@@ -69,6 +69,11 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// A word of the script as an error line quotes it: cut short, control characters escaped.
+std::string Quoted(const std::string& word) {
+    return "'" + Engine::Excerpt(word, 40) + "'";
+}
+
 // One non-blank, non-comment line: its command, or what is wrong with it.
 std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
     const std::vector<std::string> words = Words(line);
@@ -76,7 +81,7 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
     ScriptCommand command;
     auto expectArguments = [&](size_t count, const char* form) -> std::optional<std::string> {
         if (words.size() != count + 1)
-            return "'" + verb + "' takes " + form;
+            return Quoted(verb) + " takes " + form;
         return std::nullopt;
     };
     if (verb == "wait") {
@@ -84,7 +89,7 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
             return *error;
         auto seconds = ParseAmount(words[1]);
         if (!seconds)
-            return "'" + words[1] + "' is not a number of seconds (0 or more)";
+            return Quoted(words[1]) + " is not a number of seconds (0 or more)";
         command.kind = ScriptCommand::Kind::Wait;
         command.seconds = *seconds;
     } else if (verb == "swipe") {
@@ -99,14 +104,14 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
             }
         }
         if (!found)
-            return "unknown direction '" + words[1] + "' (use up, right, down or left)";
+            return "unknown direction " + Quoted(words[1]) + " (use up, right, down or left)";
     } else if (verb == "tap") {
         if (auto error = expectArguments(2, "two pixel coordinates (tap 360 640)"))
             return *error;
         auto x = ParseAmount(words[1]);
         auto y = ParseAmount(words[2]);
         if (!x || !y)
-            return "'" + words[x ? 2 : 1] + "' is not a pixel coordinate (0 or more)";
+            return Quoted(words[x ? 2 : 1]) + " is not a pixel coordinate (0 or more)";
         command.kind = ScriptCommand::Kind::Tap;
         command.position = {static_cast<float>(*x), static_cast<float>(*y)};
     } else if (verb == "key") {
@@ -121,8 +126,8 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
             }
         }
         if (!found)
-            return "unknown key '" + words[1] +
-                   "' (use up, right, down, left, w, a, s, d, r, escape, space, enter or f1)";
+            return "unknown key " + Quoted(words[1]) +
+                   " (use up, right, down, left, w, a, s, d, r, z, h, backspace, escape, space, enter or f1)";
     } else if (verb == "screenshot") {
         const std::string path = Trim(Trim(line).substr(verb.size()));
         if (path.empty())
@@ -143,7 +148,7 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
         if (words.size() == 3) {
             auto seconds = ParseAmount(words[2]);
             if (!seconds)
-                return "'" + words[2] + "' is not a number of seconds (0 or more)";
+                return Quoted(words[2]) + " is not a number of seconds (0 or more)";
             command.seconds = *seconds;
         }
     } else if (verb == "ui-tree") {
@@ -163,8 +168,8 @@ std::variant<ScriptCommand, std::string> ParseLine(const std::string& line) {
             return *error;
         command.kind = ScriptCommand::Kind::Quit;
     } else {
-        return "unknown command '" + verb +
-               "' (use wait, swipe, tap, key, screenshot, tap-ui, wait-ui, ui-tree, board or quit)";
+        return "unknown command " + Quoted(verb) +
+               " (use wait, swipe, tap, key, screenshot, tap-ui, wait-ui, ui-tree, board or quit)";
     }
     return command;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace App {
 
@@ -22,10 +23,16 @@ bool ScriptPlayer::Finished() const {
 std::string ScriptPlayer::UITreeJson(const Engine::UI::UISystem& ui) {
     nlohmann::json elements = nlohmann::json::array();
     for (const Engine::UI::UISystem::Element& element : ui.VisibleElements()) {
-        elements.push_back(
-            {{"path", element.path},
-             {"rect", {element.window.x, element.window.y, element.window.width, element.window.height}},
-             {"interactable", element.interactable}});
+        nlohmann::json entry = {
+            {"path", element.path},
+            {"rect", {element.window.x, element.window.y, element.window.width, element.window.height}},
+            {"interactable", element.interactable}};
+        // What a player reads there, in the locale being played.
+        if (const std::shared_ptr<Engine::GameObject> object = ui.FindVisible(element.path)) {
+            if (const auto* label = object->FindComponent<Engine::UI::Text>())
+                entry["text"] = label->GetText();
+        }
+        elements.push_back(std::move(entry));
     }
     nlohmann::json tree = {{"screen", {ui.ScreenSize().x, ui.ScreenSize().y}}, {"elements", elements}};
     return tree.dump(2) + "\n";

@@ -24,10 +24,12 @@
 #include "engine/store/StoreError.h"
 
 #include "game/core/LevelManager.h"
+#include "game/core/UIManager.h"
 #include "game/core/board/Block.h"
 #include "game/core/board/EntitiesManager.h"
 #include "game/core/helpers/Stats.h"
 #include "game/core/map/LevelFile.h"
+#include "game/services/WebVibrator.h"
 
 #include "CommandLine.h"
 #include "FatalErrors.h"
@@ -50,10 +52,13 @@ struct WebSession {
     std::unique_ptr<Engine::BrowserLocalStorage> storage;
     std::unique_ptr<Engine::IKeyValueStore> store;
     Engine::Input input;
+    // The phone's vibrator, which the game's haptics rumble.
+    Services::WebVibrator vibrator;
     App::FatalErrors fatal{std::cerr};
     std::unique_ptr<App::Game> game;
     Engine::SubscriptionHandle stopped;
     std::string lastAnswer;  // the text an exported function last returned
+    bool hidden = false;     // the main loop is paused while the page is hidden
 };
 
 WebSession* Session() {
@@ -107,15 +112,17 @@ void StepFrame(void*) {
 
 extern "C" {
 
-// {"ready":bool,"frames":N,"levelsPlayed":N,"stage":N,"level":name,"swiping":bool,"blocks":[[x,y,v]]}:
+// {"ready":bool,"frames":N,"framesDrawn":N,"levelsPlayed":N,"stage":N,"level":name,"swiping":bool,"blocks":[[x,y,v]]}:
 // ready once the game's first board is built; levelsPlayed is the number the level caption shows,
 // stage the stage being played in the level, swiping whether a swipe is being resolved, blocks the
-// board's blocks (cell and value) in cell order.
+// board's blocks (cell and value) in cell order; framesDrawn the frames that drew (draw on demand: a
+// board at rest leaves the canvas as it is).
 EMSCRIPTEN_KEEPALIVE const char* mergeway_state() {
     WebSession& session = *Session();
     nlohmann::json state = {{"ready", false}, {"frames", 0}};
     if (const App::Game* game = session.game.get()) {
         state["frames"] = game->FramesRun();
+        state["framesDrawn"] = game->Platform().Loop().FramesDrawn();
         state["ready"] = game->BoardShown();
         if (game->IsComposed()) {
             state["levelsPlayed"] = CoreMechanic::Stats::LevelsPlayed();
@@ -136,6 +143,28 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_state() {
     return session.lastAnswer.c_str();
 }
 
+// Whether a stage is being played: the board is built and takes swipes (the level panel's restart
+// button is enabled), not a menu or a screen between levels. The page keeps the screen awake then.
+EMSCRIPTEN_KEEPALIVE int mergeway_playing() {
+    const App::Game* game = Session()->game.get();
+    return game != nullptr && game->BoardShown() && game->IsComposed() &&
+           game->Installer()->UIManager().IsRestartInteractable();
+}
+
+// The page is hidden (1) or shown again (0): no frame runs while it is hidden, and the first frame
+// after it runs as one frame of the longest step the game takes, not as the time it was away.
+// Before the main loop runs, and after the game ended, there is nothing to pause.
+EMSCRIPTEN_KEEPALIVE void mergeway_set_hidden(int hidden) {
+    WebSession& session = *Session();
+    if (!session.game || session.hidden == (hidden != 0))
+        return;
+    session.hidden = hidden != 0;
+    if (session.hidden)
+        emscripten_pause_main_loop();
+    else
+        emscripten_resume_main_loop();
+}
+
 // The visible UI elements, as the script command ui-tree writes them.
 EMSCRIPTEN_KEEPALIVE const char* mergeway_ui_tree() {
     WebSession& session = *Session();
@@ -146,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_ui_tree() {
 }  // extern "C"
 
 // The page's address may carry a few of the game's options (web/page.js hands them over as
-// arguments): loading-time, theme, seed, no-ads, safe-area, and level (a preloaded level file, e.g.
+// arguments): loading-time, theme, locale, seed, no-ads, safe-area, and level (a preloaded level file, e.g.
 // /assets/levels/Level_030.json). They are checked as on the command line.
 std::optional<App::Game::Options> OptionsFromArguments(int argc, char** argv) {
     auto parsed = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -160,8 +189,10 @@ std::optional<App::Game::Options> OptionsFromArguments(int argc, char** argv) {
     options.dataDirectory = kDataDirectory;
     options.loadingTime = given.loadingTime;
     options.theme = given.theme.value_or("");
+    options.locale = given.locale.value_or("");
     options.noAds = given.noAds;
     options.safeArea = given.safeArea;
+    options.rumble = &Session()->vibrator;
     if (given.seed)
         Engine::Random::Global().SetState(*given.seed);
     if (given.level) {

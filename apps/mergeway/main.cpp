@@ -1,7 +1,9 @@
 // mergeway: the game.
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -20,7 +22,9 @@
 #include "engine/store/StoreError.h"
 
 #include "game/core/map/LevelFile.h"
+#include "game/services/AssetsDirectory.h"
 #include "game/services/DataDirectory.h"
+#include "game/services/DataDirectoryLock.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/sounds/SoundAssets.h"
 
@@ -34,6 +38,22 @@
 namespace {
 
 constexpr const char* kVersion = MERGEWAY_VERSION;
+
+// The shipped data: the option, the variable, the installed tree beside the executable, the build's
+// source tree (in that order; an explicit choice is the only one tried).
+std::optional<std::filesystem::path> FindAssets(const App::GameOptions& options) {
+    Services::AssetsSearch search;
+    search.option = options.assets;
+    if (const char* variable = std::getenv("MERGEWAY_ASSETS"); variable != nullptr && *variable != '\0')
+        search.environment = std::filesystem::path(variable);
+    search.executable = Services::RunningExecutable();
+    search.installedRelative = MERGEWAY_INSTALLED_ASSETS;
+    search.buildTree = MERGEWAY_SOURCE_ASSETS;
+    Services::AssetsLookup lookup = Services::FindAssetsDirectory(search);
+    if (!lookup.found)
+        std::cerr << "mergeway: " << Services::MissingAssetsMessage(lookup) << "\n";
+    return lookup.found;
+}
 // Headless frames have the window's portrait shape, so scripted swipes and taps land alike.
 constexpr Engine::Vector2Int kScreenSize{720, 1280};
 
@@ -92,11 +112,15 @@ int main(int argc, char** argv) {
         }
         script = std::get<App::Script>(std::move(loaded));
     }
+    std::optional<std::filesystem::path> assets = FindAssets(options);
+    if (!assets)
+        return 1;
     App::Game::Options session;
     session.loadingTime = options.loadingTime;
-    session.assetsDirectory = MERGEWAY_ASSETS_DIR;
+    session.assetsDirectory = *assets;
     session.unpaced = options.benchFrames.has_value();
     session.theme = options.theme.value_or("");
+    session.locale = options.locale.value_or("");
     session.safeArea = options.safeArea;
     session.developerTools = options.developerTools;
     session.settingsWindow = options.settingsWindow;
@@ -141,6 +165,14 @@ int main(int argc, char** argv) {
         session.clips = SynthesizeClips().share();
         request.session = std::move(session);
         return fatal.ExitStatus(App::DeviceScreenshots::Run(request, fatal, std::cout, std::cerr));
+    }
+    // Held until the game ends: a second game on the same folder refuses to start.
+    std::optional<Services::DataDirectoryLock> dataLock;
+    try {
+        dataLock.emplace(*dataDir);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "mergeway: " << error.what() << "\n";
+        return 1;
     }
     std::unique_ptr<Engine::SqliteStore> store;
     try {

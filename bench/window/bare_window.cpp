@@ -2,10 +2,13 @@
 // (through EGL, as the game's platform makes it), 720x1280, that only clears and swaps. No engine code
 // is involved, so the game's own figures can be read against it.
 //
-//   bare_window [--frames N] [--no-vsync]
+//   bare_window [--frames N] [--no-vsync] [--rate FPS]
 //
-// Prints the time from process start (as the kernel recorded it) to the first presented frame, the
-// mean time per frame over N frames (default 120), and the peak resident set size at exit.
+// Prints the time from process start (a steady clock read before main, as the game's --bench-frames
+// reads it) to the first presented frame; over the N frames after the first (default 120): the wall
+// time, the main-thread CPU and the all-thread CPU (the process's: the GL driver's threads and the swap
+// included) per frame; and the peak resident set size at exit. --rate sleeps after each frame to keep
+// FPS frames a second, as the game's frame pacer does (the idle-CPU anchor).
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -23,21 +27,19 @@
 
 namespace {
 
-// Milliseconds since the process was started: its start time in clock ticks since boot
-// (/proc/self/stat, field 22) against the boot-time clock now.
+using Clock = std::chrono::steady_clock;
+
+// Read while the program's static objects are made, before main.
+const Clock::time_point processStart __attribute__((init_priority(101))) = Clock::now();
+
 double MillisecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name (field 2) may hold spaces; the fields after it start past its closing ')'.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    for (int index = 3; index <= 22 && fields >> field; ++index) {
-    }
-    const double startSeconds = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
+}
+
+double CpuMilliseconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - startSeconds) *
-           1000.0;
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // Peak resident set size in KiB (VmHWM of /proc/self/status).
@@ -60,13 +62,16 @@ void OnError(int code, const char* description) {
 int main(int argc, char** argv) {
     int frames = 120;
     bool vsync = true;
+    int rate = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--no-vsync") == 0) {
             vsync = false;
+        } else if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc) {
+            rate = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--no-vsync]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames N] [--no-vsync] [--rate FPS]\n", argv[0]);
             return 2;
         }
     }
@@ -90,8 +95,11 @@ int main(int argc, char** argv) {
     glfwMakeContextCurrent(window);
     glfwSwapInterval(vsync ? 1 : 0);
 
-    using Clock = std::chrono::steady_clock;
     Clock::time_point firstPresented;
+    double firstMainCpu = 0;
+    double firstAllCpu = 0;
+    Clock::time_point deadline = Clock::now();
+    const auto period = rate > 0 ? std::chrono::nanoseconds(1000000000 / rate) : std::chrono::nanoseconds(0);
     for (int frame = 0; frame < frames && !glfwWindowShouldClose(window); ++frame) {
         glfwPollEvents();
         glClearColor(0.93f, 0.91f, 0.88f, 1.0f);
@@ -104,12 +112,24 @@ int main(int argc, char** argv) {
                         MillisecondsSinceProcessStart());
             std::printf("GL: %s, %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+            firstMainCpu = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+            firstAllCpu = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+            deadline = Clock::now();
+        }
+        if (rate > 0) {
+            deadline += period;
+            std::this_thread::sleep_until(deadline);
         }
     }
     glFinish();
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - firstPresented).count();
-    if (frames > 1)
-        std::printf("%d frames, %.3f ms per frame after the first\n", frames, elapsed / (frames - 1));
+    if (frames > 1) {
+        const double after = frames - 1;
+        std::printf("%d frames, %.3f ms per frame after the first\n", frames, elapsed / after);
+        std::printf("CPU per frame: main thread %.3f ms, all threads %.3f ms\n",
+                    (CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - firstMainCpu) / after,
+                    (CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - firstAllCpu) / after);
+    }
     glfwDestroyWindow(window);
     glfwTerminate();
     std::printf("peak RSS %ld KiB\n", PeakRssKiB());

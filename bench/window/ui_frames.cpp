@@ -37,6 +37,7 @@
 #include "game/game_ui/UIAssets.h"
 #include "game/game_ui/UIFactory.h"
 #include "game/game_ui/panels/IconsConfig.h"
+#include "game/locale/Localization.h"
 #include "game/services/Settings.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -160,14 +161,16 @@ int main(int argc, char** argv) {
         Themes::ThemesConfig themes = Themes::ThemesConfig::Load(assetsDirectory / "themes");
         std::unique_ptr<Services::Settings> settings =
             Services::Settings::Load(assetsDirectory / "settings.json", themes);
+        Locale::Localization localization = Locale::Localization::LoadDirectory(assetsDirectory / "locales");
         Scene scene;
         TemplateRegistry templates(scene);
         BuildBoard(scene);
 
         UI::UISystem ui(assets);
         Input input;
-        GameUI::UITemplatesConfig config = GameUI::LoadUIAssets(assetsDirectory, ui, templates);
+        GameUI::UITemplatesConfig config = GameUI::LoadUIAssets(assetsDirectory, ui, templates, localization);
         GameUI::PanelContext context;
+        context.localization = &localization;
         context.settings = settings.get();
         context.levelsPlayed = [] { return 12; };
         const GameUI::Panels::IconsConfig icons =

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Serves the web build's site folder on 127.0.0.1: the files as they are, .wasm as application/wasm
-(which browsers need to compile it while it downloads), nothing cached between builds.
+"""Serves the web build's site folder on 127.0.0.1 with the headers it needs: .wasm as
+application/wasm (which browsers need to compile it while it downloads), the manifest as
+application/manifest+json, and every file, the service worker sw.js first of all, revalidated at each
+request (no-cache): the file names stay the same from build to build, sw.js carries the build's id.
 
 usage: serve_web.py [--port N] FOLDER
 """
@@ -17,10 +19,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".data": "application/octet-stream",
+        ".webmanifest": "application/manifest+json",
+        ".png": "image/png",
     }
 
     def end_headers(self):
-        # A rebuilt game is picked up at the next reload.
+        # A rebuilt game is picked up: by the page at the next reload without a service worker, by the
+        # service worker when it looks for a new sw.js.
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Random.h"
 #include "engine/store/TempDirectory.h"
@@ -61,8 +64,9 @@ std::vector<std::string> Lines(const std::string& text) {
 // A fresh folder per test for files the tool may rewrite and for captured stderr.
 class ToolTest : public ::testing::Test {
 protected:
-    RunResult Run(const std::vector<std::string>& args) {
-        std::string command = Quote(MERGEWAY_TOOL_PATH);
+    // `prefix` runs the tool through another program (e.g. as another user).
+    RunResult Run(const std::vector<std::string>& args, const std::string& prefix = "") {
+        std::string command = prefix + Quote(MERGEWAY_TOOL_PATH);
         for (const std::string& arg : args) {
             command += ' ';
             command += Quote(arg);
@@ -258,6 +262,85 @@ TEST_F(ToolTest, SolveFindsTheFewestSwipesOrSaysThereAreNone) {
     EXPECT_EQ(Json::parse(tooShort.out)["maxSwipes"], 1);
 }
 
+// The search stops at --max-states exactly and before its tables pass --max-memory, and says which.
+TEST_F(ToolTest, SolveStopsAtItsLimitsAndSaysWhichOne) {
+    const fs::path stage = _dir / "wide.json";
+    WriteText(stage, R"({"size":{"x":5,"y":5},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":4,"y":0},"extraValue":2},
+        {"type":"Block","position":{"x":2,"y":1},"extraValue":3},
+        {"type":"Block","position":{"x":0,"y":2},"extraValue":4},
+        {"type":"Block","position":{"x":4,"y":4},"extraValue":5},
+        {"type":"Wall","position":{"x":1,"y":1}},{"type":"Wall","position":{"x":3,"y":3}}]})");
+    RunResult whole = Run({"solve", stage.string()});
+    ASSERT_EQ(whole.status, 1) << whole.err;
+    const Json searched = Json::parse(whole.out);
+    EXPECT_EQ(searched["limitReached"], false);
+    EXPECT_FALSE(searched.contains("limit"));
+
+    RunResult states = Run({"solve", stage.string(), "--max-states", "25"});
+    ASSERT_EQ(states.status, 1) << states.err;
+    const Json byStates = Json::parse(states.out);
+    EXPECT_EQ(byStates["states"], 25);
+    EXPECT_EQ(byStates["limitReached"], true);
+    EXPECT_EQ(byStates["limit"], "states");
+
+    // 1 MiB holds the visited set's first table but not its second.
+    RunResult memory = Run({"solve", stage.string(), "--max-memory", "1"});
+    ASSERT_EQ(memory.status, 1) << memory.err;
+    const Json byMemory = Json::parse(memory.out);
+    EXPECT_LT(byMemory["states"].get<int64_t>(), searched["states"].get<int64_t>());
+    EXPECT_EQ(byMemory["limitReached"], true);
+    EXPECT_EQ(byMemory["limit"], "memory");
+
+    for (const char* bad : {"0", "1048577", "lots"})
+        EXPECT_EQ(Run({"solve", stage.string(), "--max-memory", bad}).status, 2) << bad;
+    EXPECT_NE(Run({"solve", "--help"}).out.find("--max-memory MIB"), std::string::npos);
+}
+
+// [1][ ][1][gate +1]: left wins, right leaves a 1 and a 2 that never merge (two dead boards of four).
+TEST_F(ToolTest, SolveAndCheckPrintHowHardAStagePlays) {
+    fs::create_directories(_dir / "levels");
+    const fs::path stage = _dir / "gate.json";
+    const std::string board = R"({"size":{"x":4,"y":1},"entities":[
+        {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
+        {"type":"Block","position":{"x":2,"y":0},"extraValue":1},
+        {"type":"MathGate","position":{"x":3,"y":0},"extraValue":1}]})";
+    WriteText(stage, board);
+    const std::vector<std::string> args = {
+        "solve", stage.string(), "--random-seed", "7", "--random-players", "200", "--random-swipes", "3"};
+    RunResult run = Run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json measured = Json::parse(run.out);
+    EXPECT_EQ(measured["minSwipes"], 1);
+    EXPECT_EQ(measured["reachable"], 4);
+    EXPECT_EQ(measured["reachableComplete"], true);
+    EXPECT_EQ(measured["deadShare"], 0.5);
+    EXPECT_EQ(measured["optimalFirstMoves"], 1);
+    EXPECT_EQ(measured["randomSeed"], 7);
+    EXPECT_EQ(measured["randomPlayers"], 200);
+    EXPECT_EQ(measured["randomSwipes"], 3);
+    EXPECT_GT(measured["randomWin"].get<double>(), 0.35);
+    EXPECT_LT(measured["randomWin"].get<double>(), 0.65);
+    EXPECT_EQ(Json::parse(Run(args).out)["randomWin"], measured["randomWin"]);  // the seed fixes it
+    EXPECT_EQ(Run({"solve", stage.string(), "--random-players", "-1"}).status, 2);
+
+    // check measures only when asked to.
+    WriteText(_dir / "levels" / "Level_1.json", "{\"stages\":[" + board + "]}");
+    RunResult plain = Run({"check", (_dir / "levels").string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(Json::parse(Lines(plain.out).at(0)).contains("deadShare"));
+    RunResult measuredAll = Run({"check", (_dir / "levels").string(), "--difficulty"});
+    ASSERT_EQ(measuredAll.status, 0) << measuredAll.err;
+    EXPECT_EQ(Json::parse(Lines(measuredAll.out).at(0))["deadShare"], 0.5);
+}
+
+TEST_F(ToolTest, VersionIsTheGames) {
+    RunResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("mergeway-tool ") + MERGEWAY_VERSION + "\n");
+}
+
 TEST_F(ToolTest, SolvePicksALevelsStageSolvesMergeTargetsUnderASeedAndRefusesBadInput) {
     const fs::path level = _dir / "level.json";
     WriteText(level, std::string(R"({"hashCode":5,"stages":[)") + kTwoSwipeStage +
@@ -362,6 +445,8 @@ TEST_F(ToolTest, MalformedInputsGiveOneClearLineAndNoCrash) {
         {write("long_number.json", R"({"size":{"x":1)" + std::string(5000, '0') + R"(e400,"y":5}})"), 2,
          "not valid JSON"},
         {write("deep.json", deep), 2, "nested deeper than 64"},
+        {write("nul.json", stage(R"({"x":1,"y":1})", block) + std::string(1, '\0') + R"(,"size":{"x":99})"),
+         2, "a NUL byte at line 1"},
         {write("wide.json", stage(R"({"x":100000,"y":100000})", block)), 1, "100000x100000"},
         {write("negative.json", stage(R"({"x":-4,"y":-5})", block)), 1, "-4x-5"},
         {write("too_wide.json", stage(R"({"x":65,"y":2})", block)), 1, "65x2"},
@@ -384,6 +469,18 @@ TEST_F(ToolTest, MalformedInputsGiveOneClearLineAndNoCrash) {
             EXPECT_LT(run.err.size(), 600u) << command << " " << c.file;
         }
     }
+
+    // The documented depth is allowed: the stage object and 63 levels inside it; one more is refused.
+    auto nestedStage = [&](size_t inside) {
+        return R"({"size":{"x":1,"y":1},"entities":[{"type":"Block","position":{"x":0,"y":0},"extraValue":1}],)"
+               R"("unknown":)" +
+               std::string(inside, '[') + std::string(inside, ']') + "}";
+    };
+    RunResult atLimit = Run({"validate", write("depth64.json", nestedStage(63))});
+    EXPECT_EQ(atLimit.status, 0) << atLimit.err;
+    RunResult pastLimit = Run({"validate", write("depth65.json", nestedStage(64))});
+    EXPECT_EQ(pastLimit.status, 2);
+    EXPECT_NE(pastLimit.err.find("nested deeper than 64"), std::string::npos) << pastLimit.err;
 }
 
 TEST_F(ToolTest, ABadSeedIsQuotedShort) {
@@ -512,6 +609,148 @@ TEST_F(ToolTest, AnalyticsPrintsRowsAndTheirSummary) {
     std::istringstream words(table[1]);
     EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(words), {}),
               (std::vector<std::string>{"DefaultLevel", "12", "1", "1", "0", "0", "1"}));
+}
+
+namespace {
+
+// Runs SQL on a new or existing file, failing the test on an error.
+void Sql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error != nullptr ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(code, SQLITE_OK) << message << "\n" << sql.substr(0, 200);
+}
+
+// The game's own table, made by the game's own store.
+void MakeAnalyticsFile(const fs::path& folder) {
+    Services::AnalyticsStore store(folder / Services::AnalyticsStore::FileName,
+                                   Services::AnalyticsStore::Mode::ReadWrite);
+    store.Append({"2026-01-01T00:00:00.000Z", "levelStarted", "DefaultLevel", 1, std::nullopt, 0,
+                  "Default Level_001", ""});
+}
+
+}  // namespace
+
+// Files that are not the game's are refused whole (a view over an endless query once filled the disk);
+// rows the game could not have written are refused by id, and the rows around them still print.
+TEST_F(ToolTest, AnalyticsReadsOnlyTheGamesTableAndRefusesForeignRows) {
+    struct FileCase {
+        std::string name;
+        std::string sql;
+        std::string says;
+    };
+    const FileCase files[] = {
+        {"endless view",
+         "CREATE VIEW reports AS WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n) "
+         "SELECT id, 'x' AS time, 'levelStarted' AS event, NULL AS tag, id AS level, NULL AS stage, 0 AS "
+         "score, "
+         "printf('%.*c', 100000, 'x') AS info, NULL AS place FROM n",
+         "'reports' is a view, not the game's table"},
+        {"other columns", "CREATE TABLE reports (id INTEGER PRIMARY KEY, time TEXT, event TEXT)",
+         "does not have the columns id INTEGER, time TEXT"},
+        {"generated column",
+         "CREATE TABLE reports (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT, event TEXT, tag TEXT, "
+         "level INTEGER, stage INTEGER, score INTEGER, info TEXT GENERATED ALWAYS AS (printf('%.*c', "
+         "1000000000, "
+         "'x')) VIRTUAL, place TEXT)",
+         "does not have the columns"},
+        {"no table", "CREATE TABLE other (a)", "it has no table 'reports'"},
+    };
+    for (const FileCase& c : files) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = _dir / ("file-" + std::to_string(&c - files));
+        fs::create_directories(folder);
+        Sql(folder / "analytics.db", c.sql);
+        for (const char* mode : {"", "--summary"}) {
+            std::vector<std::string> args = {"analytics", "--data-dir", folder.string()};
+            if (*mode != '\0')
+                args.push_back(mode);
+            RunResult run = Run(args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+            EXPECT_NE(run.err.find("is not an analytics file"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        }
+    }
+
+    const fs::path data = _dir / "rows";
+    MakeAnalyticsFile(data);
+    const std::string insert =
+        "INSERT INTO reports (time, event, tag, level, stage, score, info, place) VALUES ";
+    Sql(data / "analytics.db",
+        insert + "('t2', 'levelStarted', 'DefaultLevel', 2, NULL, 0, CAST(X'4c6576656cff' AS TEXT), NULL);" +
+            insert + "('t3', 'levelStarted', 'DefaultLevel', 3, NULL, 0, printf('%.*c', 5000, 'x'), NULL);" +
+            insert + "('t4', 'levelStarted', 'DefaultLevel', 'four', NULL, 0, 'Level_004', NULL);" + insert +
+            "('t5', 'levelStarted', X'41', 5, NULL, 0, 'Level_005', NULL);" + insert +
+            "('t6', X'00', 'DefaultLevel', 6, NULL, 0, 'Level_006', NULL);" + insert +
+            "('t7', 'levelCompleted', 'DefaultLevel', 7, NULL, 0, 'Level_007', NULL);");
+    RunResult run = Run({"analytics", "--data-dir", data.string()});
+    EXPECT_EQ(run.status, 2);
+    const std::vector<std::string> printed = Lines(run.out);
+    ASSERT_EQ(printed.size(), 2u) << run.out;
+    EXPECT_EQ(Json::parse(printed[0])["level"], 1);
+    EXPECT_EQ(Json::parse(printed[1])["level"], 7);
+    const std::vector<std::string> refused = Lines(run.err);
+    ASSERT_EQ(refused.size(), 5u) << run.err;
+    const char* reasons[] = {"row id 2 refused: member 'info' is not valid UTF-8 (byte 5)",
+                             "row id 3 refused: a value is longer than 4096 bytes",
+                             "row id 4 refused: member 'level' is not an integer",
+                             "row id 5 refused: member 'tag' is not a text",
+                             "row id 6 refused: member 'event' is not a text"};
+    for (size_t i = 0; i < refused.size(); ++i)
+        EXPECT_NE(refused[i].find(reasons[i]), std::string::npos) << refused[i];
+
+    RunResult summary = Run({"analytics", "--summary", "--data-dir", data.string()});
+    EXPECT_EQ(summary.status, 2);
+    EXPECT_EQ(Lines(summary.out).size(), 3u) << summary.out;
+    EXPECT_EQ(Lines(summary.err).size(), 5u) << summary.err;
+}
+
+// What stands where analytics.db should be is named; a file the tool may not add its companions
+// beside (a read-only folder, the game not running) is still read.
+TEST_F(ToolTest, AnalyticsSaysWhatStandsInPlaceOfTheFile) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"directory", [](const fs::path& file) { fs::create_directories(file); }, "is a directory"},
+        {"named pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "is a named pipe"},
+        {"device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "is a device"},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = _dir / c.name;
+        fs::create_directories(folder);
+        c.make(folder / "analytics.db");
+        RunResult run = Run({"analytics", "--data-dir", folder.string()});
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_NE(run.err.find("analytics.db: " + c.says + ", not an analytics file"), std::string::npos)
+            << c.name << ": " << run.err;
+    }
+
+    // The file alone, as the game leaves it after a clean exit, in a folder the reader cannot write to.
+    const fs::path folder = _dir / "read-only";
+    MakeAnalyticsFile(folder);
+    ASSERT_FALSE(fs::exists(folder / "analytics.db-shm"));
+    fs::permissions(_dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // Permissions do not bind the super-user: read as an ordinary one.
+    const std::string asOrdinaryUser =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    RunResult run = Run({"analytics", "--data-dir", folder.string()}, asOrdinaryUser);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 1u) << run.out;
+    EXPECT_FALSE(fs::exists(folder / "analytics.db-shm"));
 }
 
 TEST_F(ToolTest, AnalyticsRefusesMissingFilesAndBadArguments) {

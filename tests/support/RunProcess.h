@@ -14,8 +14,9 @@ struct ProcessResult {
 };
 
 // argv[0] is the executable's path. extraEnvironment entries ("NAME=value") are added to (or replace
-// entries of) the current environment.
+// entries of) the current environment; the child starts in workingDirectory when one is given.
 ProcessResult RunProcess(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& extraEnvironment = {});
+                         const std::vector<std::string>& extraEnvironment = {},
+                         const std::string& workingDirectory = {});
 
 }  // namespace TestSupport

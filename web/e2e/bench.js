@@ -4,17 +4,22 @@
 // Prints a Markdown table and writes the figures as JSON. Measurements only: nothing here fails on a
 // figure.
 //
-// usage: node bench.js SITE_FOLDER [--runs N] [--seconds S] [--json FILE]
+// With --profile phone it measures the phone profile instead (lib/phone-profile.js): the same screen
+// with the CPU slowed 4x, the game's own work per frame while swiping for S seconds, the longest
+// frame after the first board, the heaps and the first board, against their goals.
+//
+// usage: node bench.js SITE_FOLDER [--runs N] [--seconds S] [--json FILE] [--profile phone]
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
 const b = require('./lib/browser.js');
+const {measurePhone, phoneRows} = require('./lib/phone-profile.js');
 const {serve} = require('./lib/server.js');
 
 function parseArgs(argv) {
-  const args = {site: null, runs: 5, seconds: 10, json: null};
+  const args = {site: null, runs: 5, seconds: 10, json: null, profile: null};
   for (let i = 0; i < argv.length; i++) {
     const value = () => {
       if (i + 1 >= argv.length)
@@ -25,6 +30,8 @@ function parseArgs(argv) {
       args.runs = Number(value());
     else if (argv[i] === '--seconds')
       args.seconds = Number(value());
+    else if (argv[i] === '--profile')
+      args.profile = value();
     else if (argv[i] === '--json')
       args.json = value();
     else if (!args.site)
@@ -32,8 +39,8 @@ function parseArgs(argv) {
     else
       throw new Error(`unknown argument ${argv[i]}`);
   }
-  if (!args.site || !(args.runs >= 1) || !(args.seconds > 0))
-    throw new Error('usage: node bench.js SITE_FOLDER [--runs N] [--seconds S] [--json FILE]');
+  if (!args.site || !(args.runs >= 1) || !(args.seconds > 0) || ![null, 'phone'].includes(args.profile))
+    throw new Error('usage: node bench.js SITE_FOLDER [--runs N] [--seconds S] [--json FILE] [--profile phone]');
   return args;
 }
 
@@ -134,6 +141,15 @@ async function main() {
   const server = await serve(args.site);
   const browser = await b.launch();
   try {
+    if (args.profile === 'phone') {
+      const phone = await measurePhone(browser, server, args.seconds);
+      console.log(phoneRows(phone, args.seconds).join('\n'));
+      console.log(`\n(headless Chromium ${browser.version()}, SwiftShader; load average ` +
+                  `${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} CPUs while measuring)`);
+      if (args.json)
+        fs.writeFileSync(args.json, JSON.stringify({chromium: browser.version(), loadAverage: os.loadavg()[0], phone}, null, 2) + '\n');
+      return;
+    }
     // As shipped, and without the loading screen's minimum time (what starting the game costs).
     const loads = [];
     const quickLoads = [];

@@ -17,8 +17,9 @@ namespace {
 constexpr size_t kMaxMessage = 200;
 
 // Refuses nesting beyond the limit by counting brackets outside strings: linear, no recursion, and
-// done before the library builds anything.
-void CheckDepth(std::string_view text) {
+// done before the library builds anything. Refuses a NUL byte too, which JSON never holds raw and at
+// which the library stops reading, as if the text ended there.
+void CheckStructure(std::string_view text) {
     size_t depth = 0;
     size_t line = 1;
     bool inString = false;
@@ -26,6 +27,8 @@ void CheckDepth(std::string_view text) {
     for (char c : text) {
         if (c == '\n')
             ++line;
+        if (c == '\0')
+            throw InputError("not valid JSON: a NUL byte at line " + std::to_string(line));
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -150,6 +153,48 @@ std::string Excerpt(std::string_view text, size_t maxLength) {
     return shown;
 }
 
+size_t InvalidUtf8At(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range its second byte must fall in (RFC 3629).
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            if (lead == 0xe0)
+                low = 0xa0;
+            else if (lead == 0xed)
+                high = 0x9f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            if (lead == 0xf0)
+                low = 0x90;
+            else if (lead == 0xf4)
+                high = 0x8f;
+        } else {
+            return i;
+        }
+        if (text.size() - i < length)
+            return i;
+        for (size_t k = 1; k < length; ++k) {
+            const auto byte = static_cast<unsigned char>(text[i + k]);
+            const unsigned char min = k == 1 ? low : 0x80;
+            const unsigned char max = k == 1 ? high : 0xbf;
+            if (byte < min || byte > max)
+                return i;
+        }
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
 std::string DescribeJsonError(const std::exception& error) {
     std::string message = error.what();
     // "[json.exception.parse_error.101] parse error at ...": the bracketed id says nothing to a reader.
@@ -164,7 +209,7 @@ std::string DescribeJsonError(const std::exception& error) {
 
 template <typename Json>
 Json ParseJson(std::string_view text) {
-    CheckDepth(text);
+    CheckStructure(text);
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::exception& error) {

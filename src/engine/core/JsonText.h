@@ -46,6 +46,10 @@ std::string ReadInputFile(const std::filesystem::path& file, uintmax_t maxBytes 
 // after maxLength characters with "...".
 std::string Excerpt(std::string_view text, size_t maxLength = 60);
 
+// Where the first byte lies that is not part of well-formed UTF-8 (overlong forms, surrogates and
+// code points past U+10FFFF included), or std::string_view::npos when there is none.
+size_t InvalidUtf8At(std::string_view text);
+
 // ReadInputFile, then ParseJson.
 template <typename Json = nlohmann::json>
 Json ReadJsonFile(const std::filesystem::path& file, uintmax_t maxBytes = InputLimits::kMaxFileBytes) {

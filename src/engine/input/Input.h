@@ -38,12 +38,12 @@ enum class Key {
     Escape,
     Space,
     Enter,
-    Z,
-    H,
-    Backspace,
     F1,
+    Z,
+    Backspace,
+    H,
 };
-inline constexpr size_t kKeyCount = static_cast<size_t>(Key::F1) + 1;
+inline constexpr size_t kKeyCount = static_cast<size_t>(Key::H) + 1;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 
-#include <curl/curl.h>
-
+#include "engine/net/CurlLibrary.h"
 #include "engine/tasks/Awaitables.h"
 #include "engine/tasks/Scheduler.h"
 
@@ -32,19 +30,19 @@ struct MultiState {
     CURLM* multi = nullptr;
     size_t inFlight = 0;
 
+    const CurlLibrary& curl = CurlLibrary::Get();
+
     MultiState() {
-        static std::once_flag initialised;
-        std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
+        multi = curl.multi_init();
         if (multi == nullptr)
             throw std::runtime_error("web requests: libcurl could not create a multi handle");
     }
     MultiState(const MultiState&) = delete;
     MultiState& operator=(const MultiState&) = delete;
-    ~MultiState() { curl_multi_cleanup(multi); }
+    ~MultiState() { curl.multi_cleanup(multi); }
 
     void Add(Transfer& transfer) {
-        if (curl_multi_add_handle(multi, transfer.easy) != CURLM_OK)
+        if (curl.multi_add_handle(multi, transfer.easy) != CURLM_OK)
             throw std::runtime_error("web requests: libcurl refused a transfer");
         transfer.added = true;
         ++inFlight;
@@ -52,7 +50,7 @@ struct MultiState {
     void Remove(Transfer& transfer) noexcept {
         if (!transfer.added)
             return;
-        curl_multi_remove_handle(multi, transfer.easy);
+        curl.multi_remove_handle(multi, transfer.easy);
         transfer.added = false;
         --inFlight;
     }
@@ -60,13 +58,13 @@ struct MultiState {
     // Moves every transfer on as far as it can go without waiting, and finishes the ones that ended.
     void Pump() {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            curl.easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             if (transfer == nullptr)
                 continue;
             Finish(*transfer, message->data.result);
@@ -75,7 +73,7 @@ struct MultiState {
 
     void Finish(Transfer& transfer, CURLcode code) {
         WebResponse& response = transfer.response;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+        curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
         if (code == CURLE_WRITE_ERROR && transfer.stoppedAtBody)
             code = CURLE_OK;
         if (code == CURLE_OK) {
@@ -90,7 +88,7 @@ struct MultiState {
             response.error = transfer.bodyTooLarge ? "the body is larger than " +
                                                          std::to_string(transfer.maxBodyBytes) + " bytes"
                              : transfer.errorBuffer[0] != '\0' ? std::string(transfer.errorBuffer)
-                                                               : std::string(curl_easy_strerror(code));
+                                                               : std::string(curl.easy_strerror(code));
         }
         Remove(transfer);
         transfer.done = true;
@@ -143,28 +141,29 @@ class TransferScope {
 public:
     TransferScope(std::shared_ptr<detail::MultiState> state, const WebRequest& request)
         : _state(std::move(state)) {
-        _transfer.easy = curl_easy_init();
+        _transfer.easy = _state->curl.easy_init();
         if (_transfer.easy == nullptr)
             throw std::runtime_error("web requests: libcurl could not create a transfer");
         _transfer.keepBody = request.keepBody;
         _transfer.maxBodyBytes = request.maxBodyBytes;
         CURL* easy = _transfer.easy;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, WebClient::kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mergeway");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &_transfer);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, &_transfer);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _transfer.errorBuffer);
+        const detail::CurlLibrary& curl = _state->curl;
+        curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easy_setopt(easy, CURLOPT_MAXREDIRS, WebClient::kMaxRedirects);
+        curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl.easy_setopt(easy, CURLOPT_USERAGENT, "Mergeway");
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, &_transfer);
+        curl.easy_setopt(easy, CURLOPT_PRIVATE, &_transfer);
+        curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, _transfer.errorBuffer);
         if (request.timeoutSeconds > 0) {
             const double ms = std::ceil(std::min(request.timeoutSeconds, 86400.0) * 1000.0);
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
+            curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
         }
         _state->Add(_transfer);
     }
@@ -172,7 +171,7 @@ public:
     TransferScope& operator=(const TransferScope&) = delete;
     ~TransferScope() {
         _state->Remove(_transfer);
-        curl_easy_cleanup(_transfer.easy);
+        _state->curl.easy_cleanup(_transfer.easy);
     }
 
     detail::Transfer& Transfer() { return _transfer; }
@@ -203,8 +202,8 @@ Task<WebResponse> RunGet(std::shared_ptr<detail::MultiState> state, WebRequest r
 
 }  // namespace
 
-// libcurl (and the TLS library under it, a few megabytes of pages once initialised) is set up by the
-// first request: a game that makes none never pays for it.
+// libcurl (and the TLS library under it, a few megabytes of pages once loaded) is loaded and set up by
+// the first request (CurlLibrary): a game that makes none never pays for it.
 WebClient::WebClient() = default;
 
 WebClient::~WebClient() = default;

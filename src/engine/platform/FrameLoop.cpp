@@ -86,8 +86,11 @@ void FrameLoop::RunFrame(float realDeltaSeconds) {
         RunGuarded(_inputHook, time);
     _scheduler.RunUpdatePhase();
     _updateSteps.Raise(time);
+    _frameDrawn = static_cast<bool>(_renderHook);
     if (_renderHook)
         RunGuarded(_renderHook, time);
+    if (_frameDrawn)
+        ++_framesDrawn;
     _scheduler.RunEndOfFramePhase();
     _endOfFrameSteps.Raise(time);
 }

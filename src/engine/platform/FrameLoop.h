@@ -6,13 +6,16 @@
 //   1. input: the input hook polls the platform's devices;
 //   2. update: tasks whose wait is over resume, then the update steps run in registration order
 //      (the tween runner, the scene's component updates);
-//   3. render: the render hook;
+//   3. render: the render hook, which may find that nothing it would draw has changed since the last
+//      frame it drew and call SkipPresent() (draw on demand: the platform then neither draws nor swaps);
 //   4. end of frame: end-of-frame waits resume, then the end-of-frame steps run.
 // An exception from a hook or a step is passed to the unobserved-error handler and the frame goes on.
 // Steps added during a frame first run in the next one; a step removed during a frame no longer runs.
 // Destroying the loop frees the frames of detached tasks still waiting on it.
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "engine/core/Event.h"
 #include "engine/platform/FrameTime.h"
@@ -41,6 +44,17 @@ public:
     void SetInputHook(Step hook) { _inputHook = std::move(hook); }
     void SetRenderHook(Step hook) { _renderHook = std::move(hook); }
 
+    // Draw on demand. The render hook calls SkipPresent() when this frame would draw the same picture as
+    // the last one drawn; FrameDrawn() then tells the platform to present nothing. RequestRedraw() asks
+    // the next render hook to draw whatever it finds (a screenshot, a window uncovered, a tool drawing
+    // over the frame); the hook takes the request with TakeRedrawRequest().
+    void SkipPresent() { _frameDrawn = false; }
+    bool FrameDrawn() const { return _frameDrawn; }
+    // Frames whose render hook drew (a frame loop without a render hook draws none).
+    int64_t FramesDrawn() const { return _framesDrawn; }
+    void RequestRedraw() { _redrawRequested = true; }
+    bool TakeRedrawRequest() { return std::exchange(_redrawRequested, false); }
+
     // 1 is normal speed, 0 pauses game time (real time goes on). Negative or non-finite values are
     // rejected with std::invalid_argument. Takes effect from the next frame.
     void SetTimeScale(float scale);
@@ -65,6 +79,9 @@ private:
     float _timeScale = 1;
     int _targetFrameRate = -1;
     bool _inFrame = false;
+    bool _frameDrawn = false;
+    bool _redrawRequested = false;
+    int64_t _framesDrawn = 0;
 
     Event<const FrameTime&> _updateSteps;
     Event<const FrameTime&> _endOfFrameSteps;

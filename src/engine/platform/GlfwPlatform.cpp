@@ -65,14 +65,14 @@ std::optional<Key> MapKey(int key) {
         case GLFW_KEY_ENTER:
         case GLFW_KEY_KP_ENTER:
             return Key::Enter;
-        case GLFW_KEY_Z:
-            return Key::Z;
-        case GLFW_KEY_H:
-            return Key::H;
-        case GLFW_KEY_BACKSPACE:
-            return Key::Backspace;
         case GLFW_KEY_F1:
             return Key::F1;
+        case GLFW_KEY_Z:
+            return Key::Z;
+        case GLFW_KEY_BACKSPACE:
+            return Key::Backspace;
+        case GLFW_KEY_H:
+            return Key::H;
         default:
             return std::nullopt;
     }
@@ -127,6 +127,7 @@ GlfwPlatform::GlfwPlatform(Options options, Input* input) : _input(input) {
     _framebufferSize = _windowSize = _canvas->BufferSize();
 #else
     glfwSetFramebufferSizeCallback(_window, OnFramebufferSize);
+    glfwSetWindowRefreshCallback(_window, OnRefresh);
     glfwSetWindowSizeCallback(_window, OnWindowSize);
     glfwSetCursorPosCallback(_window, OnCursor);
     glfwSetMouseButtonCallback(_window, OnMouseButton);
@@ -154,6 +155,11 @@ GlfwPlatform& GlfwPlatform::From(GLFWwindow* window) {
 
 void GlfwPlatform::OnFramebufferSize(GLFWwindow* window, int width, int height) {
     From(window)._framebufferSize = {width, height};
+}
+
+void GlfwPlatform::OnRefresh(GLFWwindow* window) {
+    // The window system lost the picture (the window was uncovered): draw the next frame.
+    From(window)._loop.RequestRedraw();
 }
 
 void GlfwPlatform::OnWindowSize(GLFWwindow* window, int width, int height) {
@@ -232,14 +238,22 @@ bool GlfwPlatform::StepFrame() {
     _loop.RunFrame(seconds);
     // The input hook took this frame's events; without one they are dropped.
     _pending.clear();
-    if (_keepLastFrame)
-        CaptureFrame();
-    glfwSwapBuffers(_window);
+    // A frame that drew nothing new leaves the picture on screen as it is (and the kept copy with it).
+    const bool drawn = _loop.FrameDrawn();
+    if (drawn) {
+        if (_keepLastFrame)
+            CaptureFrame();
+        glfwSwapBuffers(_window);
+    }
 #if defined(__EMSCRIPTEN__)
-    // The browser paces the frames (one per animation frame); its thread never sleeps.
+    // The browser paces the frames (one per animation frame); its thread never sleeps. A frame that
+    // drew nothing leaves the canvas as it is: the page shows its last picture.
     _pacer.EndFrame(0);
 #else
-    _pacer.EndFrame(_loop.TargetFrameRate());
+    // Without a swap, vsync waits for nothing: an unpaced loop still keeps the default rate while it
+    // draws nothing, so input, tasks and timers go on at that rate without spinning.
+    const int rate = _loop.TargetFrameRate();
+    _pacer.EndFrame(drawn || rate > 0 ? rate : kIdleFrameRate);
 #endif
     return true;
 }

@@ -12,8 +12,12 @@
 // High DPI: ScreenSize() is the framebuffer in pixels, which may be larger than the window's size in
 // screen coordinates (WindowSize()). Closing the window counts as a quit request.
 //
+// Draw on demand: a frame whose render hook skipped presenting (FrameLoop::SkipPresent: nothing changed)
+// is neither swapped nor copied; the window keeps its picture and the loop keeps its rate, sleeping as
+// it would after a swap. A window the system asks to repaint draws its next frame.
+//
 // Screenshots: with SetKeepLastFrame(true), every presented frame is copied before it is shown, and
-// ReadPixels()/SavePng() give the last one.
+// ReadPixels()/SavePng() give the last one (the picture on screen).
 //
 // On the web the window is the page's canvas (WebCanvas): its drawing buffer follows the page's
 // layout and device-pixel ratio at every frame, the pointer comes from the browser's mouse and touch
@@ -59,6 +63,8 @@ public:
     };
 
     static constexpr float kMaxFrameSeconds = 0.1f;
+    // The rate an unpaced loop (TargetFrameRate -1) keeps on frames that draw nothing (draw on demand).
+    static constexpr int kIdleFrameRate = 60;
 
     // Throws Error when there is no display or no GLES 3 context can be made.
     GlfwPlatform();
@@ -87,7 +93,12 @@ public:
     // not fed to the Input; releases always are, so no key stays held.
     void SetKeyFilter(std::function<bool()> keysTaken) { _keysTaken = std::move(keysTaken); }
 
-    void SetKeepLastFrame(bool keep) { _keepLastFrame = keep; }
+    // Turning it on draws the next frame, so there is a copy of what is on screen.
+    void SetKeepLastFrame(bool keep) {
+        if (keep && !_keepLastFrame)
+            _loop.RequestRedraw();
+        _keepLastFrame = keep;
+    }
     // The last presented frame as RGBA, top row first. std::logic_error when no frame was kept.
     const Image& ReadPixels() const;
     // Writes the last presented frame as a PNG (ImageError when the file cannot be written).
@@ -104,6 +115,7 @@ private:
     static GlfwPlatform& From(GLFWwindow* window);
     static void OnFramebufferSize(GLFWwindow* window, int width, int height);
     static void OnWindowSize(GLFWwindow* window, int width, int height);
+    static void OnRefresh(GLFWwindow* window);
     static void OnCursor(GLFWwindow* window, double x, double y);
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);

@@ -1,5 +1,7 @@
 #include "engine/render/CanvasShader.h"
 
+#include <string>
+
 #include "engine/render/GlyphShading.h"
 #include "engine/render/RenderState.h"
 
@@ -29,7 +31,7 @@ void main() {
 }
 )";
 
-// After the glyph coverage (GlyphShading::FragmentSource).
+// After the glyph coverage (GlyphShading::FragmentSource) and the variant's defines.
 const char* kFragment = R"(
 in vec4 v_Color;
 in vec2 v_Uv;
@@ -48,17 +50,46 @@ void main() {
         vec2 q = abs(v_Local) - halfSize + vec2(radius);
         float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         o_Color = vec4(v_Color.rgb, v_Color.a * clamp(0.5 - distance, 0.0, 1.0));
-    } else if (mode > -1.5) {
-        o_Color = vec4(v_Color.rgb, v_Color.a * GlyphCoverage(texture(u_Texture, v_Uv).r));
     } else {
+#if defined(GLYPHS)
+        o_Color = vec4(v_Color.rgb, v_Color.a * GlyphCoverage(texture(u_Texture, v_Uv).r));
+#elif defined(TEXTURES)
         o_Color = v_Color * texture(u_Texture, v_Uv);
+#else
+        o_Color = v_Color;
+#endif
     }
 }
 )";
 
+std::string FragmentFor(CanvasShader::Variant variant) {
+    switch (variant) {
+        case CanvasShader::Variant::Shapes:
+            return GlyphShading::FragmentSource(kFragment);
+        case CanvasShader::Variant::Glyphs:
+            return GlyphShading::FragmentSource(std::string("#define GLYPHS 1\n") + kFragment);
+        case CanvasShader::Variant::Textures:
+            return GlyphShading::FragmentSource(std::string("#define TEXTURES 1\n") + kFragment);
+    }
+    return GlyphShading::FragmentSource(kFragment);
+}
+
+const char* NameOf(CanvasShader::Variant variant) {
+    switch (variant) {
+        case CanvasShader::Variant::Shapes:
+            return "canvas shapes";
+        case CanvasShader::Variant::Glyphs:
+            return "canvas glyphs";
+        case CanvasShader::Variant::Textures:
+            return "canvas textures";
+    }
+    return "canvas";
+}
+
 }  // namespace
 
-CanvasShader::CanvasShader() : _program("canvas", kVertex, GlyphShading::FragmentSource(kFragment).c_str()) {}
+CanvasShader::CanvasShader(Variant variant)
+    : _program(NameOf(variant), kVertex, FragmentFor(variant).c_str()) {}
 
 void CanvasShader::Begin(RenderState& state, const Matrix4x4& screenProjection) {
     state.UseProgram(_program.Handle());

@@ -1,7 +1,10 @@
 #pragma once
 // The shader of the retained UI's geometry (ScreenGeometry): filled rounded shapes, distance-field
 // glyphs (text and icons) and textured quads, chosen per vertex, so a panel's shapes and the glyphs of
-// one atlas go in one draw call.
+// one atlas go in one draw call. A batch holds shapes and at most one kind of textured quad (the glyphs
+// of its atlas, or its image), so each batch is drawn with the variant that shades only what it holds:
+// a software rasteriser runs every branch of a shader for every pixel, and a full-screen image drawn
+// with the glyph branch in its shader paid for a distance field it never had.
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/render/ShaderProgram.h"
@@ -12,7 +15,10 @@ class RenderState;
 
 class CanvasShader {
 public:
-    CanvasShader();
+    enum class Variant { Shapes, Glyphs, Textures };
+    static constexpr int kVariants = 3;
+
+    explicit CanvasShader(Variant variant = Variant::Glyphs);
 
     void Begin(RenderState& state, const Matrix4x4& screenProjection);
     // The batch's texture: an atlas or an image (white for shapes only).

@@ -1,16 +1,32 @@
 #include "engine/render/Material.h"
 
+#include <atomic>
+
 namespace Engine {
 
 namespace {
 
+// True when the map changed (a value set again to what it was is no change).
 template <typename T>
-void Store(Material::PropertyMap<T>& map, std::string_view name, T value) {
+bool Store(Material::PropertyMap<T>& map, std::string_view name, T value) {
     auto found = map.find(name);
-    if (found != map.end())
-        found->second = std::move(value);
-    else
+    if (found == map.end()) {
         map.emplace(std::string(name), std::move(value));
+        return true;
+    }
+    if (found->second == value)
+        return false;
+    found->second = std::move(value);
+    return true;
+}
+
+// Sets the field, and says whether that changed it.
+template <typename T>
+bool Assign(T& field, T value) {
+    if (field == value)
+        return false;
+    field = std::move(value);
+    return true;
 }
 
 template <typename T>
@@ -21,13 +37,26 @@ T Lookup(const Material::PropertyMap<T>& map, std::string_view name, T fallback)
 
 }  // namespace
 
+uint64_t Material::NextRevision() {
+    // Drawing runs on one thread; the atomic keeps materials made on a loader thread unique too.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Material::operator==(const Material& other) const {
+    return _shader == other._shader && _name == other._name && _colors == other._colors &&
+           _floats == other._floats && _vectors == other._vectors && _vectorArrays == other._vectorArrays &&
+           _textures == other._textures;
+}
+
 bool Material::HasProperty(std::string_view name) const {
     return _colors.contains(name) || _floats.contains(name) || _vectors.contains(name) ||
            _vectorArrays.contains(name) || _textures.contains(name);
 }
 
 void Material::SetColor(std::string_view name, Color value) {
-    Store(_colors, name, value);
+    if (Store(_colors, name, value))
+        Touch();
 }
 
 Color Material::GetColor(std::string_view name, Color fallback) const {
@@ -35,7 +64,8 @@ Color Material::GetColor(std::string_view name, Color fallback) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    Store(_floats, name, value);
+    if (Store(_floats, name, value))
+        Touch();
 }
 
 float Material::GetFloat(std::string_view name, float fallback) const {
@@ -43,7 +73,8 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 }
 
 void Material::SetVector(std::string_view name, Vector4 value) {
-    Store(_vectors, name, value);
+    if (Store(_vectors, name, value))
+        Touch();
 }
 
 Vector4 Material::GetVector(std::string_view name, Vector4 fallback) const {
@@ -51,7 +82,8 @@ Vector4 Material::GetVector(std::string_view name, Vector4 fallback) const {
 }
 
 void Material::SetVectorArray(std::string_view name, std::vector<Vector4> values) {
-    Store(_vectorArrays, name, std::move(values));
+    if (Store(_vectorArrays, name, std::move(values)))
+        Touch();
 }
 
 const std::vector<Vector4>* Material::GetVectorArray(std::string_view name) const {
@@ -60,7 +92,8 @@ const std::vector<Vector4>* Material::GetVectorArray(std::string_view name) cons
 }
 
 void Material::SetTexture(std::string_view name, std::string texture) {
-    Slot(name).texture = std::move(texture);
+    if (Assign(Slot(name).texture, std::move(texture)))
+        Touch();
 }
 
 std::string Material::GetTexture(std::string_view name) const {
@@ -69,7 +102,8 @@ std::string Material::GetTexture(std::string_view name) const {
 }
 
 void Material::SetTextureScale(std::string_view name, Vector2 scale) {
-    Slot(name).scale = scale;
+    if (Assign(Slot(name).scale, scale))
+        Touch();
 }
 
 Vector2 Material::GetTextureScale(std::string_view name) const {
@@ -78,7 +112,8 @@ Vector2 Material::GetTextureScale(std::string_view name) const {
 }
 
 void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
-    Slot(name).offset = offset;
+    if (Assign(Slot(name).offset, offset))
+        Touch();
 }
 
 Vector2 Material::GetTextureOffset(std::string_view name) const {

@@ -4,6 +4,7 @@
 // writes into it at run time (tints, tiling, opacities). Copying gives an independent material, which is
 // how a panel derives its own variant from a shared theme material.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,7 +39,11 @@ public:
     explicit Material(std::string shader) : _shader(std::move(shader)) {}
 
     const std::string& Shader() const { return _shader; }
-    void SetShader(std::string shader) { _shader = std::move(shader); }
+    void SetShader(std::string shader) {
+        if (shader != _shader)
+            Touch();
+        _shader = std::move(shader);
+    }
     // A label for logs and tools; has no effect on drawing.
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -90,9 +95,18 @@ public:
     const PropertyMap<std::vector<Vector4>>& VectorArrays() const { return _vectorArrays; }
     const PropertyMap<TextureSlot>& Textures() const { return _textures; }
 
-    bool operator==(const Material&) const = default;
+    // Equal shader, name and properties (the revision is not compared).
+    bool operator==(const Material& other) const;
+
+    // Changes with every change of the shader or a property (setting a value it already has is none),
+    // and is unique across all materials of the process (a copy shares its source's until either changes): a
+    // renderer that saw this revision has seen these properties. The draw-on-demand check compares it.
+    uint64_t Revision() const { return _revision; }
 
 private:
+    static uint64_t NextRevision();
+    void Touch() { _revision = NextRevision(); }
+
     TextureSlot& Slot(std::string_view name);
     const TextureSlot* FindSlot(std::string_view name) const;
 
@@ -103,6 +117,7 @@ private:
     PropertyMap<Vector4> _vectors;
     PropertyMap<std::vector<Vector4>> _vectorArrays;
     PropertyMap<TextureSlot> _textures;
+    uint64_t _revision = NextRevision();
 };
 
 }  // namespace Engine

@@ -82,6 +82,8 @@ struct Renderer::Item {
     // Streamed geometry: text, particles, trails, screen shapes.
     GeometryStream::Range range;
     unsigned int texture = 0;
+    // Canvas batches: what the batch holds besides shapes (CanvasShader::Variant).
+    int canvasVariant = 0;
 };
 
 namespace {
@@ -167,12 +169,37 @@ void Renderer::SetReferenceHeight(float pixels) {
 void Renderer::Attach(IPlatform& platform, Scene& scene) {
     Detach();
     _attached = &platform;
+    _redraw.Invalidate();
     platform.Loop().SetRenderHook([this, &platform, &scene](const FrameTime&) {
         const Vector2Int size = platform.ScreenSize();
         if (Camera* camera = FindCamera(scene); camera != nullptr && size.x > 0 && size.y > 0)
             camera->SetAspect(static_cast<float>(size.x) / static_cast<float>(size.y));
+        FrameLoop& loop = platform.Loop();
+        const bool asked = loop.TakeRedrawRequest();
+        if (_drawOnDemand && !Changed(scene, size, asked)) {
+            loop.SkipPresent();
+            return;
+        }
         Render(scene, size);
     });
+}
+
+bool Renderer::Changed(const Scene& scene, Vector2Int size, bool force) {
+    FrameRecord& record = _redraw.Next();
+    record.Add(_clearColor);
+    record.Add(_light);
+    record.Add(_referenceHeight);
+    const RendererData& pipeline = _assets.Pipeline();
+    for (const RendererData::Feature& feature : pipeline.Features()) {
+        record.Add(std::string_view(feature.type));
+        record.Add(feature.active);
+    }
+    record.Add(pipeline.outlineColor);
+    record.Add(pipeline.outlineWidth);
+    record.Add(_assets.Textures().Revision());
+    record.AddScene(scene);
+    record.AddScreenLayers(_layers, size);
+    return _redraw.ShouldDraw(force);
 }
 
 void Renderer::AddScreenLayer(IScreenLayer& layer) {
@@ -187,6 +214,7 @@ void Renderer::RemoveScreenLayer(IScreenLayer& layer) {
 void Renderer::Detach() {
     if (_attached != nullptr)
         _attached->Loop().SetRenderHook({});
+    _redraw.Invalidate();
     _attached = nullptr;
 }
 
@@ -609,10 +637,15 @@ void Renderer::AddScreenLayers(Vector2Int size) {
             item.sortingOrder = kLayerOrder;
             item.range = {all.firstIndex + batch.firstIndex, batch.indexCount};
             item.material = batch.material.get();
-            if (batch.atlas != nullptr)
+            CanvasShader::Variant variant = CanvasShader::Variant::Shapes;
+            if (batch.atlas != nullptr) {
                 item.texture = AtlasTexture(*batch.atlas);
-            else if (batch.texture != nullptr)
+                variant = CanvasShader::Variant::Glyphs;
+            } else if (batch.texture != nullptr) {
                 item.texture = TextureFor(*batch.texture);
+                variant = CanvasShader::Variant::Textures;
+            }
+            item.canvasVariant = static_cast<int>(variant);
             item.sequence = _screen.size();
             _screen.push_back(item);
             ++_stats.screenElements;
@@ -673,6 +706,7 @@ void Renderer::SortItems() {
 void Renderer::DrawItems(const View* view, Vector2Int size) {
     enum class Bound { None, Lit, Unlit, Text, Sprites, Ui, ScreenText, Canvas, Maze };
     Bound bound = Bound::None;
+    int boundCanvas = -1;
     const Material* material = nullptr;
     const unsigned int white = _white->Handle();
 
@@ -729,11 +763,16 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
             }
             Made(_maze).SetMaterial(*item.material);
         } else if (item.kind == Item::Kind::Canvas) {
-            if (bound != Bound::Canvas) {
-                Made(_canvas).Begin(_state, transform);
+            std::unique_ptr<CanvasShader>& canvas = _canvas[item.canvasVariant];
+            if (!canvas)
+                canvas =
+                    std::make_unique<CanvasShader>(static_cast<CanvasShader::Variant>(item.canvasVariant));
+            if (bound != Bound::Canvas || boundCanvas != item.canvasVariant) {
+                canvas->Begin(_state, transform);
                 bound = Bound::Canvas;
+                boundCanvas = item.canvasVariant;
             }
-            Made(_canvas).SetTexture(_state, item.texture != 0 ? item.texture : white);
+            canvas->SetTexture(_state, item.texture != 0 ? item.texture : white);
         } else if (item.kind == Item::Kind::Sprites) {
             if (bound != Bound::Sprites) {
                 Made(_particles).Begin(_state, transform);
@@ -756,7 +795,7 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
         while (at + 1 < items.size()) {
             const Item& next = items[at + 1];
             if (next.kind != run.kind || next.texture != run.texture || next.blend != run.blend ||
-                next.material != run.material ||
+                next.material != run.material || next.canvasVariant != run.canvasVariant ||
                 next.range.firstIndex != run.range.firstIndex + run.range.indexCount)
                 break;
             run.range.indexCount += next.range.indexCount;

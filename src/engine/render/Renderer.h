@@ -27,6 +27,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector2Int.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/GeometryStream.h"
 #include "engine/render/LitShader.h"
 #include "engine/render/RenderAssets.h"
@@ -81,8 +82,13 @@ public:
     // Sets the platform loop's render hook: each frame, the scene's camera takes the screen's aspect
     // and the scene is drawn at the platform's screen size. Detach (or destroying the renderer) clears
     // the hook again. The scene must outlive the attachment.
+    // Draw on demand (on by default): a frame whose FrameRecord (the scene, the screen layers, this
+    // renderer's settings) equals the last drawn one is not drawn, and the hook tells the loop to
+    // present nothing (FrameLoop::SkipPresent); FrameLoop::RequestRedraw draws the next frame anyway.
     void Attach(IPlatform& platform, Scene& scene);
     void Detach();
+    void SetDrawOnDemand(bool onDemand) { _drawOnDemand = onDemand; }
+    bool DrawOnDemand() const { return _drawOnDemand; }
 
     // Draws the layer's geometry over everything each frame until it is removed. The layer must stay
     // alive while it is added.
@@ -108,6 +114,8 @@ private:
     struct Item;
     struct View;
 
+    // Records what this frame would draw; true when it differs from the last frame drawn (or force).
+    bool Changed(const Scene& scene, Vector2Int size, bool force);
     void Collect(const Scene& scene, const View* view, Vector2Int size);
     void AddMesh(MeshRenderer& renderer, const View& view);
     void AddLabel(TextLabel& label, const View& view);
@@ -139,7 +147,8 @@ private:
     std::unique_ptr<TextShader> _text;
     std::unique_ptr<ParticleShader> _particles;
     std::unique_ptr<UiShader> _ui;
-    std::unique_ptr<CanvasShader> _canvas;
+    // One per CanvasShader::Variant, each built when first drawn with.
+    std::unique_ptr<CanvasShader> _canvas[3];
     std::unique_ptr<MazeShader> _maze;
     std::unique_ptr<GeometryStream> _stream;
     std::unique_ptr<GpuTexture> _white;
@@ -165,6 +174,8 @@ private:
     float _referenceHeight = 1280.0f;
     Stats _stats;
     IPlatform* _attached = nullptr;
+    RedrawCheck _redraw;
+    bool _drawOnDemand = true;
 };
 
 }  // namespace Engine

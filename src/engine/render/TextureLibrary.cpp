@@ -66,6 +66,7 @@ void TextureLibrary::Unregister(std::string_view name) {
         _entries.erase(found);
     if (auto recipe = _recipes.find(name); recipe != _recipes.end())
         _recipes.erase(recipe);
+    ++_nextRevision;
 }
 
 bool TextureLibrary::IsMade(std::string_view name) const {

@@ -59,6 +59,8 @@ public:
     bool Contains(std::string_view name) const { return _entries.contains(name); }
     // Whether the name's image exists now (not a recipe still to be drawn).
     bool IsMade(std::string_view name) const;
+    // Changes whenever an entry is registered, replaced or forgotten (what a name draws may differ).
+    uint64_t Revision() const { return _nextRevision; }
 
 private:
     const Entry* Load(std::string_view name);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/DamagedCopyName.h"
+#include "engine/store/SqliteFailure.h"
 #include "engine/store/StoreError.h"
 
 namespace Engine {
@@ -79,6 +80,9 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds b
             throw StoreError("SqliteStore '" + _path.string() + "': cannot create directory '" +
                              _path.parent_path().string() + "': " + error.message());
     }
+    // SQLite would block on a named pipe, and take a device that reads as empty for an empty database.
+    if (const std::string kind = DescribeNonRegularFile(_path); !kind.empty())
+        throw StoreError("SqliteStore '" + _path.string() + "': " + kind + ", not a database file");
     std::string damage = OpenAndCheck();
     if (!damage.empty()) {
         MoveAside(damage);
@@ -170,7 +174,13 @@ void SqliteStore::MoveAside(const std::string& reason) {
 
 void SqliteStore::Configure() {
     Statement journal = Prepare("PRAGMA journal_mode = WAL");
-    int code = sqlite3_step(journal.get());
+    // Switching the journal needs the file to itself for a moment: while another connection reads
+    // it, or opens it at the same moment, SQLite refuses the switch as busy (at times at once,
+    // without waiting in its busy handler), as it refuses a write.
+    int code = Retrying([&] {
+        sqlite3_reset(journal.get());
+        return sqlite3_step(journal.get());
+    });
     if (code != SQLITE_ROW)
         Fail("switch to the WAL journal", code);
     const unsigned char* mode = sqlite3_column_text(journal.get(), 0);
@@ -220,7 +230,8 @@ SqliteStore::Statement SqliteStore::Prepare(const char* sql) {
 }
 
 void SqliteStore::Exec(const char* sql, std::string_view what) {
-    int code = sqlite3_exec(_db.get(), sql, nullptr, nullptr, nullptr);
+    // One statement each: a refused one did nothing and is run again whole.
+    int code = Retrying([&] { return sqlite3_exec(_db.get(), sql, nullptr, nullptr, nullptr); });
     if (code != SQLITE_OK)
         Fail(what, code);
 }
@@ -314,10 +325,8 @@ void SqliteStore::Atomically(const std::function<void()>& writes) {
 }
 
 std::string SqliteStore::Describe(std::string_view what, int code) const {
-    std::string message = "SqliteStore '" + _path.string() + "': cannot " + std::string(what) + ": ";
-    message += _db != nullptr ? sqlite3_errmsg(_db.get()) : sqlite3_errstr(code);
-    message += " (code " + std::to_string(code) + ")";
-    return message;
+    return "SqliteStore '" + _path.string() + "': cannot " + std::string(what) + ": " +
+           DescribeSqliteError(_db.get(), code, _path);
 }
 
 void SqliteStore::Fail(std::string_view what, int code) {

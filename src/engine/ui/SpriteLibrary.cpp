@@ -33,6 +33,7 @@ constexpr Icon kIcons[] = {
     {"chevron-right", 0xf054}, {"chevron-left", 0xf053},  {"circle-glyph", 0xf111}, {"ban", 0xf05e},
     {"puzzle", 0xf12e},        {"map-marker", 0xf041},    {"diamond", 0xf219},      {"fire", 0xf06d},
     {"undo", 0xf0e2},          {"lightbulb", 0xf0eb},
+    {"globe", 0xf0ac},
 };
 
 Sprite Shape(float cornerFraction, bool square = false, float inset = 0) {

@@ -2,11 +2,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Utf8.h"
 
 namespace Engine::UI {
+
+namespace {
+
+// Scripts written without spaces between words (Chinese, Japanese) may break a line between any two
+// of their characters; Korean, like the Latin scripts, breaks at spaces.
+bool BreaksAround(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0x3000 && c <= 0x303F);
+}
+
+// Marks that never begin a line (closing brackets, commas, stops, the long vowel mark) and ones that
+// never end it (opening brackets).
+bool NeverStartsALine(char32_t c) {
+    return std::u32string_view(U"、。，．！？：；）」』〉》】〕ー々…・ぁぃぅぇぉっゃゅょァィゥェォッャュョ")
+               .find(c) != std::u32string_view::npos;
+}
+bool NeverEndsALine(char32_t c) {
+    return std::u32string_view(U"（「『〈《【〔").find(c) != std::u32string_view::npos;
+}
+
+// The length of the UTF-8 sequence a lead byte starts (1 for anything malformed).
+std::size_t SequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// A word cut at the places such scripts may break: pieces that join without a space.
+std::vector<std::string> Pieces(const std::string& word) {
+    std::vector<std::string> pieces;
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < word.size();) {
+        const std::size_t length =
+            std::min(SequenceLength(static_cast<unsigned char>(word[at])), word.size() - at);
+        const std::string character = word.substr(at, length);
+        const std::u32string decoded = Utf8::Decode(character);
+        const char32_t c = decoded.empty() ? 0 : decoded[0];
+        const bool breakHere = !pieces.empty() && (BreaksAround(c) || BreaksAround(previous)) &&
+                               !NeverStartsALine(c) && !NeverEndsALine(previous);
+        if (pieces.empty() || breakHere)
+            pieces.push_back(character);
+        else
+            pieces.back() += character;
+        previous = c;
+        at += length;
+    }
+    return pieces;
+}
+
+}  // namespace
 
 void Text::Relayout(FontAtlas& atlas, float width) {
     _laidOutText = _text;
@@ -21,12 +71,17 @@ void Text::Relayout(FontAtlas& atlas, float width) {
         while (at <= _text.size()) {
             const std::size_t end = std::min(_text.find_first_of(" \n", at), _text.size());
             const std::string word = _text.substr(at, end - at);
-            const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && atlas.MeasureWidth(candidate, 1.0f) > width) {
-                _wrapped += line + "\n";
-                line = word;
-            } else {
-                line = candidate;
+            bool first = true;
+            for (const std::string& piece : Pieces(word)) {
+                const std::string joined = first ? " " : "";
+                const std::string candidate = line.empty() ? piece : line + joined + piece;
+                if (!line.empty() && atlas.MeasureWidth(candidate, 1.0f) > width) {
+                    _wrapped += line + "\n";
+                    line = piece;
+                } else {
+                    line = candidate;
+                }
+                first = false;
             }
             if (end < _text.size() && _text[end] == '\n') {
                 _wrapped += line + "\n";

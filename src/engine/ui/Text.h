@@ -1,7 +1,8 @@
 #pragma once
 // A UI text label: UTF-8 text in a font (a FontLibrary name; empty for the default font), a size (the
 // height of one line from descender to ascender, in local units), a colour and an alignment inside the
-// element's rectangle. With wrapping, lines break between words to fit the rectangle's width; text
+// element's rectangle. With wrapping, lines break between words to fit the rectangle's width (and between
+// the characters of scripts written without spaces, as Chinese and Japanese are); text
 // that still does not fit (a long word, too many lines, no wrapping) shrinks until it does, unless
 // shrinking is switched off. Text the font has no glyphs for (a caption in CJK in a Latin font) is
 // drawn in the fallback font, the CJK font by default, which has Latin glyphs too. The layout is kept until

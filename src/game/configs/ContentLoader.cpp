@@ -11,6 +11,7 @@
 #include "game/configs/ConfigFormatError.h"
 #include "game/configs/ConfigJsonReader.h"
 #include "game/configs/LevelGroupJson.h"
+#include "game/configs/LevelsConfigRanges.h"
 #include "game/configs/RewardedJson.h"
 #include "game/configs/SerializableList.h"
 #include "game/core/map/LevelFile.h"
@@ -138,7 +139,7 @@ std::shared_ptr<Rewarded> LoadPack(const fs::path& file, const fs::path& levelsF
     Require(json, "theme", file);
     std::shared_ptr<Themes::Theme> theme = themes.Find(themeName);
     if (!theme)
-        throw LoadError(file, "theme", "no theme is named '" + themeName + "'");
+        throw LoadError(file, "theme", "no theme is named '" + Engine::Excerpt(themeName) + "'");
 
     const Json& names = Require(json, "levels", file);
     if (!names.is_array() || names.empty())
@@ -259,14 +260,18 @@ LevelsConfig ContentLoader::LoadLevelsConfig(const std::filesystem::path& file,
         ConfigJsonReader::Read(json, "vertical", "", vertical);
         ConfigJsonReader::Read(json, "platformTemplate", "", platformTemplate);
     });
-    // The count of ordinary levels before a special one is drawn from x to y inclusive.
-    if (specialLevelIn.x < 0 || specialLevelIn.y < specialLevelIn.x)
-        throw LoadError(file, "specialLevelIn", "expected 0 <= x <= y");
-    // The camera distance divides by these factors.
-    if (!(horizontal > 0))
-        throw LoadError(file, "horizontal", "expected a number above 0");
-    if (!(vertical > 0))
-        throw LoadError(file, "vertical", "expected a number above 0");
+    const std::pair<const char*, std::string> problems[] = {
+        {"specialLevelIn", LevelsConfigRanges::CheckSpecialLevelIn(specialLevelIn)},
+        {"easySwipesTillReward", LevelsConfigRanges::CheckSwipesTillReward(easy)},
+        {"mediumSwipesTillReward", LevelsConfigRanges::CheckSwipesTillReward(medium)},
+        {"hardSwipesTillReward", LevelsConfigRanges::CheckSwipesTillReward(hard)},
+        {"satisfySwipesTillReward", LevelsConfigRanges::CheckSwipesTillReward(satisfy)},
+        {"horizontal", LevelsConfigRanges::CheckFraming(horizontal)},
+        {"vertical", LevelsConfigRanges::CheckFraming(vertical)},
+    };
+    for (const auto& [member, problem] : problems)
+        if (!problem.empty())
+            throw LoadError(file, member, problem);
     if (platformTemplate.empty())
         throw LoadError(file, "platformTemplate", "expected a template name");
 
@@ -300,7 +305,8 @@ RewardedConfig ContentLoader::LoadRewardedConfig(const std::filesystem::path& fi
         if (!entry.theme.empty()) {
             std::shared_ptr<Themes::Theme> theme = themes.Find(entry.theme);
             if (!theme)
-                throw LoadError(file, entryPath + ".theme", "no theme is named '" + entry.theme + "'");
+                throw LoadError(file, entryPath + ".theme",
+                                "no theme is named '" + Engine::Excerpt(entry.theme) + "'");
             (*found)->SetTheme(std::move(theme));
         }
         rewards.push_back(*found);

@@ -20,8 +20,13 @@ public:
         using AssetLoadError::AssetLoadError;
     };
 
+    // Every timing is a number of seconds from 0 to this: a slide that takes longer keeps the board
+    // (and every swipe) waiting as long.
+    static constexpr float kMaxSeconds = 10;
+
     // Reads the authored file: the members below by name, curves in the form of LevelAnimationsJson.
-    // Absent members keep their initial values; a member of the wrong type is a LoadError naming it.
+    // Absent members keep their initial values; a member of the wrong type or a timing outside 0 to
+    // kMaxSeconds is a LoadError naming it.
     static LevelAnimationsConfig Load(const std::filesystem::path& file);
 
     float BaseDelay() const { return baseDelay; }
@@ -38,10 +43,11 @@ public:
     float TiledTimeIn() const { return tiledTimeIn; }
     const Engine::AnimationCurve& TiledEaseIn() const { return tiledCurveIn; }
 
-    // Copies every member of the record. The record's out-curve becomes the slide-in curve and its
-    // in-curve the slide-out curve (the tiled pair is not crossed); fillDelay is not in the record. A
-    // curve the text does not carry (no keys) keeps the current one: a curve without keys stays at 0,
-    // so a board sliding along it would never move.
+    // Copies every member of the record; a timing outside 0 to kMaxSeconds keeps the current one, with a
+    // warning naming the member (a member the text leaves out is 0). The record's out-curve becomes the
+    // slide-in curve and its in-curve the slide-out curve (the tiled pair is not crossed); fillDelay is not
+    // in the record. A curve the text does not carry (no keys) keeps the current one: a curve without keys
+    // stays at 0, so a board sliding along it would never move.
     void Parse(const LevelAnimationsJson& json);
 
     float baseDelay = 0;

@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
+
+#include "game/configs/LevelsConfigRanges.h"
 
 namespace Configs {
 
@@ -39,24 +42,38 @@ int32_t LevelsConfig::GetRewardedSwipesCount(Difficulty difficulty) const {
 }
 
 void LevelsConfig::Parse(const LevelsConfigJson& json) {
+    namespace Ranges = LevelsConfigRanges;
     _defaultLevelsOverride = json.DefaultLevels;
     _specialLevelsOverride = json.SpecialLevels;
-    _specialLevelIn = json.specialLevelIn;
-    _easySwipesTillReward = json.easySwipesTillReward;
-    _mediumSwipesTillReward = json.mediumSwipesTillReward;
-    _hardSwipesTillReward = json.hardSwipesTillReward;
-    _satisfySwipesTillReward = json.satisfySwipesTillReward;
 
-    auto applyFraming = [](const char* name, float value, float& target) {
-        if (value > 0) {
+    // A value outside its range (a member the text leaves out arrives as 0) keeps the current one.
+    auto apply = [](const char* name, const auto& value, auto& target, const std::string& problem,
+                    const std::string& kept) {
+        if (problem.empty()) {
             target = value;
             return;
         }
-        Engine::Log::Warning(std::string("levels config: ") + name + " " + std::to_string(value) +
-                             " is not a usable framing factor; keeping " + std::to_string(target));
+        Engine::Log::Warning(std::string("levels config: member '") + name + "': " + problem + "; keeping " +
+                             kept);
     };
-    applyFraming("vertical", json.vertical, _vertical);
-    applyFraming("horizontal", json.horizontal, _horizontal);
+    auto vector = [](Engine::Vector2Int v) {
+        return "{" + std::to_string(v.x) + ", " + std::to_string(v.y) + "}";
+    };
+    apply("specialLevelIn", json.specialLevelIn, _specialLevelIn,
+          Ranges::CheckSpecialLevelIn(json.specialLevelIn), vector(_specialLevelIn));
+    const std::pair<const char*, std::pair<int32_t, int32_t*>> swipes[] = {
+        {"easySwipesTillReward", {json.easySwipesTillReward, &_easySwipesTillReward}},
+        {"mediumSwipesTillReward", {json.mediumSwipesTillReward, &_mediumSwipesTillReward}},
+        {"hardSwipesTillReward", {json.hardSwipesTillReward, &_hardSwipesTillReward}},
+        {"satisfySwipesTillReward", {json.satisfySwipesTillReward, &_satisfySwipesTillReward}},
+    };
+    for (const auto& [name, value] : swipes)
+        apply(name, value.first, *value.second, Ranges::CheckSwipesTillReward(value.first),
+              std::to_string(*value.second));
+    apply("vertical", json.vertical, _vertical, Ranges::CheckFraming(json.vertical),
+          std::to_string(_vertical));
+    apply("horizontal", json.horizontal, _horizontal, Ranges::CheckFraming(json.horizontal),
+          std::to_string(_horizontal));
 }
 
 void LevelsConfig::SetSwipesTillReward(int32_t easy, int32_t medium, int32_t hard, int32_t satisfy) {

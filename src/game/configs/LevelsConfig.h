@@ -47,9 +47,9 @@ public:
     // value outside the four.
     int32_t GetRewardedSwipesCount(CoreMechanic::Map::Difficulty difficulty) const;
 
-    // Applies a remote record: its groups replace the authored ones where present, and every number is
-    // copied (a missing one arrives as 0), except that a framing factor that is not above 0 would put
-    // the camera at an infinite or negative distance, so the current factor is kept and a warning logged.
+    // Applies a remote record: its groups replace the authored ones where present, and every number
+    // within its range (LevelsConfigRanges) is copied; one outside (a missing one arrives as 0) keeps
+    // the current value, with a warning naming the member.
     void Parse(const LevelsConfigJson& json);
 
     // The authored values.

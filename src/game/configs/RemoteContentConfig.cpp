@@ -9,6 +9,7 @@
 #include "game/configs/LevelGroupJson.h"
 #include "game/configs/LevelsConfigJson.h"
 #include "game/configs/RewardedConfigJson.h"
+#include "game/configs/RewardedJson.h"
 #include "game/configs/SerializableList.h"
 
 namespace Configs {
@@ -26,16 +27,43 @@ void CheckGroupList(const std::string& text, const char* member) {
     }
 }
 
+LevelsConfigJson ReadLevelsConfig(std::string_view text) {
+    LevelsConfigJson json = LevelsConfigJson::FromText(text);
+    CheckGroupList(json.defaultLevels, "defaultLevels");
+    CheckGroupList(json.specialLevels, "specialLevels");
+    return json;
+}
+
+RewardedConfigJson ReadRewardedConfig(std::string_view text) {
+    RewardedConfigJson json = RewardedConfigJson::FromText(text);
+    if (!ConfigJsonReader::IsBlank(json.Json)) {
+        try {
+            SerializableList<RewardedJson>::FromText(json.Json);
+        } catch (const ConfigFormatError& error) {
+            throw ConfigFormatError("Json", error.what());
+        }
+    }
+    return json;
+}
+
 }  // namespace
+
+void RemoteContentConfig::CheckLevelsConfig(std::string_view text) {
+    if (!ConfigJsonReader::IsBlank(text))
+        ReadLevelsConfig(text);
+}
+
+void RemoteContentConfig::CheckRewardedConfig(std::string_view text) {
+    if (!ConfigJsonReader::IsBlank(text))
+        ReadRewardedConfig(text);
+}
 
 bool RemoteContentConfig::ApplyLevelsConfig(std::string_view text, LevelsConfig& levelsConfig,
                                             const AllContentConfig& allContentConfig) {
     if (ConfigJsonReader::IsBlank(text))
         return false;
     try {
-        LevelsConfigJson json = LevelsConfigJson::FromText(text);
-        CheckGroupList(json.defaultLevels, "defaultLevels");
-        CheckGroupList(json.specialLevels, "specialLevels");
+        LevelsConfigJson json = ReadLevelsConfig(text);
         json.DefaultLevels = allContentConfig.JsonToLevelGroup(json.defaultLevels);
         json.SpecialLevels = allContentConfig.JsonToLevelGroup(json.specialLevels);
         levelsConfig.Parse(json);
@@ -52,7 +80,7 @@ bool RemoteContentConfig::ApplyRewardedConfig(std::string_view text, RewardedCon
     if (ConfigJsonReader::IsBlank(text))
         return false;
     try {
-        rewardedConfig.Parse(RewardedConfigJson::FromText(text), themesConfig, allContentConfig);
+        rewardedConfig.Parse(ReadRewardedConfig(text), themesConfig, allContentConfig);
         return true;
     } catch (const ConfigFormatError& error) {
         Engine::Log::Warning(std::string("remote rewarded config ignored: ") + error.what());

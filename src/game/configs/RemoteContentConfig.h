@@ -16,6 +16,11 @@ namespace Configs {
 
 class RemoteContentConfig {
 public:
+    // Read the text as Apply does, nested lists included, and change nothing: ConfigFormatError for a
+    // text that Apply would ignore. A blank text passes.
+    static void CheckLevelsConfig(std::string_view text);
+    static void CheckRewardedConfig(std::string_view text);
+
     // Reads the levels text, resolves its two group lists against the catalogue and applies it to
     // levelsConfig. Returns whether it was applied.
     static bool ApplyLevelsConfig(std::string_view text, LevelsConfig& levelsConfig,

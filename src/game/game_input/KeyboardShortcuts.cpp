@@ -1,11 +1,16 @@
 #include "game/game_input/KeyboardShortcuts.h"
 
+#include <utility>
+
 #include "engine/tasks/Awaitables.h"
 
 namespace GameInput {
 
-KeyboardShortcuts::KeyboardShortcuts(const Engine::Input& device, Engine::CancellationToken ct)
-    : _device(device), _lifetime(Engine::CancellationSource::CreateLinked(ct)) {
+KeyboardShortcuts::KeyboardShortcuts(const Engine::Input& device, Engine::CancellationToken ct,
+                                     Controls controls)
+    : _device(device),
+      _controls(std::move(controls)),
+      _lifetime(Engine::CancellationSource::CreateLinked(ct)) {
     PollLoop().SetName("KeyboardShortcuts.PollLoop").Forget();
 }
 
@@ -17,14 +22,14 @@ Engine::Task<> KeyboardShortcuts::PollLoop() {
     const Engine::CancellationToken ct = _lifetime.Token();
     while (true) {
         co_await Engine::NextFrame(ct);
-        if (_device.KeyDown(Engine::Key::R))
+        if (_controls.Pressed(_device, Action::Restart))
             RestartPressed.Raise();
-        if (_device.KeyDown(Engine::Key::Z) || _device.KeyDown(Engine::Key::Backspace))
-            UndoPressed.Raise();
-        if (_device.KeyDown(Engine::Key::H))
-            HintPressed.Raise();
-        if (_device.KeyDown(Engine::Key::Escape))
+        if (_controls.Pressed(_device, Action::Quit))
             QuitPressed.Raise();
+        if (_controls.Pressed(_device, Action::Undo))
+            UndoPressed.Raise();
+        if (_controls.Pressed(_device, Action::Hint))
+            HintPressed.Raise();
         if (_device.KeyDown(Engine::Key::F1))
             DebugWindowPressed.Raise();
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The game shell's keys on desktop: R asks for a restart of the stage, Z or Backspace for an undo, H
-// for a hint, Escape asks to quit. Polled once
+// The game shell's keys on desktop, as the controls name them: restart (R) asks for a restart of the
+// stage, quit (Escape) asks to quit, undo (Z, Backspace) and hint (H) ask for those. Polled once
 // per frame in the update phase; each raises its event on the frame the key goes down. These are not
 // swipes: input restrictions do not apply, the listener decides whether the request is honoured now.
 
@@ -9,13 +9,15 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 
+#include "game/game_input/Controls.h"
+
 namespace GameInput {
 
 class KeyboardShortcuts {
 public:
     // Polling starts on the next frame and runs until ct is cancelled or this object is destroyed. The
     // device must outlive it. Do not destroy it from inside one of its own handlers.
-    KeyboardShortcuts(const Engine::Input& device, Engine::CancellationToken ct);
+    KeyboardShortcuts(const Engine::Input& device, Engine::CancellationToken ct, Controls controls = {});
     ~KeyboardShortcuts();
     KeyboardShortcuts(const KeyboardShortcuts&) = delete;
     KeyboardShortcuts& operator=(const KeyboardShortcuts&) = delete;
@@ -31,6 +33,7 @@ private:
     Engine::Task<> PollLoop();
 
     const Engine::Input& _device;
+    Controls _controls;
     Engine::CancellationSource _lifetime;
 };
 

@@ -15,16 +15,16 @@ float SquaredLength(Engine::Vector2 v) {
     return v.x * v.x + v.y * v.y;
 }
 
-struct KeyDirection {
-    Engine::Key key;
+struct ActionDirection {
+    Action action;
     Engine::Vector2Int direction;
 };
 
-constexpr KeyDirection kKeyDirections[] = {
-    {Engine::Key::UpArrow, Engine::Vector2Int::Up()},       {Engine::Key::W, Engine::Vector2Int::Up()},
-    {Engine::Key::RightArrow, Engine::Vector2Int::Right()}, {Engine::Key::D, Engine::Vector2Int::Right()},
-    {Engine::Key::DownArrow, Engine::Vector2Int::Down()},   {Engine::Key::S, Engine::Vector2Int::Down()},
-    {Engine::Key::LeftArrow, Engine::Vector2Int::Left()},   {Engine::Key::A, Engine::Vector2Int::Left()},
+constexpr ActionDirection kSwipeActions[] = {
+    {Action::SwipeUp, Engine::Vector2Int::Up()},
+    {Action::SwipeRight, Engine::Vector2Int::Right()},
+    {Action::SwipeDown, Engine::Vector2Int::Down()},
+    {Action::SwipeLeft, Engine::Vector2Int::Left()},
 };
 
 }  // namespace
@@ -99,9 +99,9 @@ Engine::Task<> SwipeInput::KeyboardLoop() {
     }
 }
 
-Engine::Vector2Int SwipeInput::KeyboardSwipe(const Engine::Input& device) {
-    for (const KeyDirection& entry : kKeyDirections) {
-        if (device.KeyDown(entry.key))
+Engine::Vector2Int SwipeInput::KeyboardSwipe(const Engine::Input& device) const {
+    for (const ActionDirection& entry : kSwipeActions) {
+        if (_controls.Pressed(device, entry.action))
             return entry.direction;
     }
     return Engine::Vector2Int::Zero();

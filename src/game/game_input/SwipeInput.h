@@ -14,18 +14,23 @@
 // The loops run as detached tasks until the token given at construction is cancelled or the input is
 // destroyed. Do not destroy the input from inside one of its own Swiped handlers.
 
+#include <utility>
+
 #include "engine/core/Vector.h"
 #include "engine/core/Vector2Int.h"
 #include "engine/input/Input.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 
+#include "game/game_input/Controls.h"
 #include "game/game_input/IInput.h"
 
 namespace GameInput {
 
 class SwipeInput : public IInput {
 public:
+    // The keys that swipe (the arrows and W A S D unless set).
+    void SetControls(Controls controls) { _controls = std::move(controls); }
     // Below this squared displacement a released gesture is no swipe.
     static constexpr float kReleaseMinimum = 1000.0f;
 
@@ -59,9 +64,9 @@ protected:
 private:
     Engine::Task<> SwipeLoop();
     Engine::Task<> KeyboardLoop();
-    // The direction of a direction key that went down this frame, (0, 0) for none. With several, the
+    // The direction of a swipe key that went down this frame, (0, 0) for none. With several, the
     // first of up, right, down, left.
-    static Engine::Vector2Int KeyboardSwipe(const Engine::Input& device);
+    Engine::Vector2Int KeyboardSwipe(const Engine::Input& device) const;
     // True when no restriction vetoes; asks them in list order and stops at the first veto.
     bool IsAllowed(Engine::Vector2Int direction);
 
@@ -72,6 +77,7 @@ private:
     Engine::CancellationToken _ct;
     RestrictionList _restrictions;
     float _earlyThreshold;
+    Controls _controls;
 };
 
 }  // namespace GameInput

@@ -12,7 +12,8 @@ class ILevelUI : public IPanel {
 public:
     // Raised when the player presses the restart button.
     virtual Engine::Event<>& RestartClicked() = 0;
-    // Shows the caption: "关卡 " followed by the number of levels played.
+    // Shows the caption: the locale's words for the level (in Chinese "关卡 ") and the number of levels
+    // played.
     virtual void UpdateText() = 0;
     // Empties the caption.
     virtual void HideText() = 0;

@@ -34,6 +34,9 @@ class Settings;
 namespace Sounds {
 class ISoundPlayer;
 }
+namespace Locale {
+class Localization;
+}
 
 namespace GameUI {
 
@@ -74,6 +77,11 @@ struct PanelContext {
     std::function<void(float)> setTimeScale;
     // Opens the developer window, or closes it when it is open; empty: the build has no such window.
     std::function<void()> toggleDebugWindow;
+    // The texts of the player's locale, for labels the panels fill in themselves; none: they show the
+    // texts' ids.
+    Locale::Localization* localization = nullptr;
+    // The player chose a locale in the settings: it applies at once and is kept for later runs.
+    std::function<void(const std::string& tag)> chooseLocale;
 };
 
 // Implemented by panel components (and components inside panels) that need collaborators.

@@ -5,28 +5,25 @@
 #include "engine/ui/UITemplates.h"
 
 #include "game/game_ui/PanelComponents.h"
-#include "game/game_ui/UILoadError.h"
 #include "game/game_ui/panels/MazeAndBossComponents.h"
 #include "game/game_ui/panels/SettingsComponents.h"
+#include "game/locale/LocalizedText.h"
 
 namespace GameUI {
 
 UITemplatesConfig LoadUIAssets(const std::filesystem::path& assetsDirectory, Engine::UI::UISystem& ui,
-                               Engine::TemplateRegistry& templates) {
+                               Engine::TemplateRegistry& templates, Locale::Localization& localization) {
     const std::filesystem::path folder = assetsDirectory / "ui";
     ui.Sprites().LoadFile(folder / "sprites.json");
     Engine::UI::UITemplates reader(ui);
     RegisterPanelComponents(reader);
+    Locale::RegisterLocaleComponents(reader, localization);
     Panels::RegisterMazeAndBossComponents(reader);
     Panels::RegisterSettingsComponents(reader);
     reader.LoadDirectory(folder / "panels", templates);
-    const std::filesystem::path configFile = folder / "templates.json";
-    UITemplatesConfig config = UITemplatesConfig::Load(configFile);
-    for (const auto& [slot, name] : std::as_const(config).Slots()) {
-        if (!name->empty() && !templates.Contains(*name))
-            throw UILoadError(configFile.string(), slot, "no UI template named \"" + *name + "\"");
-    }
-    return config;
+    // Whether the slots name templates that exist is checked with every other name the game uses
+    // (Installers::AssetReferences), once the slots have their final values.
+    return UITemplatesConfig::Load(folder / "templates.json");
 }
 
 }  // namespace GameUI

@@ -15,6 +15,7 @@
 #include "game/core/game_modes/RewardedGameMode.h"
 #include "game/core/solver/Solver.h"
 #include "game/effects/EffectLibrary.h"
+#include "game/installers/AssetReferences.h"
 #include "game/installers/RemoteConfigApplier.h"
 #include "game/installers/TimeScaler.h"
 #include "game/sounds/SoundAssets.h"
@@ -51,6 +52,9 @@ GameInstaller::GameInstaller(Context context)
     Require(_context.settings, "settings");
     Require(_context.themes, "themes");
     Require(_context.gameConfig, "gameConfig");
+    Require(_context.sprites, "sprites");
+    Require(_context.fonts, "fonts");
+    Require(_context.uiTemplates, "uiTemplates");
     _context.tweens->Reserve(kTweens, kTweenSequences);
     BindConfigs();
     BindTools();
@@ -80,6 +84,7 @@ void GameInstaller::BindConfigs() {
     _levelAnimationsConfig =
         Configs::LevelAnimationsConfig::Load(assets / "config" / "level-animations.json");
     _entitiesConfig = CoreMechanic::Entities::EntitiesConfig::Load(assets / "entities.json");
+    _iconsConfig = GameUI::Panels::IconsConfig::Load(assets / "ui" / "icons.json");
 
     RemoteConfigApplier::ApplyLevels(remote, _content.levelsConfig, _content.allContent);
     RemoteConfigApplier::ApplyLevelAnimations(remote, _levelAnimationsConfig);
@@ -112,6 +117,13 @@ void GameInstaller::BindTools() {
     _clips = _context.clips.valid() ? _context.clips.get() : Sounds::SoundAssets::CreateClips();
     _mixer = Sounds::SoundAssets::CreateMixer(*_context.themes);
     effects.RegisterTemplates(*_context.templates, {_audioDevice.get(), _clips, _mixer});
+    // Every asset is loaded now: a name that none defines stops the start here rather than when it is
+    // first used.
+    const std::filesystem::path& assets = _context.assetsDirectory;
+    AssetReferences::Check(assets,
+                           {_context.themes, &_iconsConfig, assets / "ui" / "icons.json",
+                            _context.uiTemplates, assets / "ui" / "templates.json"},
+                           {_context.templates, _context.sprites, _context.fonts, _clips.get(), &effects});
     _effectPool = scene.CreateGameObject("Effects")->AddComponent<Effects::Effects>(*_context.templates,
                                                                                     effects.Properties());
     _effectManager = std::make_unique<Effects::EffectManager>(*_effectPool);
@@ -129,9 +141,11 @@ void GameInstaller::BindServices() {
     Engine::IKeyValueStore& store = *_context.store;
 
     // Touch input (the mouse is the first touch) with the direction keys as swipes, R and Escape.
+    _controls = GameInput::Controls::Load(_context.assetsDirectory / "settings.json");
     _mobileInput =
         std::make_unique<GameInput::MobileInput>(*_context.input, _camera.get(), _destroyCts.Token());
-    _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token());
+    _mobileInput->SetControls(_controls);
+    _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token(), _controls);
     _quitSubscription = _keys->QuitPressed.Subscribe([this] { _context.platform->RequestQuit(); });
 
     _soundPlayer = std::make_unique<Sounds::SoundPlayer>(settings, store, *_audioDevice, _mixer, _clips,
@@ -155,13 +169,14 @@ void GameInstaller::BindServices() {
     panels.soundPlayer = _soundPlayer.get();
     panels.vibrator = &_vibrator;
     panels.levelsPlayed = [] { return CoreMechanic::Stats::LevelsPlayed(); };
-    _iconsConfig = GameUI::Panels::IconsConfig::Load(_context.assetsDirectory / "ui" / "icons.json");
     panels.icons = &_iconsConfig;
     panels.rewardedProvider = _rewardedProvider.get();
     panels.sdk = _context.sdk;
     panels.urlOpener = _context.urlOpener;
     panels.storePageLink = _context.storePageLink;
     panels.toggleDebugWindow = _context.toggleDebugWindow;
+    panels.localization = _context.localization;
+    panels.chooseLocale = _context.chooseLocale;
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)
@@ -268,7 +283,7 @@ void GameInstaller::BindFlow() {
                                                          settings, _destroyCts.Token(), std::move(platform));
 
     _timeScaler = _context.scene->CreateGameObject("TimeScaler")->AddComponent<Installers::TimeScaler>();
-    _timeScaler->Construct(*_context.input, loop);
+    _timeScaler->Construct(*_context.input, loop, _controls);
 
     DebugTools::DebugJumps::Collaborators jumps;
     jumps.gameplay = _gameplay.get();

@@ -3,7 +3,9 @@
 // of the game, with its collaborators as constructor arguments, in this order:
 //   configuration  content (levels, packs, authored configs), the remote levels, level-animations and
 //                  bonus-pack texts applied in that order, the board's root object
-//   tools          the camera, the game's cancellation token, the block and wall pools
+//   tools          the camera, the game's cancellation token, the effects and clips, the check that
+//                  every asset name the themes, the UI configuration and the code give is defined
+//                  (AssetReferences), the block and wall pools
 //   services       touch input (and the keyboard), sound, haptics, effects, the level provider, the
 //                  bonus-pack provider, the swipe engine, the level builder, the level animator, the UI
 //                  factory and UI manager, the rule-set provider, the level manager, the advertising
@@ -30,6 +32,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/RendererData.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/scene/Camera.h"
@@ -39,6 +42,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include "game/configs/ContentLoader.h"
 #include "game/configs/LevelAnimationsConfig.h"
@@ -62,10 +66,12 @@
 #include "game/debug/DebugJumps.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effects.h"
+#include "game/game_input/Controls.h"
 #include "game/game_input/KeyboardShortcuts.h"
 #include "game/game_input/MobileInput.h"
 #include "game/game_ui/IUIFactory.h"
 #include "game/game_ui/PanelContext.h"
+#include "game/game_ui/UITemplatesConfig.h"
 #include "game/game_ui/panels/IconsConfig.h"
 #include "game/services/AssistSettings.h"
 #include "game/services/BrevokHelper.h"
@@ -79,6 +85,9 @@
 #include "game/themes/IThemeAnimator.h"
 #include "game/themes/ThemesConfig.h"
 
+namespace Locale {
+class Localization;
+}
 namespace Installers {
 
 class TimeScaler;
@@ -112,11 +121,19 @@ public:
         // Opens the app's store page (the rate-us panel) and other web addresses; null: nothing opens.
         Services::IUrlOpener* urlOpener = nullptr;
         std::string storePageLink;
+        // What the haptics rumble (the phone's vibrator on the web); null: no device, the requests go
+        // nowhere.
+        Services::IRumbleDevice* rumble = nullptr;
         // The reachability check of the game loop's connection check; null: no check can run.
         Services::NetworkHelper* network = nullptr;
         // Frame-rate requests of the game loop; empty: passed to the frame loop.
         std::function<void(int)> setTargetFrameRate;
         UIFactoryOf uiFactory;
+        // What the UI defines and which template each panel slot uses: every name the themes, the UI
+        // configuration and the game's code give is checked against them before anything is built.
+        const Engine::UI::SpriteLibrary* sprites = nullptr;
+        const Engine::FontLibrary* fonts = nullptr;
+        const GameUI::UITemplatesConfig* uiTemplates = nullptr;
         // The undo and hint settings (the settings file's "undo" and "hints").
         Services::AssistSettings assist;
         // The developer tools are on: F1 opens the developer window.
@@ -124,9 +141,14 @@ public:
         // Opens or closes the developer window (the window's template calls it); empty: no window in
         // this build.
         std::function<void()> toggleDebugWindow;
+        // The texts of the player's locale and the settings' way to choose another (see PanelContext);
+        // none: the panels show the texts' ids.
+        Locale::Localization* localization = nullptr;
+        std::function<void(const std::string& tag)> chooseLocale;
     };
 
-    // Throws what the loaders throw: a broken asset is a failed start.
+    // Throws what the loaders throw: a broken asset is a failed start, and so is a name that no asset
+    // defines (Installers::AssetReferenceError).
     explicit GameInstaller(Context context);
     ~GameInstaller();
     GameInstaller(const GameInstaller&) = delete;
@@ -180,13 +202,16 @@ private:
 
     // Services.
     std::unique_ptr<GameInput::MobileInput> _mobileInput;
+    // The keys of each action, from the settings file's "controls".
+    GameInput::Controls _controls;
     std::unique_ptr<GameInput::KeyboardShortcuts> _keys;
     std::unique_ptr<Engine::AudioDevice> _audioDevice;
     std::shared_ptr<Engine::ClipLibrary> _clips;
     std::shared_ptr<Engine::AudioMixer> _mixer;
     std::unique_ptr<Sounds::SoundPlayer> _soundPlayer;
-    // No rumble device on a desktop: the switch is kept, the requests go nowhere and are not recorded.
-    Services::Haptics _vibrator{*_context.store};
+    // Without a rumble device (a desktop) the switch is kept, the requests go nowhere and are not
+    // recorded.
+    Services::Haptics _vibrator{*_context.store, _context.rumble};
     std::shared_ptr<Effects::Effects> _effectPool;
     std::unique_ptr<Effects::EffectManager> _effectManager;
     std::unique_ptr<CoreMechanic::LevelProvider> _levelProvider;

@@ -7,6 +7,7 @@
 
 #include "game/configs/ConfigFormatError.h"
 #include "game/configs/ConfigJsonReader.h"
+#include "game/configs/LevelAnimationsJson.h"
 #include "game/configs/LevelsConfigJson.h"
 #include "game/configs/RemoteContentConfig.h"
 #include "game/configs/RewardedConfigJson.h"
@@ -34,6 +35,32 @@ bool Check(std::string_view field, const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<Services::IgnoredRemoteText> RemoteConfigApplier::IgnoredTexts(
+    const Services::BrevokGameConfig& config) {
+    std::vector<Services::IgnoredRemoteText> ignored;
+    auto check = [&ignored](const char* field, const std::string& text, auto read) {
+        if (Configs::ConfigJsonReader::IsBlank(text))
+            return;
+        try {
+            read(text);
+        } catch (const Configs::ConfigFormatError& error) {
+            ignored.push_back({field, error.what()});
+        }
+    };
+    check("settings", config.settings, [](const std::string& text) {
+        std::string error;
+        if (!Services::SettingsJson::FromText(text, &error))
+            throw Configs::ConfigFormatError("", error);
+    });
+    check("levelsConfig", config.levelsConfig,
+          [](const std::string& text) { Configs::RemoteContentConfig::CheckLevelsConfig(text); });
+    check("levelAnimationsConfig", config.levelAnimationsConfig,
+          [](const std::string& text) { (void)Configs::LevelAnimationsJson::FromText(text); });
+    check("rewardedConfig", config.rewardedConfig,
+          [](const std::string& text) { Configs::RemoteContentConfig::CheckRewardedConfig(text); });
+    return ignored;
+}
 
 bool RemoteConfigApplier::ApplySettings(const Services::BrevokGameConfig& config,
                                         Services::Settings& settings) {

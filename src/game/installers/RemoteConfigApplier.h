@@ -9,6 +9,7 @@
 #include "game/configs/LevelsConfig.h"
 #include "game/configs/RewardedConfig.h"
 #include "game/services/BrevokGameConfig.h"
+#include "game/services/RemoteConfigFetch.h"
 #include "game/services/Settings.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -16,6 +17,10 @@ namespace Installers {
 
 class RemoteConfigApplier {
 public:
+    // The texts that the Apply functions below would ignore, with the reason, in field order; changes
+    // nothing and logs nothing. Blank texts are not listed.
+    static std::vector<Services::IgnoredRemoteText> IgnoredTexts(const Services::BrevokGameConfig& config);
+
     // Each returns whether its text was applied.
     static bool ApplySettings(const Services::BrevokGameConfig& config, Services::Settings& settings);
     static bool ApplyLevels(const Services::BrevokGameConfig& config, Configs::LevelsConfig& levelsConfig,

@@ -1,8 +1,11 @@
 #pragma once
-// A developer aid on a scene object: Space toggles the game between paused (time scale 0) and normal
-// speed, and a value written into `scale` is applied on the next frame.
+// A developer aid on a scene object: the pause keys (Space unless the controls say otherwise) toggle the game
+// between paused (time scale 0) and normal speed, and a value written into `scale` is applied on the next
+// frame.
 
 #include "engine/scene/Component.h"
+
+#include "game/game_input/Controls.h"
 
 namespace Engine {
 class FrameLoop;
@@ -13,8 +16,8 @@ namespace Installers {
 
 class TimeScaler : public Engine::Component {
 public:
-    // Both must outlive the component.
-    void Construct(const Engine::Input& input, Engine::FrameLoop& loop);
+    // Both must outlive the component; `controls` names the pause keys.
+    void Construct(const Engine::Input& input, Engine::FrameLoop& loop, GameInput::Controls controls = {});
 
     // The engine's current time scale.
     float Scale() const;
@@ -29,6 +32,7 @@ protected:
 private:
     const Engine::Input* _input = nullptr;
     Engine::FrameLoop* _loop = nullptr;
+    GameInput::Controls _controls;
     float _cachedScale = 1;
 };
 

@@ -6,29 +6,32 @@
 
 namespace Services {
 
+AnalyticsSummaryLine& AnalyticsSummarizer::LineOf(const AnalyticsRow& row) {
+    auto [found, added] = _index.try_emplace({row.tag, row.level}, _lines.size());
+    if (added)
+        _lines.push_back({row.tag, row.level});
+    return _lines[found->second];
+}
+
+void AnalyticsSummarizer::Add(const AnalyticsRow& row) {
+    if (row.event == "levelStarted")
+        ++LineOf(row).starts;
+    else if (row.event == "levelCompleted")
+        ++LineOf(row).completions;
+    else if (row.event == "levelRestarted")
+        ++LineOf(row).restarts;
+    else if (row.event == "adShown" && row.info == "interstitial")
+        ++LineOf(row).interstitials;
+    else if (row.event == "adShown" && row.place == BrevokApp::AD_REWARDED_SKIP &&
+             row.info == "rewarded watched")
+        ++LineOf(row).skips;
+}
+
 std::vector<AnalyticsSummaryLine> SummarizeAnalytics(const std::vector<AnalyticsRow>& rows) {
-    std::vector<AnalyticsSummaryLine> lines;
-    auto lineOf = [&lines](const AnalyticsRow& row) -> AnalyticsSummaryLine& {
-        for (AnalyticsSummaryLine& line : lines)
-            if (line.tag == row.tag && line.level == row.level)
-                return line;
-        lines.push_back({row.tag, row.level});
-        return lines.back();
-    };
-    for (const AnalyticsRow& row : rows) {
-        if (row.event == "levelStarted")
-            ++lineOf(row).starts;
-        else if (row.event == "levelCompleted")
-            ++lineOf(row).completions;
-        else if (row.event == "levelRestarted")
-            ++lineOf(row).restarts;
-        else if (row.event == "adShown" && row.info == "interstitial")
-            ++lineOf(row).interstitials;
-        else if (row.event == "adShown" && row.place == BrevokApp::AD_REWARDED_SKIP &&
-                 row.info == "rewarded watched")
-            ++lineOf(row).skips;
-    }
-    return lines;
+    AnalyticsSummarizer summarizer;
+    for (const AnalyticsRow& row : rows)
+        summarizer.Add(row);
+    return summarizer.Lines();
 }
 
 void PrintAnalyticsSummary(const std::vector<AnalyticsSummaryLine>& lines, std::ostream& out) {

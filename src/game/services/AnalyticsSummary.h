@@ -4,9 +4,11 @@
 // with a rewarded video watched to the end, and how many interstitials it showed.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/services/AnalyticsRow.h"
@@ -23,6 +25,21 @@ struct AnalyticsSummaryLine {
     int64_t interstitials = 0;
 
     bool operator==(const AnalyticsSummaryLine&) const = default;
+};
+
+// Gathers rows one at a time, so that a file is summed up without holding its rows; each row finds
+// its line by lookup, whatever the number of levels.
+class AnalyticsSummarizer {
+public:
+    void Add(const AnalyticsRow& row);
+    // One line per tag and level, in the order they first appeared.
+    const std::vector<AnalyticsSummaryLine>& Lines() const { return _lines; }
+
+private:
+    AnalyticsSummaryLine& LineOf(const AnalyticsRow& row);
+
+    std::vector<AnalyticsSummaryLine> _lines;
+    std::map<std::pair<std::string, std::optional<int64_t>>, size_t> _index;
 };
 
 // One line per tag and level, in the order they first appear.

@@ -55,8 +55,10 @@ std::string LocalBrevokSdk::UtcTimestamp() {
 }
 
 void LocalBrevokSdk::Start(const BrevokConfig& config) {
-    if (_started)
+    if (_startEnded)
         return;
+    // Whatever comes of it, the start is over: the loading screen goes on to the game.
+    _startEnded = true;
     // The key itself is never written anywhere: it is a secret of the build.
     if (!IsValidApplicationKey(config.applicationKey)) {
         Engine::Log::Warning(

@@ -1,9 +1,9 @@
 #pragma once
 // The SDK the build ships, for developers, testers and players without an advertising account.
 //   - Start-up checks the application key (7 lowercase letters) and opens the analytics sink
-//     (analytics.db natively, the browser's storage on the web); it is done
-//     at once. A bad key or an unusable analytics file is a warning: the game plays on, without
-//     advertisements or without analytics.
+//     (analytics.db natively, the browser's storage on the web); it is done at once, and its
+//     progress is 1 whatever came of it. A bad key or an unusable analytics file is a warning: the
+//     game plays on, without advertisements and analytics or without analytics.
 //   - The remote game configuration is the remote-config file's (RemoteConfigFile).
 //   - Advertisements are placeholders: a full-screen "Advertisement" card (drawn by the UI from
 //     Showing()) with a countdown and a close button. A rewarded video closed before the countdown
@@ -65,13 +65,15 @@ public:
     static std::string UtcTimestamp();
 
     void Start(const BrevokConfig& config) override;
+    // Started with a valid key: advertisements and analytics are on.
     bool IsStarted() const { return _started; }
     bool RecordsAnalytics() const;
 
     const BrevokGameConfig& GameConfig() const override { return _remoteConfig; }
     // The configuration fetched at start-up replaces the file's, before the game scene reads it.
     void SetGameConfig(BrevokGameConfig config) { _remoteConfig = std::move(config); }
-    float Progress() const override { return _started ? 1.0f : 0.0f; }
+    // 1 once Start has run, also when it ended in the fallback (a bad key); 0 before.
+    float Progress() const override { return _startEnded ? 1.0f : 0.0f; }
     bool IsInitialized() const override { return _started; }
 
     bool IsInterstitialAvailable(std::string_view place, int countdown) override;
@@ -115,6 +117,7 @@ private:
     Engine::IKeyValueStore& _store;
     Clock _clock;
     bool _started = false;
+    bool _startEnded = false;
     std::unique_ptr<IAnalyticsSink> _analytics;
     IUrlOpener* _urlOpener = nullptr;
 

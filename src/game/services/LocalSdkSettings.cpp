@@ -12,15 +12,18 @@ namespace Services {
 
 namespace {
 
-double ReadSeconds(const nlohmann::json& sdk, const char* member, double fallback) {
+// A number of seconds from 0 to max: an advertisement that runs for ever could never be closed.
+double ReadSeconds(const nlohmann::json& sdk, const char* member, double fallback, double max) {
     auto found = sdk.find(member);
     if (found == sdk.end() || found->is_null())
         return fallback;
     if (!found->is_number())
         throw std::invalid_argument(std::string("sdk.") + member + ": expected a number of seconds");
     const double seconds = found->get<double>();
-    if (!std::isfinite(seconds) || seconds < 0)
-        throw std::invalid_argument(std::string("sdk.") + member + ": expected seconds of 0 or more");
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > max)
+        throw std::invalid_argument(std::string("sdk.") + member + ": expected 0 to " +
+                                    std::to_string(static_cast<int>(max)) + " seconds, not " +
+                                    Engine::Excerpt(found->dump(), 30));
     return seconds;
 }
 
@@ -61,15 +64,18 @@ LocalSdkSettings LocalSdkSettings::FromJson(const nlohmann::json& settingsFile) 
         else
             throw std::invalid_argument("sdk.dataProtection: expected doesNotApply, applies or undetermined");
     }
-    settings.adCountdownSeconds = ReadSeconds(*sdk, "adCountdownSeconds", settings.adCountdownSeconds);
+    settings.adCountdownSeconds =
+        ReadSeconds(*sdk, "adCountdownSeconds", settings.adCountdownSeconds, kMaxAdCountdownSeconds);
     settings.interstitialIntervalSeconds =
-        ReadSeconds(*sdk, "interstitialIntervalSeconds", settings.interstitialIntervalSeconds);
+        ReadSeconds(*sdk, "interstitialIntervalSeconds", settings.interstitialIntervalSeconds,
+                    kMaxInterstitialIntervalSeconds);
     if (auto places = sdk->find("places"); places != sdk->end() && !places->is_null()) {
         if (!places->is_object())
             throw std::invalid_argument("sdk.places: expected an object of place names and true or false");
         for (const auto& [place, available] : places->items()) {
             if (!available.is_boolean())
-                throw std::invalid_argument("sdk.places." + place + ": expected true or false");
+                throw std::invalid_argument("sdk.places." + Engine::Excerpt(place, 40) +
+                                            ": expected true or false");
             settings.places[place] = available.get<bool>();
         }
     }

@@ -31,14 +31,15 @@ std::string ReadUrl(const nlohmann::json& network, const char* name, std::string
     return url;
 }
 
-double ReadTimeout(const nlohmann::json& network, const char* name, double fallback) {
+double ReadTimeout(const nlohmann::json& network, const char* name, double fallback, double max) {
     const nlohmann::json* value = Member(network, name);
     if (value == nullptr)
         return fallback;
     const double seconds = value->is_number() ? value->get<double>() : -1;
-    if (!std::isfinite(seconds) || seconds <= 0)
-        throw std::invalid_argument(std::string("network.") + name +
-                                    ": expected a positive number of seconds");
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds > max)
+        throw std::invalid_argument(std::string("network.") + name + ": expected more than 0 and at most " +
+                                    std::to_string(static_cast<int>(max)) + " seconds, not " +
+                                    Engine::Excerpt(value->dump(), 30));
     return seconds;
 }
 
@@ -54,10 +55,12 @@ NetworkSettings NetworkSettings::FromJson(const nlohmann::json& settingsFile) {
     if (!network->is_object())
         throw std::invalid_argument("network: expected an object");
     settings.probeUrl = ReadUrl(*network, "probeUrl", settings.probeUrl, false);
-    settings.probeTimeoutSeconds = ReadTimeout(*network, "probeTimeoutSeconds", settings.probeTimeoutSeconds);
+    settings.probeTimeoutSeconds =
+        ReadTimeout(*network, "probeTimeoutSeconds", settings.probeTimeoutSeconds, kMaxProbeTimeoutSeconds);
     settings.remoteConfigUrl = ReadUrl(*network, "remoteConfigUrl", settings.remoteConfigUrl, true);
     settings.remoteConfigTimeoutSeconds =
-        ReadTimeout(*network, "remoteConfigTimeoutSeconds", settings.remoteConfigTimeoutSeconds);
+        ReadTimeout(*network, "remoteConfigTimeoutSeconds", settings.remoteConfigTimeoutSeconds,
+                    kMaxRemoteConfigTimeoutSeconds);
     return settings;
 }
 

@@ -47,6 +47,26 @@ BrevokGameConfig Fallback(const std::string& origin, const std::string& why, Eng
     return fileConfig;
 }
 
+std::string* Text(BrevokGameConfig& config, const std::string& field) {
+    if (field == "settings")
+        return &config.settings;
+    if (field == "levelsConfig")
+        return &config.levelsConfig;
+    if (field == "levelAnimationsConfig")
+        return &config.levelAnimationsConfig;
+    if (field == "rewardedConfig")
+        return &config.rewardedConfig;
+    return nullptr;
+}
+
+bool HasText(const BrevokGameConfig& config) {
+    for (const std::string* text :
+         {&config.settings, &config.levelsConfig, &config.levelAnimationsConfig, &config.rewardedConfig})
+        if (text->find_first_not_of(" \t\r\n\f\v") != std::string::npos)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<BrevokGameConfig> RemoteConfigFetch::TryParse(std::string_view text, std::string& error) {
@@ -81,7 +101,7 @@ std::string RemoteConfigFetch::ToText(const BrevokGameConfig& config) {
 Engine::Task<BrevokGameConfig> RemoteConfigFetch::Run(Engine::Net::WebClient& client,
                                                       const NetworkSettings& settings,
                                                       Engine::IKeyValueStore& store,
-                                                      BrevokGameConfig fileConfig,
+                                                      BrevokGameConfig fileConfig, TextCheck check,
                                                       Engine::CancellationToken ct) {
     if (settings.remoteConfigUrl.empty())
         co_return fileConfig;
@@ -99,6 +119,23 @@ Engine::Task<BrevokGameConfig> RemoteConfigFetch::Run(Engine::Net::WebClient& cl
     if (!fetched)
         co_return Fallback(origin, "the answer is not a remote configuration: " + error, store,
                            std::move(fileConfig));
+    const std::vector<IgnoredRemoteText> ignored = check ? check(*fetched) : std::vector<IgnoredRemoteText>{};
+    if (!ignored.empty()) {
+        std::string list;
+        for (const IgnoredRemoteText& text : ignored) {
+            list += (list.empty() ? "" : "; ") + text.field + " (" + text.reason + ")";
+            if (std::string* field = Text(*fetched, text.field))
+                field->clear();
+        }
+        if (!HasText(*fetched))
+            co_return Fallback(origin, "every text of the answer was ignored: " + list, store,
+                               std::move(fileConfig));
+        // The texts accepted still apply; an answer with broken texts never becomes the copy that a
+        // later failed fetch falls back on.
+        Engine::Log::Warning(origin +
+                             " applied without the texts ignored, and not kept for the next start: " + list);
+        co_return *fetched;
+    }
     try {
         store.SetString(kLastGoodKey, ToText(*fetched));
     } catch (const Engine::StoreError& storeError) {

@@ -51,7 +51,8 @@ std::unique_ptr<Settings> Settings::Load(const std::filesystem::path& file,
             FailFile(file, "defaultTheme", "expected a theme name");
         defaultTheme = themes.Find(name->get<std::string>());
         if (defaultTheme == nullptr)
-            FailFile(file, "defaultTheme", "no theme is named '" + name->get<std::string>() + "'");
+            FailFile(file, "defaultTheme",
+                     "no theme is named '" + Engine::Excerpt(name->get<std::string>()) + "'");
     }
     if (defaultTheme == nullptr)
         FailFile(file, "defaultTheme", "missing, and the themes name no default");

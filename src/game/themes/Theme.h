@@ -57,6 +57,8 @@ public:
     SoundsGroup sounds;
     ThemeAnimatorAssets animator;
     Effects effects;
+    // Where it was read from, so that messages about its members can name the file.
+    std::string source;
 
     const std::string& Name() const { return name; }
 

@@ -286,6 +286,7 @@ std::shared_ptr<Theme> ThemeLoader::FromJson(const json& root, const std::string
         reader.Fail("", "expected a theme object");
 
     auto theme = std::make_shared<Theme>();
+    theme->source = source;
     theme->name = reader.RequiredString(root, top, "name");
     theme->maxValueOverride = reader.OptionalInt(root, top, "maxValueOverride", -1);
     // Block values wrap modulo this value, so zero and other negatives cannot stand for a wrap.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -85,23 +86,34 @@ class AutoplayRun : public TestSupport::GameRunTest {
 protected:
     AutoplayRun() : GameRunTest(MERGEWAY_GAME_PATH, "mergeway-autoplay") {}
 
-    std::vector<std::string> Args(const fs::path& data, int levels) const {
-        return {MERGEWAY_GAME_PATH,     "--headless", "--autoplay",
-                std::to_string(levels), "--data-dir", data.string()};
+    std::vector<std::string> Args(const fs::path& data, int levels, bool accept = false) const {
+        return {MERGEWAY_GAME_PATH, "--headless",  "--autoplay",        std::to_string(levels),
+                "--data-dir",       data.string(), "--autoplay-answer", accept ? "accept" : "decline"};
     }
-    TestSupport::ProcessResult Autoplay(const fs::path& data, int levels) {
-        return TestSupport::RunProcess(Args(data, levels), {"ALSOFT_DRIVERS=null"});
+    TestSupport::ProcessResult Autoplay(const fs::path& data, int levels, bool accept = false) {
+        return TestSupport::RunProcess(Args(data, levels, accept), {"ALSOFT_DRIVERS=null"});
     }
 
     // Every stored key and its value (integers and texts) of the data directory's store.
     static std::map<std::string, std::string> Stored(const fs::path& data) {
-        static const char* kTexts[] = {"ShuffleState",        "MutatorState",
-                                       "SpecialShuffleState", "SpecialMutatorState",
-                                       "CompletedLevels",     "SpecialLevelsCountGenerator"};
-        static const char* kInts[] = {"CurrentStage",    "CurrentIndex",          "SpecialCurrentIndex",
-                                      "LevelsPlayed",    "RewardedLevelsPlayed",  "LevelsOffset",
-                                      "RewardedPlayed",  "LevelsTillNextSpecial", "SpecialLevelsPlayed",
-                                      "BossesCompleted", "PaintBossesCompleted",  "MergeBossesCompleted"};
+        static const char* kTexts[] = {"ShuffleState",
+                                       "MutatorState",
+                                       "SpecialShuffleState",
+                                       "SpecialMutatorState",
+                                       "CompletedLevels",
+                                       "SpecialLevelsCountGenerator",
+                                       "CompletedRewards",
+                                       "RewardedShuffleState",
+                                       "RewardedMutatorState",
+                                       "RewardedPassShuffleState",
+                                       "RewardedPassMutatorState"};
+        static const char* kInts[] = {
+            "CurrentStage",        "CurrentIndex",          "SpecialCurrentIndex",
+            "LevelsPlayed",        "RewardedLevelsPlayed",  "LevelsOffset",
+            "RewardedPlayed",      "LevelsTillNextSpecial", "SpecialLevelsPlayed",
+            "BossesCompleted",     "PaintBossesCompleted",  "MergeBossesCompleted",
+            "RewardedIsActive",    "RewardedCurrentIndex",  "RewardedCurrentLevelIndex",
+            "Rewarded_LevelIndex", "RewardedCurrentPack"};
         Engine::SqliteStore store(data / "progress.db");
         std::map<std::string, std::string> values;
         for (const char* key : kTexts)
@@ -111,6 +123,14 @@ protected:
             if (store.HasKey(key))
                 values[key] = std::to_string(store.GetInt(key));
         return values;
+    }
+    // A start rebuilds each first pass from what was completed, so the positions count within the
+    // new, shorter lists: they are compared through the levels played, not as stored numbers.
+    static std::map<std::string, std::string> WithoutPositions(std::map<std::string, std::string> stored) {
+        for (const char* key :
+             {"CurrentIndex", "SpecialCurrentIndex", "RewardedCurrentIndex", "Rewarded_LevelIndex"})
+            stored.erase(key);
+        return stored;
     }
     static int64_t Int(const std::map<std::string, std::string>& stored, const std::string& key,
                        int64_t absent = 0) {
@@ -161,8 +181,7 @@ TEST_F(AutoplayRun, SixtyLevelsLeaveWhatTheSequenceImpliesAndTheNextRunCarriesOn
     EXPECT_GE(Int(stored, "LevelsTillNextSpecial", -1), 0);
 
     // One more level: the same level and the same stored state, order states included, as sixty-one
-    // levels in one run. A run that starts rebuilds the first pass from what was completed, so the
-    // positions then count within the new, shorter lists and are not compared.
+    // levels in one run.
     auto next = Autoplay(data, 1);
     ASSERT_EQ(next.status, 0) << next.err;
     const std::vector<std::string> resumedLevels = StartedLevels(next.err);
@@ -173,15 +192,81 @@ TEST_F(AutoplayRun, SixtyLevelsLeaveWhatTheSequenceImpliesAndTheNextRunCarriesOn
     const std::vector<std::string> straightLevels = StartedLevels(straight.err);
     ASSERT_EQ(straightLevels.size(), 61u);
     EXPECT_EQ(resumedLevels.front(), straightLevels.back());
-    auto resumed = Stored(data);
-    auto continuous = Stored(once);
-    for (const char* key : {"CurrentIndex", "SpecialCurrentIndex"}) {
-        resumed.erase(key);
-        continuous.erase(key);
-    }
-    EXPECT_EQ(resumed, continuous);
+    auto resumed = WithoutPositions(Stored(data));
+    EXPECT_EQ(resumed, WithoutPositions(Stored(once)));
     EXPECT_GT(Int(resumed, "LevelsPlayed"), Int(stored, "LevelsPlayed"));
 }
+
+struct QuitSweepCase {
+    const char* name;
+    bool accept;
+};
+
+void PrintTo(const QuitSweepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutoplayQuitSweep : public AutoplayRun, public testing::WithParamInterface<QuitSweepCase> {};
+
+// The end of the first pass of the special levels is a row of bonus slots (a pack, or a declined
+// offer, between the last special levels), and a start with only slots left of the pass must go on
+// with them. One run of many levels, and the same levels played with a quit every twenty levels and
+// then after each level of the stretch before and after the first special level played a second
+// time: the same levels in the same order (the pack in progress, its offer, no beaten boss again),
+// and the same stored state.
+TEST_P(AutoplayQuitSweep, AQuitAfterAnyLevelAtTheEndOfTheFirstSpecialPassPlaysOnAsOneRun) {
+    const bool accept = GetParam().accept;
+    const int total = 240;
+    const fs::path once = _dir / "once";
+    auto straight = Autoplay(once, total, accept);
+    ASSERT_EQ(straight.status, 0) << straight.err;
+    const std::vector<std::string> levels = StartedLevels(straight.err);
+    ASSERT_EQ(levels.size(), static_cast<size_t>(total));
+
+    // Where the next pass of the special levels begins: its first special level played before.
+    const auto shipped = ShippedLevels();
+    const auto special = SpecialHashes();
+    std::set<std::string> seen;
+    size_t repeat = 0;
+    for (size_t i = 0; i < levels.size() && repeat == 0; ++i) {
+        const auto found = shipped.find(levels[i]);
+        if (found != shipped.end() && special.contains(found->second.hash) && !seen.insert(levels[i]).second)
+            repeat = i;
+    }
+    const size_t before = 18, after = 3;  // three bonus slots and the levels between them, and more
+    ASSERT_GT(repeat, before) << "the run does not reach the next pass of the special levels";
+
+    const fs::path data = _dir / "data";
+    std::vector<std::string> played;
+    auto play = [&](size_t count) {
+        auto run = Autoplay(data, static_cast<int>(count), accept);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The level after the last one may have started in the frame the run quits (a pack's next
+        // level comes at once): it was not played, and the next run starts it again.
+        std::vector<std::string> started = StartedLevels(run.err);
+        ASSERT_TRUE(started.size() == count || started.size() == count + 1) << run.err;
+        started.resize(count);
+        played.insert(played.end(), started.begin(), started.end());
+    };
+    // A quit every twenty levels through the first pass (inside packs, at offers, at replays of the
+    // packs and of the ordinary levels), then after each level of the stretch.
+    while (played.size() + 20 < repeat - before)
+        play(20);
+    play(repeat - before - played.size());
+    for (size_t level = repeat - before; level < repeat + after; ++level) {
+        SCOPED_TRACE("after a quit at level " + std::to_string(level));
+        play(1);
+        ASSERT_EQ(played.size(), level + 1);
+        ASSERT_EQ(played.back(), levels[level]);
+    }
+    play(levels.size() - played.size());
+    EXPECT_EQ(played, levels);
+    EXPECT_EQ(WithoutPositions(Stored(data)), WithoutPositions(Stored(once)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AutoplayQuitSweep,
+                         testing::Values(QuitSweepCase{"Accept", true}, QuitSweepCase{"Decline", false}),
+                         [](const testing::TestParamInfo<QuitSweepCase>& info) { return info.param.name; });
 
 // Starts the game on its own, stderr to a file, and stops it with SIGKILL as soon as the store holds a
 // stage past the first: the process dies between two stages of a staged level.

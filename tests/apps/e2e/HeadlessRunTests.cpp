@@ -156,6 +156,48 @@ TEST_F(HeadlessRun, UICommandsFindVisiblePanelsAndFailWithStatusThree) {
         << timedOut.err;
 }
 
+// The locale: the system's (LANG here), --locale over it, and the settings' choice kept for the next
+// run; ui-tree gives each label's text as the player reads it.
+TEST_F(HeadlessRun, TheCaptionSpeaksTheChosenLocaleAndTheChoiceOutlivesTheRun) {
+    const fs::path tree = _dir / "tree.json";
+    const fs::path script = _dir / "locale.txt";
+    auto caption = [&](const std::string& lines, std::vector<std::string> extra) {
+        std::ofstream(script) << "wait-ui levelUI/restartButton 10\nwait 1\n"
+                              << lines << "ui-tree " << tree.string() << "\n";
+        std::vector<std::string> args = {MERGEWAY_GAME_PATH, "--headless", "--script",
+                                         script.string(),    "--data-dir", Data().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto run = TestSupport::RunProcess(
+            args, {"ALSOFT_DRIVERS=null", "LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::ifstream in(tree);
+        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        if (json.is_object())
+            for (const nlohmann::json& element : json["elements"])
+                if (element["path"] == "levelUI/levelText")
+                    return element.value("text", std::string("(no text)"));
+        return std::string("(no caption)");
+    };
+    EXPECT_EQ(caption("", {}).rfind("レベル ", 0), 0u) << "the system's language";
+    EXPECT_EQ(caption("", {"--locale", "zh_CN"}).rfind("关卡 ", 0), 0u) << "--locale over it";
+    // The settings window's language row: from Japanese on to Korean, kept for the next run.
+    EXPECT_EQ(
+        caption("tap-ui levelUI/settingsButton\nwait-ui gameSettingsUI/safeArea/card/language\nwait 0.5\n"
+                "tap-ui gameSettingsUI/safeArea/card/language\nwait 0.2\n",
+                {"--settings-window"})
+            .rfind("레벨 ", 0),
+        0u);
+    EXPECT_EQ(Engine::SqliteStore(Data() / "progress.db").GetString("Locale"), "ko");
+    EXPECT_EQ(caption("", {}).rfind("레벨 ", 0), 0u) << "the stored choice";
+
+    const auto unknown = Play("wait 1\n", {"--locale", "tlh"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find(
+                  "--locale: no locale table serves 'tlh' (en, de, es, fr, ja, ko, pt-BR, ru, zh-Hans)"),
+              std::string::npos)
+        << unknown.err;
+}
+
 // The safe-area applier: insets from the command line (or the settings file) move the panels inside
 // the safe rectangle, as the cut-outs of a phone would.
 TEST_F(HeadlessRun, SafeAreaInsetsMoveThePanelsInside) {

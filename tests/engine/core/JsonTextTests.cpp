@@ -39,6 +39,10 @@ TEST(JsonTextTest, BadTextsGiveOneLineNamingTheMember) {
         {"", "unexpected end of input"},
         {"{\"a\":\"\xff\"}", "at member 'a'"},
         {"[1] 2", "not valid JSON"},
+        // The library would stop at a NUL byte and take what follows for the end of the text.
+        {std::string("{\"a\":1}\0{\"b\":", 13), "a NUL byte at line 1"},
+        {std::string("[1,\n2]\0", 7), "a NUL byte at line 2"},
+        {std::string("[\"a\0b\"]", 7), "a NUL byte at line 1"},
     };
     for (const Case& c : cases) {
         try {
@@ -56,9 +60,16 @@ TEST(JsonTextTest, BadTextsGiveOneLineNamingTheMember) {
 }
 
 TEST(JsonTextTest, NestingUpToTheLimitAndBracketsInStringsAreFine) {
-    EXPECT_EQ(Engine::ParseJson(Nested(InputLimits::kMaxJsonDepth - 1)).dump(),
-              Nested(InputLimits::kMaxJsonDepth - 1));
+    // The limit itself is allowed, one more level is not (objects and arrays count alike).
+    EXPECT_EQ(InputLimits::kMaxJsonDepth, 64u);
+    EXPECT_EQ(Engine::ParseJson(Nested(InputLimits::kMaxJsonDepth)).dump(),
+              Nested(InputLimits::kMaxJsonDepth));
     EXPECT_THROW(Engine::ParseJson(Nested(InputLimits::kMaxJsonDepth + 1)), InputError);
+    std::string objects = "1";
+    for (size_t depth = 1; depth <= InputLimits::kMaxJsonDepth; ++depth)
+        objects = (depth % 2 == 0 ? "[" : "{\"a\":") + objects + (depth % 2 == 0 ? "]" : "}");
+    EXPECT_NO_THROW(Engine::ParseJson(objects));
+    EXPECT_THROW(Engine::ParseJson("[" + objects + "]"), InputError);
     const std::string brackets = R"({"text":")" + std::string(1000, '[') + R"(\"{{"})";
     EXPECT_EQ(Engine::ParseJson(brackets)["text"].get<std::string>().size(), 1003u);
     EXPECT_EQ(Engine::ParseJson("1e308").get<double>(), 1e308);

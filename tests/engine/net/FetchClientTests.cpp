@@ -13,6 +13,8 @@
 #include "engine/net/FetchClient.h"
 #include "engine/platform/HeadlessPlatform.h"
 
+#include "WebClientCases.h"
+
 namespace Engine::Net {
 namespace {
 
@@ -131,6 +133,28 @@ TEST_F(FetchClientTest, EndingsBecomeTheResultsOfWebClient) {
     EXPECT_EQ(client.InFlight(), 0u);
 }
 
+// The statuses of the table both clients run: a 400 or more is a failure with its status named.
+TEST_F(FetchClientTest, StatusesOfFourHundredOrMoreFail) {
+    std::vector<Task<WebResponse>> tasks;
+    for (const Testing::StatusCase& c : Testing::kStatusCases)
+        tasks.push_back(client.Get({.url = "https://config.example/" + std::to_string(c.status)}));
+    platform.StepFrames(1);
+    for (size_t i = 0; i < Testing::kStatusCases.size(); ++i)
+        fetch->requests.at(static_cast<int>(i) + 1).ending =
+            FetchEnding{FetchEnding::Kind::Answered, Testing::kStatusCases[i].status, "an answer", ""};
+    platform.StepFrames(2);
+    for (size_t i = 0; i < Testing::kStatusCases.size(); ++i) {
+        const Testing::StatusCase& c = Testing::kStatusCases[i];
+        SCOPED_TRACE(c.status);
+        ASSERT_TRUE(tasks[i].IsCompleted());
+        const WebResponse& response = tasks[i].Result();
+        EXPECT_EQ(response.Succeeded(), c.succeeds);
+        EXPECT_EQ(response.result, c.succeeds ? WebResult::Success : WebResult::ProtocolError);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.error, c.succeeds ? "" : "HTTP status " + std::to_string(c.status));
+    }
+}
+
 TEST_F(FetchClientTest, TimeOutCountsTheLoopsRealTimeAndAbortsTheRequest) {
     platform.Loop().SetTimeScale(0);  // game time stands still; the time-out must not
     Task<WebResponse> limited = client.Get({.url = "http://127.0.0.1/slow", .timeoutSeconds = 0.5});
@@ -169,8 +193,7 @@ TEST_F(FetchClientTest, CancellingAbortsTheRequestAndACancelledTokenStartsNone) 
 }
 
 TEST_F(FetchClientTest, OnlyHttpAndHttpsAreFetchedAndARequestMayOutliveItsClient) {
-    for (const std::string url :
-         {"", "file:///etc/passwd", "ftp://127.0.0.1/", "javascript:alert(1)", "http://"})
+    for (const std::string url : Testing::kRefusedUrls)
         EXPECT_THROW((void)client.Get({.url = url}), std::invalid_argument) << url;
     EXPECT_TRUE(fetch->requests.empty());
 

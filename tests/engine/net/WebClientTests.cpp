@@ -5,6 +5,7 @@
 
 #include "engine/net/WebClient.h"
 
+#include "WebClientCases.h"
 #include "support/LoopbackServer.h"
 #include "support/RunUntilEnded.h"
 
@@ -25,6 +26,12 @@ protected:
             res.set_content("no such page", "text/plain");
         });
         http.Get("/error", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        http.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1].str());
+            // A 204 has no body: one would be read as the start of the next answer on the connection.
+            if (res.status != 204)
+                res.set_content("an answer", "text/plain");
+        });
         http.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         http.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
@@ -75,6 +82,19 @@ TEST_F(WebClientTest, EndsWithTheServersStatusAndBody) {
         EXPECT_EQ(response.Succeeded(), response.error.empty());
     }
     EXPECT_EQ(client.InFlight(), 0u);
+}
+
+// The statuses of the table both clients run: a 400 or more is a failure with its status named.
+TEST_F(WebClientTest, StatusesOfFourHundredOrMoreFail) {
+    for (const Testing::StatusCase& c : Testing::kStatusCases) {
+        SCOPED_TRACE(c.status);
+        const WebResponse response =
+            Fetch({.url = server.Url("/status/" + std::to_string(c.status)), .timeoutSeconds = 30});
+        EXPECT_EQ(response.Succeeded(), c.succeeds) << response.error;
+        EXPECT_EQ(response.result, c.succeeds ? WebResult::Success : WebResult::ProtocolError);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.error, c.succeeds ? "" : "HTTP status " + std::to_string(c.status));
+    }
 }
 
 TEST_F(WebClientTest, BodyIsDroppedOrLimitedAsAsked) {
@@ -137,8 +157,7 @@ TEST_F(WebClientTest, TransferOutlivingItsClientIsFreedWithItsTask) {
 TEST(WebRequestAddresses, OnlyHttpAndHttpsAreFetched) {
     HeadlessPlatform platform;
     WebClient client;
-    for (const std::string url : {"", "ftp://127.0.0.1/", "file:///etc/passwd", "127.0.0.1/ok", "http://",
-                                  "http:///path", "gopher://127.0.0.1/"}) {
+    for (const std::string url : Testing::kRefusedUrls) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(IsHttpUrl(url));
         EXPECT_THROW((void)client.Get({.url = url}), std::invalid_argument);

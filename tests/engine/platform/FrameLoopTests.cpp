@@ -43,6 +43,32 @@ TEST(FrameLoop, RunsThePhasesInOrder) {
     EXPECT_TRUE(task.IsCompletedSuccessfully());
 }
 
+TEST(FrameLoop, CountsTheFramesItsRenderHookDrewAndPassesOnRedrawRequests) {
+    FrameLoop loop;
+    loop.RunFrame(0.01f);
+    EXPECT_FALSE(loop.FrameDrawn()) << "no render hook draws nothing";
+    EXPECT_EQ(loop.FramesDrawn(), 0);
+
+    std::vector<bool> asked;
+    loop.SetRenderHook([&](const FrameTime& time) {
+        asked.push_back(loop.TakeRedrawRequest());
+        if (time.frameCount % 2 == 0 && !asked.back())
+            loop.SkipPresent();
+    });
+    loop.RunFrame(0.01f);  // frame 2: skipped
+    EXPECT_FALSE(loop.FrameDrawn());
+    loop.RunFrame(0.01f);  // frame 3: drawn
+    EXPECT_TRUE(loop.FrameDrawn());
+    loop.RequestRedraw();
+    loop.RunFrame(0.01f);  // frame 4: asked for, so drawn
+    EXPECT_TRUE(loop.FrameDrawn());
+    loop.RunFrame(0.01f);  // frame 5
+    loop.RunFrame(0.01f);  // frame 6: skipped, the request was taken
+    EXPECT_FALSE(loop.FrameDrawn());
+    EXPECT_EQ(asked, (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(loop.FramesDrawn(), 3);
+}
+
 TEST(FrameLoop, StepsAddedOrRemovedDuringAFrameTakeEffectAsDocumented) {
     FrameLoop loop;
     std::vector<std::string> log;

@@ -332,6 +332,30 @@ TEST_F(GlRender, DrawsParticlesAndTrailsFacingTheCamera) {
     EXPECT_EQ(renderer->LastFrameStats().trails, 1);
 }
 
+TEST_F(GlRender, AFrameThatChangesNothingIsNeitherDrawnNorSwappedAndTheKeptPictureStays) {
+    AddCamera({0, 5, 0}, {90, 0, 0});
+    auto box = scene.CreateGameObject("Box");
+    auto material = LitMaterial({1, 0, 0, 1});
+    box->AddComponent<MeshRenderer>("cube", material);
+    const std::vector<uint8_t> red = Frame().Pixels();
+    FrameLoop& loop = platform->Loop();
+    const int64_t drawn = loop.FramesDrawn();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Frame().Pixels(), red);
+    EXPECT_EQ(loop.FramesDrawn(), drawn) << "an unchanged scene draws nothing";
+    EXPECT_FALSE(loop.FrameDrawn());
+
+    material->SetMainColor({0, 0, 1, 1});
+    const Image& blue = Frame();
+    EXPECT_EQ(loop.FramesDrawn(), drawn + 1);
+    EXPECT_GT(At(blue, kSize / 2, kSize / 2).b, 0.9f);
+
+    renderer->SetDrawOnDemand(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(loop.FramesDrawn(), drawn + 3) << "drawing every frame when asked to";
+}
+
 TEST(GlfwPlatform, ReportsGlfwsReasonWhenThereIsNoDisplay) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";

@@ -15,6 +15,8 @@
 #include "engine/store/MemoryBrowserStorage.h"
 #include "engine/store/StoreError.h"
 
+#include "support/LogCapture.h"
+
 namespace {
 
 using Engine::LocalStorageStore;
@@ -39,22 +41,6 @@ public:
 
 private:
     Engine::IBrowserStorage& _inner;
-};
-
-// Collects the log's errors and warnings for as long as it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = Log::SetSink([this](LogLevel level, std::string_view message) {
-            if (level >= LogLevel::Warning)
-                lines.emplace_back(message);
-        });
-    }
-    ~LogCapture() { Log::SetSink(_previous); }
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink _previous;
 };
 
 std::vector<std::string> AsideItems(MemoryBrowserStorage& storage) {
@@ -173,7 +159,7 @@ std::string SoundItem() {
 TEST_P(LocalStorageStoreDamageTest, DamagedItemIsCopiedAsideIntactAndTheStoreStartsFresh) {
     MemoryBrowserStorage storage;
     storage.Items()[kName] = GetParam().item;
-    LogCapture log;
+    TestSupport::LogCapture log(LogLevel::Warning);
     std::string aside;
     {
         LocalStorageStore store(storage, kName);
@@ -209,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LocalStorageStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
     MemoryBrowserStorage storage;
-    LogCapture log;
+    TestSupport::LogCapture log(LogLevel::Warning);
     std::vector<std::string> names;
     for (int round = 0; round < 3; ++round) {
         storage.Items()[kName] = "garbage " + std::to_string(round);
@@ -225,7 +211,7 @@ TEST(LocalStorageStoreTest, DamageFoundLaterIsCopiedAsideToo) {
     LocalStorageStore store(storage, kName);
     store.SetInt("CurrentIndex", 3);
     storage.Items()[kName] = "overwritten by hand";
-    LogCapture log;
+    TestSupport::LogCapture log(LogLevel::Warning);
     EXPECT_EQ(store.GetInt("CurrentIndex", -1), -1);
     store.SetInt("CurrentIndex", 4);
     EXPECT_EQ(store.GetInt("CurrentIndex"), 4);

@@ -1,13 +1,17 @@
 // What the SQLite store adds to the shared behaviour: the file, its durability and its recovery.
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -349,10 +353,35 @@ TEST_F(SqliteStoreTest, FileLockedByAnotherConnectionIsReportedNotMovedAside) {
     EXPECT_EQ(holder.QueryText("SELECT count(*) FROM other"), "2");
 }
 
+// What stands in place of the file is named; a pipe would block the game at its first read, and a
+// device that reads as empty would take every write and keep none.
 TEST_F(SqliteStoreTest, UnopenablePathThrows) {
-    fs::create_directories(StorePath());
-    EXPECT_THROW(SqliteStore{StorePath()}, StoreError);
-    EXPECT_TRUE(fs::is_directory(StorePath()));
+    struct Case {
+        std::function<void(const fs::path&)> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {[](const fs::path& file) { fs::create_directories(file); }, "is a directory, not a database file"},
+        {[](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "is a named pipe, not a database file"},
+        {[](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         "is a device, not a database file"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(StorePath().parent_path());
+        fs::create_directories(StorePath().parent_path());
+        c.make(StorePath());
+        try {
+            SqliteStore store(StorePath());
+            ADD_FAILURE() << "opened: " << c.says;
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(StorePath().string() + "': " + c.says),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(MovedAsideFiles().empty());
+    }
+    EXPECT_TRUE(fs::is_symlink(StorePath()));
 
     const fs::path underAFile = StorePath() / "file" / "progress.db";
     WriteBytes(StorePath() / "file", "not a directory");
@@ -445,6 +474,29 @@ TEST_F(SqliteStoreTest, BusyWritesAreTriedAgainUntilTheLockIsFree) {
     EXPECT_EQ(store.GetInt("Other"), 1);
 }
 
+// Opening switches the file to the WAL journal, which needs it to itself for a moment: another
+// connection reading it then is waited out like any busy write, past one try's busy wait.
+TEST_F(SqliteStoreTest, OpeningWaitsOutAnotherConnectionReadingTheFile) {
+    fs::create_directories(StorePath().parent_path());
+    RawDatabase(StorePath()).Exec("CREATE TABLE other (x); INSERT INTO other VALUES (1)");
+    std::promise<void> reading;
+    std::thread other([&] {
+        RawDatabase holder(StorePath());
+        holder.Exec("BEGIN; SELECT count(*) FROM other");
+        reading.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        holder.Exec("COMMIT");
+    });
+    reading.get_future().wait();
+    std::unique_ptr<SqliteStore> store;
+    EXPECT_NO_THROW(store = std::make_unique<SqliteStore>(StorePath(), std::chrono::milliseconds(5),
+                                                          std::chrono::seconds(10)));
+    other.join();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("CurrentStage", 2);
+    EXPECT_EQ(store->GetInt("CurrentStage"), 2);
+}
+
 TEST_F(SqliteStoreTest, PendingWritesStayInvisibleToOthersAndDieWithTheProcess) {
     {
         SqliteStore store(StorePath());
@@ -516,6 +568,31 @@ TEST_F(SqliteStoreTest, WriteOnAFullDiskThrowsAndTheStoreKeepsWorking) {
     SqliteStore reopened(StorePath());
     EXPECT_EQ(reopened.GetInt("CurrentStage"), 2);
     EXPECT_FALSE(reopened.HasKey("CompletedLevels"));
+}
+
+// A store that cannot even be set up because no file may grow (as on a full disk) says why in the
+// system's words, beside SQLite's code, and names the file.
+TEST_F(SqliteStoreTest, AFileSystemWithoutRoomAtStartIsReportedWithTheSystemsReason) {
+    int status = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        try {
+            SqliteStore store(StorePath());
+            return 3;
+        } catch (const StoreError& error) {
+            const std::string message = error.what();
+            std::fprintf(stderr, "%s\n", message.c_str());
+            if (message.find(StorePath().string()) == std::string::npos)
+                return 4;
+            if (message.find(std::strerror(EFBIG)) == std::string::npos)
+                return 5;
+            return message.find("code ") == std::string::npos ? 6 : 0;
+        }
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(SqliteStoreTest, ReadOnlyFileReadsButEveryWriteThrows) {

@@ -150,6 +150,22 @@ TEST(UIGraphicTest, TextWrapsAndShrinksToStayInsideItsRectangle) {
     EXPECT_GE(bounds.x, 300 - margin);
 }
 
+TEST(UIGraphicTest, TextWithoutSpacesWrapsBetweenItsCjkCharactersInsteadOfShrinking) {
+    Testing::UIFixture fixture;
+    auto object = fixture.Element("label", {0.5f, 0.5f}, {200, 400});
+    auto text = object->AddComponent<Text>(
+        "\xE7\xB6\x9A\xE3\x81\x91\xE3\x82\x8B\xE3\x81\xAB\xE3\x81\xAF\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\xBF"
+        "\xE3\x83\xBC\xE3\x83\x8D\xE3\x83\x83\xE3\x83\x88\xE6\x8E\xA5\xE7\xB6\x9A\xE3\x81\x8C\xE5\xBF\x85"
+        "\xE8\xA6\x81\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82");  // 続けるにはインターネット接続が必要です。
+    text->SetFontSize(40);
+    text->SetWrap(true);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    const Rect bounds = Measure(fixture.ui.Geometry()).bounds;
+    EXPECT_FLOAT_EQ(text->DrawnSize(), 40) << "wrapped, so nothing to shrink";
+    EXPECT_GT(bounds.height, 2 * 80.0f);
+    EXPECT_LE(bounds.width, 400 + 2 * 0.15f * 80);
+}
+
 TEST(UIGraphicTest, UIParticlesDrawTheirSystemAtTheirScaleAndNotInTheWorld) {
     Testing::UIFixture fixture;
     auto object = fixture.Element("sparks", {0.25f, 0.75f}, {10, 10});

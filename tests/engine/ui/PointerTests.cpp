@@ -1,6 +1,9 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -104,6 +107,44 @@ TEST(UIPointerTest, TopmostElementTakesThePressAndHiddenOnesNone) {
     fixture.Tap({500, 1000});
     EXPECT_TRUE(fixture.input.PointerClaimed());
     EXPECT_EQ(below.clicks, 1);
+}
+
+// Two canvases with a button each at the same place: the press goes to the canvas of the higher
+// sorting order, whichever it is and whichever canvas was added first.
+TEST(UIPointerTest, ThePressGoesToTheCanvasOfTheHigherSortingOrder) {
+    struct Case {
+        int mainOrder;
+        int popupOrder;
+        bool popupWins;
+    };
+    for (const Case& c : {Case{0, 10, true}, Case{10, 0, false}, Case{-5, -1, true}, Case{3, -3, false}}) {
+        SCOPED_TRACE(std::to_string(c.mainOrder) + " under " + std::to_string(c.popupOrder));
+        Testing::UIFixture fixture;
+        auto popupRoot = fixture.scene.CreateGameObject("popup");
+        auto popupCanvas = popupRoot->AddComponent<Canvas>();
+        popupCanvas->SetScaleFactor(2);
+        popupRoot->AddComponent<RectTransform>();
+        fixture.ui.AddCanvas(popupCanvas);
+        fixture.canvas->SetSortingOrder(c.mainOrder);
+        popupCanvas->SetSortingOrder(c.popupOrder);
+        ButtonUnderTest main = AddButton(fixture, "main");
+        ButtonUnderTest popup = AddButton(fixture, "popupButton", popupRoot.get());
+        main.button->Clicked.Subscribe([&] { ++main.clicks; });
+        popup.button->Clicked.Subscribe([&] { ++popup.clicks; });
+
+        fixture.Tap({500, 1000});
+        EXPECT_TRUE(fixture.input.PointerClaimed());
+        EXPECT_EQ(popup.clicks, c.popupWins ? 1 : 0);
+        EXPECT_EQ(main.clicks, c.popupWins ? 0 : 1);
+
+        // Swapped while both are up: the next press follows the new order.
+        fixture.canvas->SetSortingOrder(c.popupOrder);
+        popupCanvas->SetSortingOrder(c.mainOrder);
+        fixture.ui.Refresh(Testing::UIFixture::kScreen);
+        fixture.Tap({500, 1000});
+        EXPECT_EQ(popup.clicks, 1);
+        EXPECT_EQ(main.clicks, 1);
+    }
 }
 
 TEST(UIPointerTest, PressOnAChildGoesToTheNearestHandlerAbove) {

@@ -220,6 +220,22 @@ TEST_F(ContentLoaderErrors, NameTheFileAndMember) {
                          "satisfySwipesTillReward":1,"horizontal":0.7,"vertical":0.4,"platformTemplate":"P"})");
          },
          "config/levels.json", "specialLevelIn", "x <= y"},
+        {"special level every level",
+         [](auto& t) {
+             t.Write("config/levels.json",
+                     R"({"defaultLevels":[],"specialLevels":[],"specialLevelIn":{"x":0,"y":2},
+                         "easySwipesTillReward":1,"mediumSwipesTillReward":1,"hardSwipesTillReward":1,
+                         "satisfySwipesTillReward":1,"horizontal":0.7,"vertical":0.4,"platformTemplate":"P"})");
+         },
+         "config/levels.json", "specialLevelIn", "expected 1 <= x <= y <= 100, not {0, 2}"},
+        {"skip offer before the first swipe",
+         [](auto& t) {
+             t.Write("config/levels.json",
+                     R"({"defaultLevels":[],"specialLevels":[],"specialLevelIn":{"x":1,"y":2},
+                         "easySwipesTillReward":1,"mediumSwipesTillReward":1,"hardSwipesTillReward":0,
+                         "satisfySwipesTillReward":1,"horizontal":0.7,"vertical":0.4,"platformTemplate":"P"})");
+         },
+         "config/levels.json", "hardSwipesTillReward", "expected 1 to 10000 swipes, not 0"},
         {"duplicate level hash", [](auto& t) { t.Write("levels/Gamma.json", LevelText(11, true)); },
          "levels/Gamma.json", "hashCode", "already used by"},
         {"pack level sharing a catalogue hash",

@@ -1,6 +1,7 @@
 // Every reader of outside data, fed thousands of seeded mutants of the shipped files (bytes flipped,
 // tokens and extreme numbers put in, ranges cut out or doubled, the text truncated): each ends in a
-// valid result or in the reader's own error, one line that names the file where there is one. An
+// valid result or in the reader's own error, one line that names the file where there is one; the files
+// that name other assets also pass the start-up's check of those names, or fail it in the same way. An
 // exception of the JSON library, any other exception type or a crash is a failure, reported with the
 // reader, the seed and the mutant.
 
@@ -26,22 +27,34 @@
 #include "engine/ui/UITemplates.h"
 
 #include "game/configs/ConfigFormatError.h"
+#include "game/configs/ConfigJsonReader.h"
 #include "game/configs/ContentLoader.h"
 #include "game/configs/LevelAnimationsConfig.h"
 #include "game/configs/LevelAnimationsJson.h"
 #include "game/configs/LevelsConfigJson.h"
+#include "game/configs/LevelsConfigRanges.h"
 #include "game/configs/RemoteContentConfig.h"
 #include "game/configs/RewardedConfigJson.h"
 #include "game/core/board/EntitiesConfig.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
+#include "game/effects/EffectLibrary.h"
 #include "game/effects/EffectLoadError.h"
 #include "game/effects/EffectLoader.h"
 #include "game/game_ui/PanelComponents.h"
+#include "game/game_ui/UIAssets.h"
+#include "game/game_ui/UILoadError.h"
+#include "game/game_ui/UITemplatesConfig.h"
+#include "game/game_ui/panels/IconsConfig.h"
+#include "game/installers/AssetReferences.h"
+#include "game/installers/RemoteConfigApplier.h"
+#include "game/services/LocalSdkSettings.h"
+#include "game/services/NetworkSettings.h"
 #include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/services/Settings.h"
 #include "game/services/SettingsJson.h"
+#include "game/sounds/SoundAssets.h"
 #include "game/themes/ThemeLoadError.h"
 #include "game/themes/ThemeLoader.h"
 
@@ -91,10 +104,13 @@ const std::vector<std::string> kTokens = {
     "1e9",
     "NaN",
     "\\u0000",
+    std::string(1, '\0'),
     "\xff",
     "-2147483649",
     "18446744073709551616",
     "99999999999999999999999",
+    // A value far longer than any message may quote.
+    "\"" + std::string(100000, 'w') + "\"",
 };
 const std::vector<std::string> kNumbers = {"1e400",      "-1e400", "2147483648", "-2147483649",
                                            "4294967296", "-1",     "0",          "65",
@@ -326,6 +342,22 @@ TEST_F(ReaderMutation, ThemesEffectsAndConfigs) {
     Run({"settings", {kAssets / "settings.json"}, 300, [&](const std::string&, const fs::path& file) {
              return ErrorOf<std::runtime_error>([&] { Services::Settings::Load(file, themes); });
          }});
+    // The same file's SDK and network members: a number outside its range is refused at start, never
+    // taken (an advertisement that cannot be closed, a start-up that waits a day).
+    Run({"SDK and network settings",
+         {kAssets / "settings.json"},
+         600,
+         [](const std::string&, const fs::path& file) {
+             return ErrorOf<std::runtime_error>([&] {
+                 const Services::LocalSdkSettings sdk = Services::LocalSdkSettings::Load(file);
+                 const Services::NetworkSettings network = Services::NetworkSettings::Load(file);
+                 if (!(sdk.adCountdownSeconds >= 0 && sdk.adCountdownSeconds <= 60) ||
+                     !(sdk.interstitialIntervalSeconds >= 0 && sdk.interstitialIntervalSeconds <= 3600) ||
+                     !(network.probeTimeoutSeconds > 0 && network.probeTimeoutSeconds <= 60) ||
+                     !(network.remoteConfigTimeoutSeconds > 0 && network.remoteConfigTimeoutSeconds <= 30))
+                     throw std::logic_error("a setting outside its range was taken");
+             });
+         }});
 }
 
 // The remote texts are never fatal: a bad one is reported and ignored, or refused with the readers'
@@ -358,7 +390,26 @@ TEST_F(ReaderMutation, RemoteTexts) {
          300,
          [&](const std::string& text, const fs::path&) {
              Configs::LevelsConfig levels = content.levelsConfig;
-             Configs::RemoteContentConfig::ApplyLevelsConfig(text, levels, content.allContent);
+             const bool applied =
+                 Configs::RemoteContentConfig::ApplyLevelsConfig(text, levels, content.allContent);
+             // Whatever the text says, the numbers in force stay in their ranges.
+             namespace Ranges = Configs::LevelsConfigRanges;
+             std::string outOfRange = Ranges::CheckSpecialLevelIn(levels.SpecialLevelIn()) +
+                                      Ranges::CheckFraming(levels.Horizontal()) +
+                                      Ranges::CheckFraming(levels.Vertical());
+             for (auto difficulty :
+                  {CoreMechanic::Map::Difficulty::Easy, CoreMechanic::Map::Difficulty::Medium,
+                   CoreMechanic::Map::Difficulty::Hard, CoreMechanic::Map::Difficulty::Satisfy})
+                 outOfRange += Ranges::CheckSwipesTillReward(levels.GetRewardedSwipesCount(difficulty));
+             if (!outOfRange.empty())
+                 throw std::logic_error("a number in force is out of its range: " + outOfRange);
+             // The check the fetch makes agrees with what the start-up applies.
+             Services::BrevokGameConfig config;
+             config.levelsConfig = text;
+             const bool ignored = !Installers::RemoteConfigApplier::IgnoredTexts(config).empty();
+             if (ignored == applied && !Configs::ConfigJsonReader::IsBlank(text))
+                 throw std::logic_error(applied ? "applied, yet found ignored"
+                                                : "ignored, yet found accepted");
              return ErrorOf<Configs::ConfigFormatError>([&] { Configs::LevelsConfigJson::FromText(text); });
          },
          false});
@@ -367,14 +418,29 @@ TEST_F(ReaderMutation, RemoteTexts) {
          300,
          [&](const std::string& text, const fs::path&) {
              Configs::RewardedConfig rewarded = content.rewardedConfig;
-             Configs::RemoteContentConfig::ApplyRewardedConfig(text, rewarded, themes, content.allContent);
+             const bool applied = Configs::RemoteContentConfig::ApplyRewardedConfig(text, rewarded, themes,
+                                                                                    content.allContent);
+             Services::BrevokGameConfig config;
+             config.rewardedConfig = text;
+             const bool ignored = !Installers::RemoteConfigApplier::IgnoredTexts(config).empty();
+             if (ignored == applied && !Configs::ConfigJsonReader::IsBlank(text))
+                 throw std::logic_error(applied ? "applied, yet found ignored"
+                                                : "ignored, yet found accepted");
              return ErrorOf<Configs::ConfigFormatError>([&] { Configs::RewardedConfigJson::FromText(text); });
          },
          false});
     Run({"remote level animations text",
          {kAssets / "config" / "level-animations.json"},
          300,
-         formatError([](const std::string& text) { Configs::LevelAnimationsJson::FromText(text); }),
+         formatError([](const std::string& text) {
+             Configs::LevelAnimationsConfig animations;
+             animations.Parse(Configs::LevelAnimationsJson::FromText(text));
+             for (float seconds : {animations.BaseDelay(), animations.BuildTime(), animations.DisappearTime(),
+                                   animations.AnimateDelay(), animations.TimeOut(), animations.TimeIn(),
+                                   animations.TiledTimeOut(), animations.TiledTimeIn()})
+                 if (!(seconds >= 0 && seconds <= Configs::LevelAnimationsConfig::kMaxSeconds))
+                     throw std::logic_error("a timing in force is out of its range");
+         }),
          false});
     // The remote-configuration file holds the four texts, as texts or as objects.
     // The seed stays out of the folder the mutants are written to (a mutant of a seed file in it would
@@ -408,8 +474,17 @@ TEST_F(ReaderMutation, RemoteTexts) {
          300,
          [](const std::string& text, const fs::path&) {
              std::string error;
-             if (!Services::RemoteConfigFetch::TryParse(text, error) && error.empty())
+             const std::optional<Services::BrevokGameConfig> config =
+                 Services::RemoteConfigFetch::TryParse(text, error);
+             if (!config && error.empty())
                  return std::string("refused without a reason");
+             // What the fetch reports as ignored is one short line per text.
+             if (config)
+                 for (const Services::IgnoredRemoteText& ignored :
+                      Installers::RemoteConfigApplier::IgnoredTexts(*config))
+                     if (ignored.reason.empty() || ignored.reason.size() > 1000 ||
+                         ignored.reason.find('\n') != std::string::npos)
+                         throw std::logic_error(ignored.field + ": the reason is not one short line");
              return error;
          },
          false});
@@ -441,6 +516,51 @@ TEST_F(ReaderMutation, UITemplatesAndSprites) {
              Engine::UI::UITemplates reader(fixture.ui);
              GameUI::RegisterPanelComponents(reader);
              return ErrorOf<Engine::UI::UITemplateError>([&] { reader.Load(file, "Mutant", registry); });
+         }});
+}
+
+// The files that name other assets: a mutant is refused by its reader, or else the start-up's check
+// finds every name it gives defined, or refuses it in one line naming the file.
+TEST_F(ReaderMutation, NamesThatThemesAndTheUIConfigurationGive) {
+    Engine::UI::Testing::UIFixture fixture;
+    Engine::TemplateRegistry templates(fixture.scene);
+    const GameUI::UITemplatesConfig slots = GameUI::LoadUIAssets(kAssets, fixture.ui, templates);
+    const Themes::ThemesConfig themes = Themes::ThemeLoader::LoadConfig(kAssets / "themes");
+    const fs::path iconsFile = kAssets / "ui" / "icons.json";
+    const fs::path slotsFile = kAssets / "ui" / "templates.json";
+    const GameUI::Panels::IconsConfig icons = GameUI::Panels::IconsConfig::Load(iconsFile);
+    const std::shared_ptr<Engine::ClipLibrary> clips = Sounds::SoundAssets::CreateClips();
+    const Effects::EffectLibrary effects = Effects::EffectLibrary::LoadFolder(kAssets / "effects");
+    const Installers::AssetReferences::Defined defined{&templates, &fixture.ui.Sprites(),
+                                                       &fixture.assets.Fonts(), clips.get(), &effects};
+    auto check = [&](const Installers::AssetReferences::Referrers& referrers) {
+        return ErrorOf<Installers::AssetReferenceError>(
+            [&] { Installers::AssetReferences::Check(kAssets, referrers, defined); });
+    };
+
+    Run({"names in theme files",
+         {kAssets / "themes" / "gold.json", kAssets / "themes" / "meadow.json"},
+         200,
+         [&](const std::string&, const fs::path& file) {
+             std::shared_ptr<Themes::Theme> theme;
+             const std::string error =
+                 ErrorOf<Themes::ThemeLoadError>([&] { theme = Themes::ThemeLoader::LoadFile(file); });
+             if (!error.empty())
+                 return error;
+             const Themes::ThemesConfig one{theme, {theme}};
+             return check({&one, &icons, iconsFile, &slots, slotsFile});
+         }});
+    Run({"names in the icons file", {iconsFile}, 300, [&](const std::string&, const fs::path& file) {
+             GameUI::Panels::IconsConfig mutant;
+             const std::string error =
+                 ErrorOf<GameUI::UILoadError>([&] { mutant = GameUI::Panels::IconsConfig::Load(file); });
+             return !error.empty() ? error : check({&themes, &mutant, file, &slots, slotsFile});
+         }});
+    Run({"names in the panel slots", {slotsFile}, 300, [&](const std::string&, const fs::path& file) {
+             GameUI::UITemplatesConfig mutant;
+             const std::string error =
+                 ErrorOf<GameUI::UILoadError>([&] { mutant = GameUI::UITemplatesConfig::Load(file); });
+             return !error.empty() ? error : check({&themes, &icons, iconsFile, &mutant, file});
          }});
 }
 

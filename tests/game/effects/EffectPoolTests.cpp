@@ -23,6 +23,7 @@
 #include "game/effects/ParticlePlayer.h"
 
 #include "EffectsTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace EffectsTests {
 namespace {
@@ -196,16 +197,16 @@ TEST_F(EffectPool, StaticEffectsAreMadeWhenTheManagerStarts) {
 }
 
 TEST_F(EffectPool, UnknownNamesAndMissingTemplatesPlayNothingAndAreLoggedOnce) {
-    LogCapture log;
+    TestSupport::LogCapture log(Engine::LogLevel::Warning);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Play("Nonexistent"), nullptr);
         EXPECT_EQ(Play("Unregistered"), nullptr);
         EXPECT_EQ(Play(""), nullptr);
     }
-    ASSERT_EQ(log.warnings.size(), 2u);
-    EXPECT_NE(log.warnings[0].find("Nonexistent"), std::string::npos);
-    EXPECT_NE(log.warnings[1].find("Effect prefab not found"), std::string::npos);
-    EXPECT_NE(log.warnings[1].find("Prefabs/Effects/Unregistered"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("Nonexistent"), std::string::npos);
+    EXPECT_NE(log.lines[1].find("Effect prefab not found"), std::string::npos);
+    EXPECT_NE(log.lines[1].find("Prefabs/Effects/Unregistered"), std::string::npos);
     EXPECT_TRUE(pool->ActiveEffects().empty());
 }
 

@@ -38,25 +38,6 @@ public:
     std::unique_ptr<Engine::HeadlessPlatform> platform;
 };
 
-// Collects the warnings written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view message) {
-            if (level == Engine::LogLevel::Warning)
-                warnings.emplace_back(message);
-        });
-    }
-    ~LogCapture() { Engine::Log::SetSink(std::move(_previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> warnings;
-
-private:
-    Engine::Log::Sink _previous;
-};
-
 inline Effects::EffectDescription Effect(const std::string& name, const nlohmann::json& json) {
     return Effects::EffectLoader::FromJson(json, name, name + ".json",
                                            Effects::EffectDescription::Kind::Effect);

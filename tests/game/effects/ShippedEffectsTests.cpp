@@ -1,5 +1,5 @@
-// The effect descriptions the game ships: they load, every effect name the themes and the board use is
-// there, every effect plays through the real pool and gives itself back, and the trails draw.
+// The effect descriptions the game ships: they load, each becomes its template, every effect plays
+// through the real pool and gives itself back, and the trails draw.
 
 #include <algorithm>
 #include <memory>
@@ -15,7 +15,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 
-#include "game/core/board/EntityTemplates.h"
 #include "game/effects/EffectLibrary.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effects.h"
@@ -75,16 +74,11 @@ protected:
     std::unique_ptr<Effects::EffectManager> manager;
 };
 
-TEST_F(ShippedEffects, EveryNameTheGameUsesIsThere) {
-    std::set<std::string> effects = TintedEffects();
-    effects.insert(std::string(CoreMechanic::Entities::kLockOpenEffect));
-    effects.insert({"MagnetIdle", "MagnetBurst"});
-    for (const std::string& name : effects)
-        EXPECT_NE(library->FindEffect(name), nullptr) << name;
-    for (const auto& theme : themes->themes) {
-        EXPECT_NE(library->FindTrail(theme->effects.moveTrail), nullptr) << theme->Name();
+// That every effect and trail the themes and the board name is described is checked with every other
+// name the game gives (Installers::AssetReferences); here the descriptions become their templates.
+TEST_F(ShippedEffects, EveryDescriptionBecomesItsTemplate) {
+    for (const auto& theme : themes->themes)
         EXPECT_TRUE(world.templates.Contains(theme->effects.moveTrail)) << theme->Name();
-    }
     EXPECT_FALSE(library->PooledEffects().empty());
     for (const auto& description : library->PooledEffects())
         EXPECT_TRUE(world.templates.Contains("Prefabs/Effects/" + description.name)) << description.name;

@@ -65,6 +65,31 @@ TEST_F(LevelManagerTest, StagedLevelRaisesItsEventsInOrderAndKeepsTheStage) {
     EXPECT_EQ(levelEndWrites, std::vector<int64_t>{0}) << "the caller's writes share the stage's reset";
 }
 
+// A game stopped at the moment the level's end is raised (a kill right after the last stage is won,
+// before the level's completion is recorded) finds the last stage stored: the level resumes there, not
+// at its first stage.
+TEST_F(LevelManagerTest, AtTheLevelsEndTheLastStageIsStillStored) {
+    std::vector<int64_t> storedAtEnd;
+    const Engine::SubscriptionHandle atEnd = h.levelManager->LevelCompleted.Subscribe(
+        [this, &storedAtEnd] { storedAtEnd.push_back(h.store.GetInt("CurrentStage", -1)); });
+    Engine::Task<> play = Start(FlowHarness::MakeLevel({kOneMerge, kOneMerge, kOneMerge}, "Level_S"));
+    WinStages(play, 3);
+    h.levelManager->LevelCompleted.Unsubscribe(atEnd);
+    EXPECT_EQ(storedAtEnd, std::vector<int64_t>{2});
+    EXPECT_EQ(h.store.GetInt("CurrentStage", -1), 0) << "reset with the level's completion";
+
+    FlowHarness restarted;
+    restarted.store.SetInt("CurrentStage", storedAtEnd.front());
+    Engine::CancellationSource cts;
+    Engine::Task<> resumed = restarted.levelManager->PlayLevel(
+        FlowHarness::MakeLevel({kOneMerge, kOneMerge, kOneMerge}, "Level_S"), false, cts.Token());
+    ASSERT_TRUE(restarted.WaitForPlay());
+    restarted.PlayerSwipe(kRight);
+    ASSERT_TRUE(restarted.RunUntil([&] { return resumed.IsCompleted(); }));
+    resumed.Result();
+    EXPECT_EQ(Filter(restarted.flow, {"StageStarted"}), std::vector<std::string>{"StageStarted 2"});
+}
+
 TEST_F(LevelManagerTest, OneStageLevelRaisesNoStageEvents) {
     Engine::Task<> play = Start(FlowHarness::MakeLevel({kOneMerge}));
     WinStages(play, 1);

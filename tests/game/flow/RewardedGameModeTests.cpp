@@ -2,6 +2,8 @@
 // panels: the offer and its two answers, a pack played to its end in its own theme, a pack resumed
 // after the app stopped, and a pack that hands out no level.
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +111,13 @@ protected:
             factory.prompt->watched.Raise(*answer);
         }
     }
+    // The theme animators' entrances, in order: "theme.In 1" animated, "theme.In 0" not.
+    std::vector<std::string> ThemeEntrances() const {
+        std::vector<std::string> entrances;
+        std::copy_if(h.flow.begin(), h.flow.end(), std::back_inserter(entrances),
+                     [](const std::string& line) { return line.rfind("theme.In ", 0) == 0; });
+        return entrances;
+    }
     int Count(const std::vector<std::string>& lines, const std::string& line) const {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
@@ -153,8 +162,11 @@ TEST_F(RewardedGameModeTest, AnAcceptedPackIsPlayedInItsThemeAndTheThemeComesBac
     std::vector<std::string> themesSeen;
     h.settings.ThemeChanged.Subscribe(
         [&](std::shared_ptr<Themes::Theme> theme) { themesSeen.push_back(theme->name); });
+    h.flow.clear();
     EXPECT_EQ(PlayTurn(2), GameModeType::Default);
 
+    EXPECT_EQ(ThemeEntrances(), (std::vector<std::string>{"theme.In 1", "theme.In 1"}))
+        << "a new pack's theme comes in with its entrance animation, and so does the theme after it";
     EXPECT_EQ(Count(h.flow, "LevelCompleted"), 2);
     EXPECT_EQ(Count(h.flow, "AdPlaceReached"), 0) << "a pack watched for is premium";
     EXPECT_EQ(themesSeen, (std::vector<std::string>{"Nebula", h.theme->name}));
@@ -211,11 +223,14 @@ TEST_F(RewardedGameModeTest, APackInterruptedByQuittingResumesWithoutAnOffer) {
     EXPECT_EQ(RewardedProvider::CurrentLevelIndex(), 1);
     Services::BrevokHelper::EndRewarded();  // a new run starts outside any pack
 
-    Compose();  // the next start
+    Compose();  // the next start, in the player's theme
+    h.settings.SetTheme(h.theme);
     log.clear();
     h.flow.clear();
     EXPECT_EQ(PlayTurn(1), GameModeType::Default);
     EXPECT_EQ(Count(log, "prompt.Show Pack10"), 0);
+    EXPECT_EQ(ThemeEntrances(), (std::vector<std::string>{"theme.In 0", "theme.In 1"}))
+        << "a resumed pack's theme comes back without the entrance; the theme after it animates";
     EXPECT_EQ(Count(log, "bonusBar.SetSeries 1 1"), 1);
     EXPECT_EQ(Count(h.flow, "LevelCompleted"), 1) << "only the level left is played";
     EXPECT_FALSE(RewardedProvider::IsActive());

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "game/game_input/Controls.h"
 #include "game/game_input/InputLock.h"
 #include "game/game_input/KeyboardShortcuts.h"
 #include "game/game_input/MobileInput.h"
@@ -108,6 +110,25 @@ TEST_F(Keyboard, ShortcutsRaiseOncePerPressUntilCancelled) {
     script.PressKey(Key::Z);
     Play();
     EXPECT_EQ(heard.size(), expected.size());
+}
+
+TEST_F(Keyboard, RemappedControlsSwipeAndRestartWithTheirOwnKeys) {
+    const Controls controls = Controls::FromJson(
+        nlohmann::json::parse(
+            R"({"swipeLeft": ["h"], "restart": ["enter"], "undo": ["backspace"], "hint": ["z"]})"),
+        "test");
+    SwipeInput& swipeInput = Create<MobileInput>();
+    swipeInput.SetControls(controls);
+    KeyboardShortcuts shortcuts(device, game.Token(), controls);
+    std::vector<std::string> heard;
+    shortcuts.RestartPressed.Subscribe([&] { heard.emplace_back("restart"); });
+    shortcuts.UndoPressed.Subscribe([&] { heard.emplace_back("undo"); });
+    shortcuts.HintPressed.Subscribe([&] { heard.emplace_back("hint"); });
+    for (Key key : {Key::H, Key::A, Key::R, Key::Enter, Key::Backspace, Key::Z})
+        script.PressKey(key);
+    Play();
+    EXPECT_EQ(Directions(), std::vector<Vector2Int>{Vector2Int::Left()}) << "H swipes left, A no more";
+    EXPECT_EQ(heard, (std::vector<std::string>{"restart", "undo", "hint"}));
 }
 
 }  // namespace

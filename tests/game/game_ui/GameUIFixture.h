@@ -16,6 +16,7 @@
 
 #include "game/game_ui/UIAssets.h"
 #include "game/game_ui/UIFactory.h"
+#include "game/locale/Localization.h"
 #include "game/services/Settings.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -29,8 +30,9 @@ public:
 
     GameUIFixture()
         : themes(Themes::ThemesConfig::Load(Assets() / "themes")),
-          settings(Services::Settings::Load(Assets() / "settings.json", themes)) {
-        config = LoadUIAssets(Assets(), ui, templates);
+          settings(Services::Settings::Load(Assets() / "settings.json", themes)),
+          localization(Locale::Localization::LoadDirectory(Assets() / "locales")) {
+        config = LoadUIAssets(Assets(), ui, templates, localization);
         input.SetPressClaimer([this](Engine::Vector2 position) { return ui.ClaimPress(position); });
         ui.Refresh(kScreen);
     }
@@ -41,6 +43,7 @@ public:
             PanelContext context;
             context.settings = settings.get();
             context.levelsPlayed = [this] { return levelsPlayed; };
+            context.localization = &localization;
             factory = std::make_unique<UIFactory>(ui, templates, config, context);
             factory->SpawnRoot();
             ui.Refresh(kScreen);
@@ -77,6 +80,8 @@ public:
     // The settings outlive the scene: panels unsubscribe from them when they are destroyed.
     Themes::ThemesConfig themes;
     std::unique_ptr<Services::Settings> settings;
+    // English unless a test makes another locale current; outlives the panels that listen to it.
+    Locale::Localization localization;
     Engine::TweenRunner tweens;
     Engine::TweenRunner::ScopedCurrent currentTweens{tweens};
     Engine::Scene scene;

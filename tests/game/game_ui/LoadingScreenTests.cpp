@@ -1,7 +1,12 @@
 // The loading screen's path: fractions, progress, fills and eaten blobs.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -41,7 +46,8 @@ TEST_F(LoadingScreenTest, PathFractionsAreCumulativeDistances) {
 
 TEST_F(LoadingScreenTest, ProgressWaitsForTheSdk) {
     sdk = 0;
-    EXPECT_FLOAT_EQ(screen->Progress(100), 0.75f);  // the curve at its end, the SDK at 0
+    // The curve at its end, the SDK at 0, before the start-up deadline.
+    EXPECT_FLOAT_EQ(screen->Progress(screen->sdkDeadline - 1), 0.75f);
     EXPECT_FLOAT_EQ(screen->Progress(0), 0.25f * 0);
     fixture.Frames(120);
     EXPECT_EQ(activations, 0);
@@ -50,6 +56,28 @@ TEST_F(LoadingScreenTest, ProgressWaitsForTheSdk) {
     EXPECT_EQ(activations, 1);
     fixture.Frames(2);
     EXPECT_EQ(activations, 1);
+}
+
+// An SDK that never reports the end of its start is waited for until the start-up deadline, then
+// the game is shown with one warning.
+TEST_F(LoadingScreenTest, AnSdkThatNeverReportsIsWaitedForOnlyUntilTheDeadline) {
+    sdk = 0;
+    screen->sdkDeadline = 3;
+    std::vector<std::string> warnings;
+    const Engine::Log::Sink previous =
+        Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view text) {
+            if (level == Engine::LogLevel::Warning)
+                warnings.emplace_back(text);
+        });
+    EXPECT_FLOAT_EQ(screen->Progress(3), 1.0f);
+    fixture.Frames(150);  // 2.5 s
+    EXPECT_EQ(activations, 0);
+    EXPECT_TRUE(warnings.empty());
+    fixture.Frames(40);
+    Engine::Log::SetSink(previous);
+    EXPECT_EQ(activations, 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("did not end within 3 s"), std::string::npos) << warnings[0];
 }
 
 TEST_F(LoadingScreenTest, ThePlayerFillsItsSegmentAndEatsNewColoursOnce) {

@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 #include "game/game_input/IInput.h"
@@ -35,6 +36,8 @@
 #include "game/game_ui/panels/RateUsUI.h"
 #include "game/game_ui/panels/SettingsSliderDebugUI.h"
 #include "game/game_ui/panels/SettingsSliderUI.h"
+#include "game/locale/LocalePreference.h"
+#include "game/locale/Localization.h"
 #include "game/services/Haptics.h"
 #include "game/services/LocalBrevokSdk.h"
 #include "game/services/UrlOpener.h"
@@ -300,6 +303,10 @@ public:
         context.vibrator = &haptics;
         context.sdk = &sdk;
         context.levelsPlayed = [] { return 3; };
+        context.localization = &localization;
+        context.chooseLocale = [this](const std::string& tag) {
+            Locale::StoreChosenLocale(localization, *store, tag);
+        };
         factory = std::make_unique<UIFactory>(ui, templates, config, context);
         factory->SetDeveloperTools(variant == SettingsVariant::Debug);
         factory->SpawnRoot();
@@ -594,6 +601,39 @@ TEST_F(SettingsPanelSuite, WindowSupportRowOpensTheConfiguredSupportPage) {
         }
         EXPECT_NE(f.Window(), nullptr) << "the window stays open";
     }
+}
+
+TEST_F(SettingsPanelSuite, WindowLanguageRowSwitchesTheLocaleAtOnceAndKeepsTheChoice) {
+    SettingsPanelTest f(Services::ConsentApplies::No, SettingsVariant::Window);
+    f.Tap(f.CentreOf("levelUI/settingsButton"));
+    f.Frames(1);
+    ASSERT_NE(f.Window(), nullptr);
+    auto label = [&](const std::string& path) {
+        const std::shared_ptr<Engine::GameObject> element =
+            f.ui.FindVisible("gameSettingsUI/safeArea/card/" + path);
+        EXPECT_TRUE(element) << path;
+        return element ? element->FindComponent<Engine::UI::Text>()->GetText() : std::string();
+    };
+    EXPECT_EQ(label("title"), "Settings");
+    EXPECT_EQ(label("language/value"), "English");
+
+    f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/language"));
+    EXPECT_EQ(f.store->GetString(Locale::kLocaleStoreKey), "de");
+    EXPECT_EQ(label("title"), "Einstellungen");
+    EXPECT_EQ(label("sound/label"), "Ton");
+    EXPECT_EQ(label("language/label"), "Sprache");
+    EXPECT_EQ(label("language/value"), "Deutsch");
+    f.level->UpdateText();
+    EXPECT_EQ(f.level->levelText->GetText(), "Level 3");
+
+    // On to the last table (zh-Hans), then round to English again.
+    for (std::size_t i = 2; i < f.localization.Tags().size(); ++i)
+        f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/language"));
+    EXPECT_EQ(f.store->GetString(Locale::kLocaleStoreKey), "zh-Hans");
+    EXPECT_EQ(label("title"), "设置");
+    EXPECT_EQ(f.level->levelText->GetText(), "关卡 3");
+    f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/language"));
+    EXPECT_EQ(label("title"), "Settings");
 }
 
 }  // namespace

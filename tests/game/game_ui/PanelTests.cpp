@@ -47,12 +47,21 @@ TEST(LevelUITest, CaptionButtonsAndThemeFollowTheGame) {
     panel->RestartClicked().Subscribe([&] { ++restarts; });
     fixture.Frames(1);
 
+    fixture.localization.SetCurrent("zh-Hans");
     panel->UpdateText();
     EXPECT_EQ(levelUI.levelText->GetText(), "关卡 0");
     fixture.levelsPlayed = 12;
     panel->UpdateText();
     EXPECT_EQ(levelUI.levelText->GetText(), "关卡 12");
+    // Another locale applies at once, to the caption on screen.
+    fixture.localization.SetCurrent("de");
+    EXPECT_EQ(levelUI.levelText->GetText(), "Level 12");
+    fixture.localization.SetCurrent("ja");
+    EXPECT_EQ(levelUI.levelText->GetText(), "レベル 12");
     panel->HideText();
+    EXPECT_EQ(levelUI.levelText->GetText(), "");
+    // A hidden caption stays hidden through a change of locale.
+    fixture.localization.SetCurrent("en");
     EXPECT_EQ(levelUI.levelText->GetText(), "");
 
     // Styled by the theme, and again when it changes.

@@ -242,7 +242,7 @@ TEST_F(RewardedPanelsTest, AdCardShowsTheSdkAdvertisementAndClosesIt) {
     std::shared_ptr<Engine::GameObject> object = f.templates.Instantiate("adCard");
     f.ui.AddCanvas(object->GetComponentInChildren<Engine::UI::Canvas>(true));
     auto card = object->GetComponent<Panels::AdCard>();
-    card->Construct(sdk, nullptr);
+    card->Construct(sdk, nullptr, &f.localization);
     Frames(2);
     EXPECT_FALSE(Visible("adCard"));
 
@@ -252,10 +252,10 @@ TEST_F(RewardedPanelsTest, AdCardShowsTheSdkAdvertisementAndClosesIt) {
     Frames(2);
     ASSERT_TRUE(Visible("adCard/closeButton"));
     EXPECT_EQ(card->countdownText->GetText(), "4");
-    EXPECT_EQ(card->kindText->GetText(), Panels::AdCard::kRewarded);
+    EXPECT_EQ(card->kindText->GetText(), "Rewarded video");
     now = 5;
     Frames(2);
-    EXPECT_EQ(card->countdownText->GetText(), Panels::AdCard::kRewardEarned);
+    EXPECT_EQ(card->countdownText->GetText(), "Reward earned");
     Tap(f.CentreOf("adCard/closeButton"));
     EXPECT_EQ(watched, std::vector<bool>{true});
     Frames(1);

@@ -16,15 +16,19 @@
 
 #include "game/configs/LevelGroup.h"
 #include "game/configs/LevelsConfig.h"
+#include "game/configs/RewardedConfig.h"
 #include "game/core/helpers/LevelProvider.h"
+#include "game/core/helpers/RewardedLevelProvider.h"
 #include "game/core/helpers/Stats.h"
 #include "game/services/Settings.h"
+#include "game/themes/ThemesConfig.h"
 #include "game/tools/RandomStates.h"
 
 #include "ProviderTestContent.h"
 #include "support/FaultInjectingStore.h"
 
 using CoreMechanic::LevelProvider;
+using CoreMechanic::RewardedLevelProvider;
 using CoreMechanic::Stats;
 using CoreMechanic::Map::LevelType;
 using namespace ProviderTestContent;
@@ -312,6 +316,212 @@ TEST_F(LevelProviderTest, AKillAtAnyCommitLeavesTheStateOfTheTurnsBefore) {
                                              uninterrupted.end()));
     }
 }
+
+// The main sequence and the bonus packs as the game modes commit them, one turn a level: a level of
+// the main sequence ends in one commit (with the stage reset the level manager joins to it); at a
+// bonus slot a declined offer is one commit (the analytics correction, the pack passed over, the slot
+// passed), an accepted pack is marked active in one commit and each of its levels ends in one more,
+// the last joined with the move past the slot.
+class GameSequence {
+public:
+    GameSequence(const Configs::LevelsConfig& levels, const Services::Settings& settings,
+                 const Configs::RewardedConfig& packs, const Themes::ThemesConfig& themes, bool accept)
+        : _accept(accept) {
+        // Built as the composition root builds them: the main sequence first.
+        _levels.emplace(levels, settings);
+        _packs.emplace(packs, themes);
+    }
+
+    // Plays one level (or declines one offer); returns what was played: "L<hash>" for a level of the
+    // main sequence, "P<pack>:<hash>" for a pack level, "D<pack>" for a declined pack.
+    std::string Turn() {
+        LevelProvider& levels = *_levels;
+        RewardedLevelProvider& packs = *_packs;
+        if (!levels.IsBonusSlot()) {
+            const std::string played = "L" + std::to_string(HashOf(levels.CurrentLevel()));
+            Stats::Atomically([&] {
+                Stats::Store().SetInt("CurrentStage", 0);
+                levels.MoveNext();
+            });
+            return played;
+        }
+        const std::string pack = std::to_string(packs.Current()->HashCode());
+        if (!RewardedLevelProvider::IsActive()) {
+            if (!_accept) {
+                Stats::Atomically([&] {
+                    Stats::SetLevelsOffset(Stats::LevelsOffset() +
+                                           static_cast<int32_t>(packs.Current()->Levels().size()));
+                    packs.SkipRewarded();
+                    RewardedLevelProvider::SetIsActive(false);
+                    if (levels.IsBonusSlot())
+                        levels.MoveNext();
+                });
+                return "D" + pack;
+            }
+            RewardedLevelProvider::SetIsActive(true);
+        }
+        const std::string played = "P" + pack + ":" + std::to_string(HashOf(packs.CurrentLevel()));
+        Stats::Atomically([&] {
+            Stats::Store().SetInt("CurrentStage", 0);
+            if (packs.MoveNext())
+                return;
+            Stats::SetLevelsOffset(Stats::LevelsOffset() - 1);
+            RewardedLevelProvider::SetIsActive(false);
+            if (levels.IsBonusSlot())
+                levels.MoveNext();
+        });
+        return played;
+    }
+
+    const LevelProvider& Levels() const { return *_levels; }
+
+private:
+    bool _accept;
+    std::optional<LevelProvider> _levels;
+    std::optional<RewardedLevelProvider> _packs;
+};
+
+// Every key either provider or the game modes keep, for comparing whole store states.
+std::map<std::string, std::string> SequenceSnapshot(Engine::IKeyValueStore& store) {
+    static const char* kInts[] = {
+        "CurrentIndex",        "SpecialCurrentIndex", "LevelsPlayed",         "LevelsTillNextSpecial",
+        "SpecialLevelsPlayed", "BossesCompleted",     "PaintBossesCompleted", "MergeBossesCompleted",
+        "CurrentStage",        "RewardedIsActive",    "RewardedCurrentIndex", "RewardedCurrentLevelIndex",
+        "Rewarded_LevelIndex", "RewardedCurrentPack", "RewardedLevelsPlayed", "RewardedPlayed",
+        "LevelsOffset"};
+    static const char* kTexts[] = {"ShuffleState",
+                                   "MutatorState",
+                                   "SpecialShuffleState",
+                                   "SpecialMutatorState",
+                                   "CompletedLevels",
+                                   "SpecialLevelsCountGenerator",
+                                   "RewardedShuffleState",
+                                   "RewardedMutatorState",
+                                   "RewardedPassShuffleState",
+                                   "RewardedPassMutatorState",
+                                   "CompletedRewards"};
+    std::map<std::string, std::string> values;
+    for (const char* key : kInts) {
+        if (store.HasKey(key))
+            values[key] = std::to_string(store.GetInt(key));
+    }
+    for (const char* key : kTexts) {
+        if (store.HasKey(key))
+            values[key] = store.GetString(key);
+    }
+    return values;
+}
+
+struct SweepCase {
+    const char* name;
+    bool accept;
+};
+
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LevelSequenceKillSweep : public LevelProviderTest, public testing::WithParamInterface<SweepCase> {
+protected:
+    // Shaped as the shipped sequence: the special levels' first pass ends in bonus slots, with a
+    // special level between the last two, so its last turns are slots only.
+    void ConfigureShippedShape() {
+        Configure({1, 2, 3, 4, 5, 6, 7}, {101, 0, 102, 103, 0, 104, 0}, {1, 2});
+        packs = Configs::RewardedConfig({MakePack(10, MakeLevels({11, 12}), neon),
+                                         MakePack(20, MakeLevels({21, 22, 23}), forest),
+                                         MakePack(30, MakeLevels({31}), classic)});
+    }
+
+    GameSequence Open() { return GameSequence(config, settings, packs, themes, GetParam().accept); }
+
+    std::shared_ptr<Themes::Theme> classic = MakeTheme("Classic");
+    std::shared_ptr<Themes::Theme> neon = MakeTheme("Neon");
+    std::shared_ptr<Themes::Theme> forest = MakeTheme("Forest");
+    Themes::ThemesConfig themes{classic, {classic, neon, forest}};
+    Configs::RewardedConfig packs;
+};
+
+// Killed at any commit from the first start through the whole first pass of the special levels (its
+// closing bonus slots included) and well into the next pass, the store holds the state after the
+// commits before the kill, and the game reopened on it plays exactly what the uninterrupted game
+// plays from there, and ends in the same counters and orders. A kill at a commit is also a clean quit
+// after the commit before it.
+TEST_P(LevelSequenceKillSweep, AKillAtAnyCommitOfTheFirstPassAndTheNextPlaysOnAsAnUninterruptedGame) {
+    ConfigureShippedShape();
+    const int turns = 60;
+    std::vector<std::string> uninterrupted;
+    std::vector<int> commitsAfter;                                     // commits made by the end of each turn
+    std::map<int, std::map<std::string, std::string>> atTurnBoundary;  // by commits made
+    std::map<std::string, std::string> end;
+    int specialPasses = 0;
+    {
+        Engine::MemoryStore reference;
+        TestSupport::FaultInjectingStore counting(reference, 0, TestSupport::FaultInjectingStore::Mode::Stop);
+        Stats::ScopedStore countingBinding(counting);
+        atTurnBoundary[0] = SequenceSnapshot(reference);
+        GameSequence game = Open();
+        atTurnBoundary[counting.Commits()] = SequenceSnapshot(reference);
+        for (int i = 0; i < turns; ++i) {
+            const int32_t specialIndexBefore = game.Levels().SpecialLevelSource().CurrentIndex();
+            uninterrupted.push_back(game.Turn());
+            specialPasses += game.Levels().SpecialLevelSource().CurrentIndex() < specialIndexBefore;
+            commitsAfter.push_back(counting.Commits());
+            atTurnBoundary[counting.Commits()] = SequenceSnapshot(reference);
+        }
+        end = SequenceSnapshot(reference);
+    }
+    // The run covers the first pass of the special levels and the start of the next, and the offers.
+    ASSERT_GE(specialPasses, 1);
+    const std::string answered = GetParam().accept ? "P" : "D";
+    EXPECT_GE(std::count_if(uninterrupted.begin(), uninterrupted.end(),
+                            [&](const std::string& turn) { return turn.starts_with(answered); }),
+              3);
+
+    const int commits = commitsAfter.back();
+    for (int commit = 1; commit <= commits; ++commit) {
+        SCOPED_TRACE("killed at commit " + std::to_string(commit) + " of " + std::to_string(commits));
+        Engine::MemoryStore inner;
+        TestSupport::FaultInjectingStore faulty(inner, commit, TestSupport::FaultInjectingStore::Mode::Stop);
+        {
+            Stats::ScopedStore faultyBinding(faulty);
+            try {
+                GameSequence game = Open();
+                for (int i = 0; i < turns; ++i)
+                    game.Turn();
+                FAIL() << "the store never stopped";
+            } catch (const TestSupport::FaultInjectingStore::Stopped&) {
+            }
+        }
+        ASSERT_EQ(Tools::Utils::SavedStates(), 0u) << "a random scope was left open";
+        if (auto boundary = atTurnBoundary.find(commit - 1); boundary != atTurnBoundary.end()) {
+            ASSERT_EQ(SequenceSnapshot(inner), boundary->second);
+        }
+
+        Stats::ScopedStore innerBinding(inner);
+        GameSequence reopened = Open();
+        // The turn under way when the process died is played again from its start.
+        const size_t done = static_cast<size_t>(
+            std::count_if(commitsAfter.begin(), commitsAfter.end(), [&](int c) { return c <= commit - 1; }));
+        std::vector<std::string> rest;
+        for (size_t i = done; i < uninterrupted.size(); ++i)
+            rest.push_back(reopened.Turn());
+        ASSERT_EQ(rest, std::vector<std::string>(uninterrupted.begin() + static_cast<std::ptrdiff_t>(done),
+                                                 uninterrupted.end()));
+        // The positions count in the lists a start rebuilds (a first pass only of what is left), so
+        // they are compared through what is played, not as stored numbers.
+        std::map<std::string, std::string> resumed = SequenceSnapshot(inner), continuous = end;
+        for (const char* key :
+             {"CurrentIndex", "SpecialCurrentIndex", "RewardedCurrentIndex", "Rewarded_LevelIndex"}) {
+            resumed.erase(key);
+            continuous.erase(key);
+        }
+        ASSERT_EQ(resumed, continuous);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LevelSequenceKillSweep,
+                         testing::Values(SweepCase{"Accept", true}, SweepCase{"Decline", false}),
+                         [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
 
 // Stopping the game before every turn, deep into the replay passes of both sources, plays the very
 // sequence of an uninterrupted run: a replay pass rebuilt at start-up is the one the stored position

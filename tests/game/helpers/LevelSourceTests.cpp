@@ -16,6 +16,7 @@
 #include "game/core/helpers/Stats.h"
 
 #include "ProviderTestContent.h"
+#include "support/LogCapture.h"
 
 using CoreMechanic::LevelProvider;
 using CoreMechanic::LevelSource;
@@ -25,29 +26,6 @@ using namespace ProviderTestContent;
 namespace {
 
 const LevelSource::Keys kKeys{"ShuffleState", "MutatorState", "CurrentIndex"};
-
-// Collects warnings written to the engine log while alive.
-class WarningLog {
-public:
-    WarningLog() {
-        _previous = Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view message) {
-            if (level == Engine::LogLevel::Warning)
-                messages.emplace_back(message);
-        });
-    }
-    ~WarningLog() { Engine::Log::SetSink(_previous); }
-    bool Mentions(const std::string& text) const {
-        for (const std::string& message : messages) {
-            if (message.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::string> messages;
-
-private:
-    Engine::Log::Sink _previous;
-};
 
 class LevelSourceTest : public testing::Test {
 protected:
@@ -270,7 +248,7 @@ TEST_P(LevelSourceDamagedKeyTest, ReadsAsTheDefaultWithAWarningAndLeavesOtherKey
         expected.erase(expected.begin(), expected.begin() + (clean.GetInt("CurrentIndex") == 2 ? 2 : 0));
     }
 
-    WarningLog log;
+    TestSupport::LogCapture log(Engine::LogLevel::Warning);
     LevelSource source(levels, kKeys);
     std::vector<int32_t> rest = PlayPass(source);
     EXPECT_EQ(rest, expected);
@@ -292,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelSourceTest, AnUnreadableCompletedListIsReplacedOnlyWithAWarningThatQuotesIt) {
     store.SetString("CompletedLevels", "garbage");
-    WarningLog log;
+    TestSupport::LogCapture log(Engine::LogLevel::Warning);
     LevelSource source(levels, kKeys);
     EXPECT_EQ(store.GetString("CompletedLevels"), "garbage") << "a read must not write";
     Play(source, 1);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "ProviderTestContent.h"
 #include "support/FaultInjectingStore.h"
+#include "support/LogCapture.h"
 
 using CoreMechanic::LevelProvider;
 using CoreMechanic::RewardedLevelProvider;
@@ -31,21 +33,6 @@ using CoreMechanic::Stats;
 using namespace ProviderTestContent;
 
 namespace {
-
-class WarningLog {
-public:
-    WarningLog() {
-        _previous = Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view message) {
-            if (level == Engine::LogLevel::Warning)
-                messages.emplace_back(message);
-        });
-    }
-    ~WarningLog() { Engine::Log::SetSink(_previous); }
-    std::vector<std::string> messages;
-
-private:
-    Engine::Log::Sink _previous;
-};
 
 struct Counters {
     int32_t rewardedPlayed, rewardedLevelsPlayed, currentLevelIndex, currentIndex;
@@ -266,16 +253,20 @@ TEST_F(RewardedLevelProviderTest, ARestartInAReplayPassContinuesThePackThatWasBe
 }
 
 // A replayed pack's theme is drawn among the packs' themes that can show its values: with
-// allowMaxValueOverride a capped theme whose cap is at least the pack's largest value, otherwise only
-// themes without a cap. Stages of values 1 to 9 shift up, if at all, so the largest value is 9 or 10.
+// allowMaxValueOverride a capped theme whose cap is at least the pack's largest value (a cap equal to it
+// included), otherwise only themes without a cap. Stages of values 1 to 9 shift up, if at all, so the
+// largest value of a replayed copy is 9 or 10.
 TEST_F(RewardedLevelProviderTest, AReplayedPackGetsOnlyThemesThatCanShowItsValues) {
     auto capped8 = MakeTheme("Capped8", 8);
+    auto capped9 = MakeTheme("Capped9", 9);
     auto capped10 = MakeTheme("Capped10", 10);
+    using Allowed = std::map<int32_t, std::set<std::string>>;  // by the copy's largest value
     struct Case {
         bool allowMaxValueOverride;
-        std::set<std::string> allowed;
+        Allowed allowed;
     };
-    for (const Case& c : {Case{true, {"Neon", "Capped10"}}, Case{false, {"Neon"}}}) {
+    for (const Case& c : {Case{true, {{9, {"Neon", "Capped9", "Capped10"}}, {10, {"Neon", "Capped10"}}}},
+                          Case{false, {{9, {"Neon"}}, {10, {"Neon"}}}}}) {
         SCOPED_TRACE(c.allowMaxValueOverride);
         Engine::MemoryStore fresh;
         Stats::ScopedStore freshBinding(fresh);
@@ -284,16 +275,22 @@ TEST_F(RewardedLevelProviderTest, AReplayedPackGetsOnlyThemesThatCanShowItsValue
         };
         config = Configs::RewardedConfig({MakePack(10, {level(11)}, neon, c.allowMaxValueOverride),
                                           MakePack(20, {level(21)}, capped8, c.allowMaxValueOverride),
-                                          MakePack(30, {level(31)}, capped10, c.allowMaxValueOverride)});
+                                          MakePack(30, {level(31)}, capped9, c.allowMaxValueOverride),
+                                          MakePack(40, {level(41)}, capped10, c.allowMaxValueOverride)});
         CompleteEverything();
         RewardedLevelProvider provider(config, themes);
-        std::set<std::string> seen;
-        for (int pack = 0; pack < 30; ++pack) {
+        Allowed seen;
+        for (int pack = 0; pack < 40; ++pack) {
             const PackPtr current = provider.Current();
             ASSERT_NE(current->Theme(), nullptr);
-            seen.insert(current->Theme()->Name());
+            int32_t maxValue = 0;
+            for (const LevelPtr& copy : current->Levels())
+                for (const CoreMechanic::Map::LevelGrid& stage : copy->Grids())
+                    maxValue = std::max(maxValue, stage.MaxValue());
+            seen[maxValue].insert(current->Theme()->Name());
             provider.SkipRewarded();
         }
+        // Every theme given could show the copy's values, and every one that could was given.
         EXPECT_EQ(seen, c.allowed);
     }
 }
@@ -331,7 +328,7 @@ TEST_F(RewardedLevelProviderTest, APackWithNoReplayableLevelIsPassedOverWithAWar
     config = Configs::RewardedConfig({MakePack(10, {MakeLevel(11, false), MakeLevel(12, false)}, neon),
                                       MakePack(20, MakeLevels({21}), forest)});
     CompleteEverything();
-    WarningLog log;
+    TestSupport::LogCapture log(Engine::LogLevel::Warning);
     RewardedLevelProvider provider(config, themes);
     int passedOver = 0;
     for (int offer = 0; offer < 6; ++offer) {
@@ -354,19 +351,19 @@ TEST_F(RewardedLevelProviderTest, APackWithNoReplayableLevelIsPassedOverWithAWar
     EXPECT_EQ(passedOver, 3);
     EXPECT_EQ(Stats::RewardedPlayed(), 6);
     EXPECT_EQ(Stats::RewardedLevelsPlayed(), 3);
-    ASSERT_EQ(log.messages.size(), 3u);
-    EXPECT_NE(log.messages[0].find("Pack10"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_NE(log.lines[0].find("Pack10"), std::string::npos);
 }
 
 TEST_F(RewardedLevelProviderTest, WithoutAnyPackTheSlotIsPassedOver) {
-    WarningLog log;
+    TestSupport::LogCapture log(Engine::LogLevel::Warning);
     RewardedLevelProvider provider(config, themes);
     EXPECT_EQ(provider.Current(), nullptr);
     EXPECT_FALSE(provider.HasPlayableLevel());
     provider.SkipRewarded();
     EXPECT_FALSE(provider.MoveNext());
     EXPECT_EQ(Stats::RewardedPlayed(), 2);
-    EXPECT_EQ(log.messages.size(), 2u);
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 TEST_F(RewardedLevelProviderTest, DamagedStoredPositionsReadAsTheStartOfThePass) {
@@ -375,11 +372,11 @@ TEST_F(RewardedLevelProviderTest, DamagedStoredPositionsReadAsTheStartOfThePass)
     store.SetInt("RewardedCurrentIndex", -2);
     store.SetInt("RewardedCurrentLevelIndex", -1);
     store.SetString("RewardedShuffleState", "{}");
-    WarningLog log;
+    TestSupport::LogCapture log(Engine::LogLevel::Warning);
     RewardedLevelProvider provider(config, themes);
     EXPECT_EQ(provider.Current(), provider.Items()[0]);
     EXPECT_EQ(provider.Completed(), 0);
-    EXPECT_GE(log.messages.size(), 3u);
+    EXPECT_GE(log.lines.size(), 3u);
     EXPECT_EQ(store.GetString("CompletedRewards"), R"({"list":[10,20,30]})");
 }
 

@@ -9,6 +9,8 @@
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelTypeExtensions.h"
 
+#include "support/LogCapture.h"
+
 using CoreMechanic::Entities::EntityTypes;
 using CoreMechanic::Map::EntityDescription;
 using CoreMechanic::Map::LevelGrid;
@@ -33,20 +35,6 @@ std::vector<EntityDescription> Blocks(const std::vector<int>& values) {
         blocks.push_back(Block(static_cast<int>(i % 5), static_cast<int>(i / 5), values[i]));
     return blocks;
 }
-
-// Collects what validation logs while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = Engine::Log::SetSink(
-            [this](Engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
-    }
-    ~LogCapture() { Engine::Log::SetSink(std::move(_previous)); }
-    std::vector<std::string> lines;
-
-private:
-    Engine::Log::Sink _previous;
-};
 
 }  // namespace
 
@@ -133,7 +121,7 @@ TEST(LevelGridValidation, StageWithoutBlocksLogsAndKeepsMinValue) {
     ASSERT_EQ(stage.MinValue(), 3);
 
     stage.Entities() = {Of(EntityTypes::Wall, 1, 1)};
-    LogCapture log;
+    TestSupport::LogCapture log;
     stage.Validate();
     EXPECT_EQ(stage.MaxValue(), -1);
     EXPECT_EQ(stage.MinValue(), 3);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,29 @@ TEST_F(AnalyticsStoreTest, ReadingNeverCreatesAndRefusesOtherFiles) {
     { Engine::SqliteStore(progress).SetInt("x", 1); }
     EXPECT_THROW(AnalyticsStore(progress, AnalyticsStore::Mode::ReadOnly), AnalyticsStore::Error);
 }
+
+TEST_F(AnalyticsStoreTest, ReadingStopsAtTheRowLimit) {
+    {
+        AnalyticsStore writer(File(), AnalyticsStore::Mode::ReadWrite);
+        for (int level = 1; level <= 3; ++level)
+            writer.Append({"t", "levelStarted", "DefaultLevel", level, std::nullopt, 0, "", ""});
+    }
+    const AnalyticsStore reader(File(), AnalyticsStore::Mode::ReadOnly);
+    std::vector<int64_t> levels;
+    auto keep = [&levels](const AnalyticsRow& row) { levels.push_back(*row.level); };
+    auto refused = [](int64_t id, const std::string& why) { ADD_FAILURE() << id << ": " << why; };
+    reader.Read(keep, refused, 3);
+    EXPECT_EQ(levels, (std::vector<int64_t>{1, 2, 3}));
+    levels.clear();
+    try {
+        reader.Read(keep, refused, 2);
+        ADD_FAILURE() << "read past the limit";
+    } catch (const AnalyticsStore::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("holds more than 2 rows"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(levels, (std::vector<int64_t>{1, 2}));
+}
 #endif
 
 TEST(LocalSdkSettingsTest, ReadsTheSdkMemberAndRefusesWrongValues) {
@@ -164,12 +188,19 @@ TEST(LocalSdkSettingsTest, ReadsTheSdkMemberAndRefusesWrongValues) {
     EXPECT_FALSE(read.IsPlaceAvailable(BrevokApp::AD_REWARDED_SKIP));
     EXPECT_TRUE(read.IsPlaceAvailable(BrevokApp::AD_REWARDED_BONUS_LEVEL));
     EXPECT_FALSE(read.IsPlaceAvailable(BrevokApp::AD_INTERSTITIAL_AFTERWIN));  // not listed
+    const LocalSdkSettings atTheLimits = LocalSdkSettings::FromJson(
+        nlohmann::json::parse(R"({"sdk":{"adCountdownSeconds":60,"interstitialIntervalSeconds":3600}})"));
+    EXPECT_EQ(atTheLimits.adCountdownSeconds, 60);
+    EXPECT_EQ(atTheLimits.interstitialIntervalSeconds, 3600);
 
     for (const char* bad :
          {R"({"sdk":[]})", R"({"sdk":{"applicationKey":7}})", R"({"sdk":{"dataProtection":"maybe"}})",
           R"({"sdk":{"adCountdownSeconds":-1}})", R"({"sdk":{"interstitialIntervalSeconds":"30"}})",
-          R"({"sdk":{"places":{"ad_rewarded_skip":1}}})", R"({"sdk":{"supportUrl":7}})",
-          R"({"sdk":{"supportUrl":"file:///etc/passwd"}})", R"({"sdk":{"supportUrl":"ftp://help.test/"}})"})
+          // An advertisement that can never be closed, an interstitial pause of a day.
+          R"({"sdk":{"adCountdownSeconds":1e9}})", R"({"sdk":{"adCountdownSeconds":60.5}})",
+          R"({"sdk":{"interstitialIntervalSeconds":86400}})", R"({"sdk":{"places":{"ad_rewarded_skip":1}}})",
+          R"({"sdk":{"supportUrl":7}})", R"({"sdk":{"supportUrl":"file:///etc/passwd"}})",
+          R"({"sdk":{"supportUrl":"ftp://help.test/"}})"})
         EXPECT_THROW(LocalSdkSettings::FromJson(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
 }
 
@@ -210,14 +241,36 @@ TEST_P(LocalSdkTest, ApplicationKeyMustBeSevenLowercaseLetters) {
     for (const char* bad : {"", "abcdef", "abcdefgh", "Abcdefg", "abc1efg", "abc efg"})
         EXPECT_FALSE(LocalBrevokSdk::IsValidApplicationKey(bad)) << bad;
     EXPECT_TRUE(LocalBrevokSdk::IsValidApplicationKey(kKey));
+}
 
-    // A bad key: the game plays on without advertisements or analytics.
-    auto sdk = MakeSdk();
-    sdk->Start({"Abcdefg"});
-    EXPECT_FALSE(sdk->IsInitialized());
-    EXPECT_FALSE(sdk->IsRewardedAvailable(BrevokApp::AD_REWARDED_SKIP));
-    sdk->ReportLevelStarted("DefaultLevel", 1, 0, "Default Level_001");
-    EXPECT_TRUE(Rows().empty());
+// A settings file with a bad key, or none: the start ends at once (the loading screen goes on to the
+// game) in the fallback the warning names: no advertisements and no analytics.
+TEST_P(LocalSdkTest, ABadOrMissingKeyEndsTheStartWithoutAdvertisementsOrAnalytics) {
+    for (const char* file :
+         {R"({"sdk":{"applicationKey":"abcdef"}})", R"({"sdk":{"applicationKey":"abcdefgh"}})",
+          R"({"sdk":{"applicationKey":""}})", R"({"sdk":{"applicationKey":"Abcdefg"}})",
+          R"({"sdk":{"applicationKey":"abc efg"}})", R"({"sdk":{"applicationKey":null}})",
+          R"({"sdk":{"dataProtection":"applies"}})", R"({"sdk":{}})", R"({"sdk":null})", R"({})"}) {
+        SCOPED_TRACE(file);
+        const LocalSdkSettings settings = LocalSdkSettings::FromJson(nlohmann::json::parse(file));
+        auto sdk = MakeSdk(settings);
+        std::vector<std::string> warnings;
+        const Engine::Log::Sink previous =
+            Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view text) {
+                if (level == Engine::LogLevel::Warning)
+                    warnings.emplace_back(text);
+            });
+        BrevokApp::Init(*sdk, settings);
+        Engine::Log::SetSink(previous);
+        EXPECT_EQ(sdk->Progress(), 1.0f) << "the loading screen would wait for ever";
+        EXPECT_FALSE(sdk->IsInitialized());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("no advertisements and no analytics"), std::string::npos) << warnings[0];
+        EXPECT_FALSE(sdk->IsRewardedAvailable(BrevokApp::AD_REWARDED_SKIP));
+        EXPECT_FALSE(sdk->IsInterstitialAvailable(BrevokApp::AD_INTERSTITIAL_AFTERWIN, 0));
+        sdk->ReportLevelStarted("DefaultLevel", 1, 0, "Default Level_001");
+        EXPECT_TRUE(Rows().empty());
+    }
 }
 
 TEST_P(LocalSdkTest, ReportsBecomeRowsCarryingTheLevelOfTheLastLevelReport) {

@@ -93,6 +93,10 @@ TEST(NetworkSettings, ReadsTheNetworkMemberWithItsDefaults) {
     EXPECT_EQ(read.probeTimeoutSeconds, 2.5);
     EXPECT_EQ(read.remoteConfigUrl, "http://127.0.0.1:8080/config.json");
     EXPECT_EQ(read.remoteConfigTimeoutSeconds, 1);
+    const NetworkSettings atTheLimits = NetworkSettings::FromJson(
+        nlohmann::json::parse(R"({"network":{"probeTimeoutSeconds":60,"remoteConfigTimeoutSeconds":30}})"));
+    EXPECT_EQ(atTheLimits.probeTimeoutSeconds, 60);
+    EXPECT_EQ(atTheLimits.remoteConfigTimeoutSeconds, 30);
 }
 
 TEST(NetworkSettings, RefusesBadMembersNamingThem) {
@@ -104,6 +108,11 @@ TEST(NetworkSettings, RefusesBadMembersNamingThem) {
         {R"({"network":{"remoteConfigUrl":3}})", "network.remoteConfigUrl"},
         {R"({"network":{"probeTimeoutSeconds":0}})", "network.probeTimeoutSeconds"},
         {R"({"network":{"remoteConfigTimeoutSeconds":"3"}})", "network.remoteConfigTimeoutSeconds"},
+        // Past the ranges: a start-up that waits a day, a check that never gives up.
+        {R"({"network":{"remoteConfigTimeoutSeconds":100000}})", "network.remoteConfigTimeoutSeconds"},
+        {R"({"network":{"remoteConfigTimeoutSeconds":30.5}})", "at most 30 seconds, not 30.5"},
+        {R"({"network":{"probeTimeoutSeconds":60.5}})", "network.probeTimeoutSeconds"},
+        {R"({"network":{"probeTimeoutSeconds":-1e308}})", "network.probeTimeoutSeconds"},
     };
     for (const auto& [text, member] : cases) {
         try {

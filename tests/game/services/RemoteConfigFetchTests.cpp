@@ -7,6 +7,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/store/MemoryStore.h"
 
+#include "game/installers/RemoteConfigApplier.h"
 #include "game/services/RemoteConfigFetch.h"
 
 #include "support/LoopbackServer.h"
@@ -33,6 +34,17 @@ protected:
         http.Get("/wrong-member", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"settings":[1,2]})", "application/json");
         });
+        // The form is right, but the readers refuse the texts: one is not JSON, one is cut short.
+        http.Get("/broken-texts", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"settings":"allowSkip: yes","levelsConfig":"{\"specialLevelIn\":{\"x\":1,"})",
+                            "application/json");
+        });
+        // One text refused (a member of the wrong type), one accepted.
+        http.Get("/half-broken", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                R"({"settings":"{\"showPopUp\":false}","rewardedConfig":"{\"Json\":\"{\\\"list\\\":7}\"}"})",
+                "application/json");
+        });
         server.Start();
         _previousSink = Engine::Log::SetSink(
             [this](Engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
@@ -43,8 +55,8 @@ protected:
         NetworkSettings settings;
         settings.remoteConfigUrl = url;
         settings.remoteConfigTimeoutSeconds = timeout;
-        Engine::Task<BrevokGameConfig> task =
-            RemoteConfigFetch::Run(client, settings, store, std::move(file));
+        Engine::Task<BrevokGameConfig> task = RemoteConfigFetch::Run(
+            client, settings, store, std::move(file), &Installers::RemoteConfigApplier::IgnoredTexts);
         EXPECT_TRUE(RunUntilEnded(platform, task));
         return task.Result();
     }
@@ -132,6 +144,36 @@ TEST_F(RemoteConfigFetchTest, LastGoodCopyOutranksTheFileUntilItIsDamaged) {
     logLines.clear();
     EXPECT_EQ(Fetch(refused, FileConfig()).settings, FileConfig().settings);
     EXPECT_TRUE(Logged("stored copy of the remote configuration is unusable"));
+}
+
+TEST_F(RemoteConfigFetchTest, AnswersWithIgnoredTextsAreNeverKeptAsTheLastGoodCopy) {
+    Fetch(server.Url("/config.json"));
+    const std::string good = store.GetString(RemoteConfigFetch::kLastGoodKey);
+    ASSERT_NE(good, "");
+
+    // Every text ignored: a failed fetch, the last good copy applies, and the log names each text.
+    logLines.clear();
+    BrevokGameConfig config = Fetch(server.Url("/broken-texts"), FileConfig());
+    EXPECT_EQ(config.settings, R"({"allowSkip":true})");
+    EXPECT_TRUE(Logged("every text of the answer was ignored: settings (not valid JSON"));
+    EXPECT_TRUE(Logged("; levelsConfig (not valid JSON"));
+    EXPECT_TRUE(Logged("the last good copy applies"));
+    EXPECT_FALSE(Logged(" applied"));
+    EXPECT_EQ(store.GetString(RemoteConfigFetch::kLastGoodKey), good);
+
+    // Some ignored: the accepted text applies for this run only, the ignored one is left out.
+    logLines.clear();
+    config = Fetch(server.Url("/half-broken"), FileConfig());
+    EXPECT_EQ(config.settings, R"({"showPopUp":false})");
+    EXPECT_EQ(config.rewardedConfig, "");
+    EXPECT_TRUE(
+        Logged("applied without the texts ignored, and not kept for the next start: rewardedConfig (Json"));
+    EXPECT_EQ(store.GetString(RemoteConfigFetch::kLastGoodKey), good);
+
+    // Without a copy kept, an answer of ignored texts leaves the file's configuration in force.
+    store.DeleteKey(RemoteConfigFetch::kLastGoodKey);
+    EXPECT_EQ(Fetch(server.Url("/broken-texts"), FileConfig()).settings, FileConfig().settings);
+    EXPECT_EQ(store.GetString(RemoteConfigFetch::kLastGoodKey), "");
 }
 
 TEST_F(RemoteConfigFetchTest, WithoutAnAddressNothingIsFetched) {

@@ -71,6 +71,60 @@ TEST(Solver, TellsNoSolutionFromALimit) {
     EXPECT_TRUE(limited.limitReached);
 }
 
+// Blocks that never pair up on walls: thousands of states, all searched without a limit.
+const char* kWideSearch = R"({"size":{"x":5,"y":5},"entities":[
+    {"type":"Block","position":{"x":0,"y":0},"extraValue":1},{"type":"Block","position":{"x":4,"y":0},"extraValue":2},
+    {"type":"Block","position":{"x":2,"y":1},"extraValue":3},{"type":"Block","position":{"x":0,"y":2},"extraValue":4},
+    {"type":"Block","position":{"x":4,"y":4},"extraValue":5},{"type":"Wall","position":{"x":1,"y":1}},
+    {"type":"Wall","position":{"x":3,"y":3}}]})";
+
+TEST(Solver, StopsExactlyAtTheStateLimit) {
+    const BoardKernel kernel(Stage(kWideSearch));
+    const auto whole = Solver::Solve(kernel);
+    ASSERT_FALSE(whole.solvable);
+    ASSERT_FALSE(whole.limitReached);
+    ASSERT_GT(whole.states, 1000);
+    for (const int64_t limit : {int64_t{1}, int64_t{2}, int64_t{7}, int64_t{100}, whole.states - 1}) {
+        SCOPED_TRACE(limit);
+        SolveOptions options;
+        options.maxStates = limit;
+        const auto limited = Solver::Solve(kernel, options);
+        EXPECT_FALSE(limited.solvable);
+        EXPECT_TRUE(limited.limitReached);
+        EXPECT_FALSE(limited.memoryLimitReached);
+        EXPECT_EQ(limited.states, limit);
+    }
+    // A limit the whole space fits in is not reached.
+    SolveOptions exact;
+    exact.maxStates = whole.states + 1;
+    EXPECT_FALSE(Solver::Solve(kernel, exact).limitReached);
+}
+
+TEST(Solver, StaysWithinItsMemoryBound) {
+    const BoardKernel kernel(Stage(kWideSearch));
+    const auto whole = Solver::Solve(kernel);
+    EXPECT_GT(whole.memoryBytes, 0);
+    EXPECT_LE(whole.memoryBytes, SolveOptions::kDefaultMaxMemory);
+    // The visited set alone starts at 512 KiB: a bound just above it lets the search begin, and the
+    // first table that would grow past it stops the search.
+    for (const int64_t bound : {int64_t{1}, int64_t{600} << 10, whole.memoryBytes - 1}) {
+        SCOPED_TRACE(bound);
+        SolveOptions options;
+        options.maxMemory = bound;
+        const auto limited = Solver::Solve(kernel, options);
+        EXPECT_FALSE(limited.solvable);
+        EXPECT_TRUE(limited.limitReached);
+        EXPECT_TRUE(limited.memoryLimitReached);
+        EXPECT_LT(limited.states, whole.states);
+        if (bound > 1) {
+            EXPECT_LE(limited.memoryBytes, bound);
+        }
+    }
+    SolveOptions roomy;
+    roomy.maxMemory = whole.memoryBytes * 4;
+    EXPECT_EQ(Solver::Solve(kernel, roomy).states, whole.states);
+}
+
 TEST(Solver, SolvesUnderTheStagesRuleSet) {
     // Two blocks stay, but every cell gets painted in one swipe.
     const auto paint = Solver::Solve(BoardKernel(Stage(R"({"size":{"x":3,"y":2},"entities":[

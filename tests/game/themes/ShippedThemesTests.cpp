@@ -1,6 +1,7 @@
 // The themes the game ships: they load, and each has what the board and UI draw with.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 
 #include "engine/render/TextureLibrary.h"
 
-#include "game/sounds/SoundAssets.h"
 #include "game/themes/ThemeAnimator.h"
 #include "game/themes/ThemeTextures.h"
 #include "game/themes/ThemesConfig.h"
@@ -37,6 +37,44 @@ double Luminance(Engine::Color color) {
 double Contrast(Engine::Color a, Engine::Color b) {
     double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A colour as seen with a dichromacy (protanopia, deuteranopia, tritanopia): the full-severity
+// matrices of Machado, Oliveira and Fernandes (2009) on linear RGB.
+enum class Dichromacy { Protanopia, Deuteranopia, Tritanopia };
+
+Engine::Color Simulate(Engine::Color color, Dichromacy kind) {
+    static constexpr double kMatrices[3][3][3] = {
+        {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}},
+        {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}},
+        {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto encoded = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return static_cast<float>(c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
+    };
+    const double rgb[3] = {linear(color.r), linear(color.g), linear(color.b)};
+    const auto& m = kMatrices[static_cast<int>(kind)];
+    float out[3];
+    for (int i = 0; i < 3; ++i)
+        out[i] = encoded(m[i][0] * rgb[0] + m[i][1] * rgb[1] + m[i][2] * rgb[2]);
+    return {out[0], out[1], out[2], color.a};
+}
+
+// CIE 1976 colour difference (CIELAB, D65): about 2.3 is just noticeable side by side.
+double DeltaE(Engine::Color a, Engine::Color b) {
+    auto lab = [](Engine::Color c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const double r = linear(c.r), g = linear(c.g), bl = linear(c.b);
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047;
+        const double y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+        const double z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+        auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    const auto la = lab(a), lb = lab(b);
+    return std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) +
+                     (la[2] - lb[2]) * (la[2] - lb[2]));
 }
 
 double Distance(Engine::Color a, Engine::Color b) {
@@ -113,13 +151,38 @@ TEST_F(ShippedThemes, BlockColoursAreDistinctAndTheirNumbersReadable) {
         for (size_t i = 0; i < materials.size(); ++i) {
             const Engine::Color color = materials[i]->MainColor();
             EXPECT_FLOAT_EQ(color.a, 1.0f) << "block material " << i;
-            // 3:1 is the legibility floor for large bold text such as block numbers.
-            EXPECT_GE(Contrast(color, theme->blockFontColor), 3.0) << "block material " << i;
+            // 4.5:1, the contrast asked of ordinary text, whatever the block's size on screen.
+            EXPECT_GE(Contrast(color, theme->blockFontColor), 4.5) << "block material " << i;
             for (size_t j = 0; i < kDistinctValueColours && j < i; ++j)
                 EXPECT_GE(Distance(color, materials[j]->MainColor()), 0.1)
                     << "block materials " << j << " and " << i << " look alike";
         }
     }
+}
+
+// Neighbouring values (a 4 beside the 8 it merges into) must not look alike to players with a
+// dichromacy either: their colours differ by at least 8 (CIE 1976) as such a player sees them.
+TEST_F(ShippedThemes, NeighbouringValuesStayApartUnderEachColourVisionDeficiency) {
+    constexpr double kApart = 8.0;
+    const std::pair<Dichromacy, const char*> kinds[] = {{Dichromacy::Protanopia, "protanopia"},
+                                                        {Dichromacy::Deuteranopia, "deuteranopia"},
+                                                        {Dichromacy::Tritanopia, "tritanopia"}};
+    for (const auto& theme : _config->themes) {
+        SCOPED_TRACE(theme->Name());
+        const auto& materials = theme->blockMaterials;
+        for (size_t i = 1; i < materials.size() && i < kDistinctValueColours; ++i) {
+            const Engine::Color a = materials[i - 1]->MainColor(), b = materials[i]->MainColor();
+            EXPECT_GE(DeltaE(a, b), kApart) << "blocks " << i - 1 << " and " << i;
+            for (const auto& [kind, name] : kinds)
+                EXPECT_GE(DeltaE(Simulate(a, kind), Simulate(b, kind)), kApart)
+                    << "blocks " << i - 1 << " and " << i << " under " << name;
+        }
+    }
+    // The simulation itself: pure red and green, far apart for most, nearly meet for a protanope.
+    const Engine::Color red{1, 0, 0, 1}, green{0, 0.6f, 0, 1};
+    EXPECT_GT(DeltaE(red, green), 80);
+    EXPECT_LT(DeltaE(Simulate(red, Dichromacy::Protanopia), Simulate(green, Dichromacy::Protanopia)),
+              DeltaE(red, green) / 3);
 }
 
 namespace {
@@ -148,21 +211,13 @@ Engine::Color Shown(const Engine::Material& material, Engine::TextureLibrary& te
 
 }  // namespace
 
-TEST_F(ShippedThemes, NameOnlyTexturesClipsAndEffectsThatExist) {
+// The templates, sprites, fonts, clips and effects the themes name are checked with every other name
+// the game gives (Installers::AssetReferences, tests/game/content); textures are drawn by the game.
+TEST_F(ShippedThemes, NameOnlyTexturesThatExist) {
     Engine::TextureLibrary textures;
     Themes::ThemeTextures::Register(textures);
-    const std::shared_ptr<Engine::ClipLibrary> clips = Sounds::SoundAssets::CreateClips();
-    const std::filesystem::path ui = kThemesDirectory.parent_path() / "ui";
-    std::ifstream spritesFile(ui / "sprites.json");
-    const nlohmann::json sprites = nlohmann::json::parse(spritesFile);
     for (const auto& theme : _config->themes) {
         SCOPED_TRACE(theme->Name());
-        // The rewarded prompt shows the preview template and the maze the theme's icon.
-        EXPECT_TRUE(std::filesystem::exists(ui / "panels" / (theme->preview + ".json"))) << theme->preview;
-        EXPECT_TRUE(sprites.contains(theme->ui.mazeThemeIcon)) << theme->ui.mazeThemeIcon;
-        // The UI's particles: the stage win's and the bonus-series maze's.
-        for (const std::string& particles : {theme->ui.effects.winParticles, theme->ui.effects.mazeParticles})
-            EXPECT_TRUE(std::filesystem::exists(ui / "panels" / (particles + ".json"))) << particles;
         for (const auto* material : {theme->platformMaterial.get(), theme->floorMaterial.get(),
                                      theme->paintableFloorMaterial.get()}) {
             for (const std::string& texture :
@@ -170,16 +225,6 @@ TEST_F(ShippedThemes, NameOnlyTexturesClipsAndEffectsThatExist) {
                 EXPECT_TRUE(texture.empty() || textures.Find(texture) != nullptr) << texture;
         }
         for (const auto& effect : theme->animator.themeEffects) {
-            for (const std::string& sound : effect.parameters.value("sounds", std::vector<std::string>{}))
-                EXPECT_TRUE(clips->Contains(sound)) << sound;
-            // Full-screen overlays: their UI templates and the image's texture.
-            for (const char* member : {"imageTemplate", "uiParticle"}) {
-                if (effect.parameters.contains(member)) {
-                    EXPECT_TRUE(std::filesystem::exists(
-                        ui / "panels" / (effect.parameters.at(member).get<std::string>() + ".json")))
-                        << effect.parameters.at(member);
-                }
-            }
             const std::string texture =
                 effect.parameters.value("material", nlohmann::json::object()).value("texture", "");
             EXPECT_TRUE(texture.empty() || textures.Find(texture) != nullptr) << texture;

@@ -11,13 +11,17 @@ const PHONE = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobi
 // Generous: a loaded machine renders WebGL in software.
 const TIMEOUT_MS = Number(process.env.MERGEWAY_E2E_TIMEOUT_MS || 60000);
 
-function launch() {
-  return chromium.launch({
+function launchOptions() {
+  return {
     executablePath: CHROMIUM,
     headless: true,
     // Audio keeps the browser's own policy (suspended until a gesture), as on a phone.
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-  });
+  };
+}
+
+function launch() {
+  return chromium.launch(launchOptions());
 }
 
 const isLoopback = (url) => /^(https?|wss?):\/\/127\.0\.0\.1(:\d+)?\//.test(url) || !/^(https?|wss?):/.test(url);
@@ -27,8 +31,17 @@ const isLoopback = (url) => /^(https?|wss?):\/\/127\.0\.0\.1(:\d+)?\//.test(url)
 // that run the tests are: any other request (the game's reachability check) fails as without a
 // connection and is listed in page.outside rather than among the problems.
 async function openPhone(browser, options = {}) {
-  const context = await browser.newContext({...PHONE, ...options});
-  const page = await context.newPage();
+  return watchPhone(await browser.newContext({...PHONE, ...options}));
+}
+
+// The same in a browser of its own with a profile on disk at `profileDir` (what installing needs: the
+// contexts of openPhone are off the record); closing the context closes that browser.
+async function openPersistentPhone(profileDir) {
+  return watchPhone(await chromium.launchPersistentContext(profileDir, {...launchOptions(), ...PHONE}));
+}
+
+async function watchPhone(context) {
+  const page = context.pages()[0] || await context.newPage();
   page.setDefaultTimeout(TIMEOUT_MS);
   page.problems = [];
   page.outside = [];
@@ -189,6 +202,6 @@ async function tapElement(page, suffix) {
 }
 
 module.exports = {
-  CHROMIUM, PHONE, TIMEOUT_MS, DIRECTIONS, launch, openPhone, state, waitForState, nextFrames, boardIdle,
+  CHROMIUM, PHONE, TIMEOUT_MS, DIRECTIONS, launch, openPhone, openPersistentPhone, state, waitForState, nextFrames, boardIdle,
   uiElements, waitForElement, waitForSwipes, touchSwipe, keySwipe, tapElement,
 };

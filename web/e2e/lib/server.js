@@ -14,11 +14,14 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Resolves with {url, close(), sent} where sent maps each served path to the bytes put on the wire.
+// Resolves with {url, close(), sent, setFolder(folder)} where sent maps each served path to the bytes
+// put on the wire and setFolder serves another folder from the next request on (a new build at the
+// same address).
 async function serve(folder) {
-  const root = fs.realpathSync(folder);
+  let root = fs.realpathSync(folder);
   const sent = new Map();
   // Compressed once per file version: a page load must not wait on the compression.
   const compressed = new Map();
@@ -62,6 +65,7 @@ async function serve(folder) {
   return {
     url: `http://127.0.0.1:${port}/`,
     sent,
+    setFolder: (other) => { root = fs.realpathSync(other); },
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(() => resolve());

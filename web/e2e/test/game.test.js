@@ -128,6 +128,23 @@ describe('the web build on a phone', () => {
     assert.deepEqual(again.blocks, [[0, 2, 1], [2, 2, 1]]);
   });
 
+  test('a second tab of the site refuses to start a game until the first one is closed', LIMIT, async () => {
+    const {context, page} = await open();
+    await b.waitForSwipes(page);
+    const second = await context.newPage();
+    second.setDefaultTimeout(b.TIMEOUT_MS);
+    await second.goto(server.url);
+    await second.waitForFunction(() => window.mergeway && window.mergeway.error !== null);
+    assert.match(await second.evaluate(() => window.mergeway.error), /already open in another tab/);
+    assert.ok(await second.locator('#status').isVisible(), 'the refusal is on the page');
+    assert.equal((await b.state(second)).frames, 0, 'the second tab ran a game');
+
+    // The first tab's lock goes with it.
+    await page.close();
+    await second.reload();
+    assert.equal((await b.waitForSwipes(second, 'the board in the second tab')).level, FIRST_LEVEL.level);
+  });
+
   test('progress survives a reload', LIMIT, async () => {
     const {page} = await open();
     await b.waitForSwipes(page);

@@ -135,9 +135,11 @@ void RegisterEntityTemplates(Engine::TemplateRegistry& registry, const EntitiesC
         magnet->model = object.CreateChild("Model");
         AddRenderer(*magnet->model, "magnet");
         magnet->idleParticles =
-            object.CreateChild("IdleParticles")->AddComponent<ParticleEmitter>(templates, "MagnetIdle", true);
-        magnet->activeParticles = object.CreateChild("ActiveParticles")
-                                      ->AddComponent<ParticleEmitter>(templates, "MagnetBurst", false);
+            object.CreateChild("IdleParticles")
+                ->AddComponent<ParticleEmitter>(templates, std::string(kMagnetIdleEffect), true);
+        magnet->activeParticles =
+            object.CreateChild("ActiveParticles")
+                ->AddComponent<ParticleEmitter>(templates, std::string(kMagnetBurstEffect), false);
     });
     registry.Register(config.LockTemplate(), [effects](Engine::GameObject& object) {
         auto lock = object.AddComponent<Lock>();

@@ -24,6 +24,9 @@ class EntitiesConfig;
 inline constexpr std::string_view kMoveTrailTemplate = "MoveTrail";
 // The effect a lock plays when a key opens it.
 inline constexpr std::string_view kLockOpenEffect = "LockOpen";
+// The particles a magnet shows while it waits and when it catches something.
+inline constexpr std::string_view kMagnetIdleEffect = "MagnetIdle";
+inline constexpr std::string_view kMagnetBurstEffect = "MagnetBurst";
 
 // Throws std::invalid_argument when a name is already registered. The registry and the effect manager
 // must outlive every object made from these templates.

@@ -38,7 +38,6 @@ std::vector<std::shared_ptr<Map::Level>> LevelSource::Init(bool checkCompleted) 
 
     std::vector<std::shared_ptr<Map::Level>> pending;
     std::vector<std::shared_ptr<Map::Level>> done;
-    bool pendingLevel = false;
     int32_t slots = 0;
     for (const std::shared_ptr<Map::Level>& level : DefaultSequence) {
         if (level == nullptr) {
@@ -47,10 +46,12 @@ std::vector<std::shared_ptr<Map::Level>> LevelSource::Init(bool checkCompleted) 
             done.push_back(level);
         } else {
             pending.push_back(level);
-            pendingLevel = true;
         }
     }
-    if (pendingLevel) {
+    // An unused bonus slot keeps the first pass going as much as a pending level does: the special
+    // sequence ends in slots, and a start with only those left (a pack under way among them) goes on
+    // with them rather than replaying levels already beaten.
+    if (!pending.empty()) {
         SetCurrentIndex(0);
         return pending;
     }

@@ -44,9 +44,7 @@ RewardedLevelProvider::RewardedLevelProvider(const Configs::RewardedConfig& conf
         for (; position < finished; ++position) {
             if (AdvanceEnumerator())
                 continue;
-            ModifyLevels(_rewards, true);
-            ProviderBase::ResetEnumerator();
-            SetCurrentIndex(0);
+            BeginReplayPass();
             position = 0;
             break;
         }
@@ -148,7 +146,14 @@ void RewardedLevelProvider::EndPack() {
         return;
     }
     // A pass over the packs is over: replay them all, shuffled and mutated.
+    BeginReplayPass();
+}
+
+void RewardedLevelProvider::BeginReplayPass() {
     SetCurrentIndex(0);
+    Engine::IKeyValueStore& store = Stats::Store();
+    StoredValues::WriteRandomState(store, PassShuffleStateKey, ShuffleState());
+    StoredValues::WriteRandomState(store, PassMutatorStateKey, MutatorState());
     _rewards = Init(false);
     ModifyLevels(_rewards, true);
     ResetEnumerator();
@@ -177,28 +182,39 @@ std::vector<Pack> RewardedLevelProvider::Init(bool checkCompleted) {
         SetCurrentIndex(0);
         return pending;
     }
-    ModifyLevels(done, false);
+    // The replay pass under way, drawn from the states it was first drawn from. A store written
+    // before those were kept draws a fresh order (ReturnToStoredPack then keeps the current pack).
+    Engine::IKeyValueStore& store = Stats::Store();
+    if (store.HasKey(PassShuffleStateKey) && store.HasKey(PassMutatorStateKey))
+        ModifyLevelsFrom(done, StoredValues::ReadRandomState(store, PassShuffleStateKey),
+                         StoredValues::ReadRandomState(store, PassMutatorStateKey));
+    else
+        ModifyLevels(done, false);
     return done;
 }
 
 void RewardedLevelProvider::ModifyLevels(std::vector<Pack>& rewards, bool save) {
-    Shuffle(rewards);
-    Mutate(rewards);
+    ModifyLevelsFrom(rewards, ShuffleState(), MutatorState());
     if (save) {
         SetShuffleState(_shuffleState);
         SetMutatorState(_mutatorState);
     }
 }
 
+void RewardedLevelProvider::ModifyLevelsFrom(std::vector<Pack>& rewards, const Engine::RandomState& shuffle,
+                                             const Engine::RandomState& mutator) {
+    _shuffleState = shuffle;
+    Shuffle(rewards);
+    _mutatorState = mutator;
+    Mutate(rewards);
+}
+
 void RewardedLevelProvider::Shuffle(std::vector<Pack>& rewards) {
-    _shuffleState = ShuffleState();
     Tools::RandomStateScope scope(_shuffleState);
     Tools::ListExtensions::Shuffle(rewards);
 }
 
 void RewardedLevelProvider::Mutate(std::vector<Pack>& rewards) {
-    _mutatorState = MutatorState();
-
     std::vector<std::shared_ptr<Themes::Theme>> usedThemes;
     for (const Pack& pack : DefaultSequence) {
         if (pack != nullptr && pack->Theme() != nullptr &&

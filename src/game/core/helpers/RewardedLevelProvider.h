@@ -31,6 +31,11 @@ public:
     // Hash code of the pack the provider is on, so that a replay list rebuilt at start-up (a fresh
     // order) still continues with the pack that was current.
     static constexpr std::string_view CurrentPackKey = "RewardedCurrentPack";
+    // The shuffle and mutator states the current replay pass of the packs was drawn from (the shared
+    // states move on as the packs' level sources draw), so a start within the pass draws the very
+    // same list: the same order, pack themes and mutated levels as the running game.
+    static constexpr std::string_view PassShuffleStateKey = "RewardedPassShuffleState";
+    static constexpr std::string_view PassMutatorStateKey = "RewardedPassMutatorState";
 
     // Reads config's packs once (after its remote override) and moves to the stored pack and level,
     // in one store commit.
@@ -65,9 +70,8 @@ public:
     void SaveCompleted(const std::shared_ptr<Configs::Rewarded>& pack);
 
     std::vector<std::shared_ptr<Configs::Rewarded>> Init(bool checkCompleted) override;
+    // Shuffles and mutates the packs from the stored states; with save the advanced states are stored.
     void ModifyLevels(std::vector<std::shared_ptr<Configs::Rewarded>>& rewards, bool save);
-    void Shuffle(std::vector<std::shared_ptr<Configs::Rewarded>>& rewards);
-    void Mutate(std::vector<std::shared_ptr<Configs::Rewarded>>& rewards);
     // The first pack of the working list, and a level source over its levels.
     void ResetEnumerator() override;
     // A new level source over the current pack's levels (the same object, rebuilt in place, so a
@@ -81,7 +85,16 @@ public:
 
 private:
     void EndPack();
+    // A pass over the packs is over (or the stored position is past the list): the next, shuffled
+    // and mutated, from the stored states, which are kept as the pass's own and then move on.
+    void BeginReplayPass();
     void ReturnToStoredPack(int32_t position);
+    // Shuffles and mutates the packs from the given states, leaving them in _shuffleState and
+    // _mutatorState advanced.
+    void ModifyLevelsFrom(std::vector<std::shared_ptr<Configs::Rewarded>>& rewards,
+                          const Engine::RandomState& shuffle, const Engine::RandomState& mutator);
+    void Shuffle(std::vector<std::shared_ptr<Configs::Rewarded>>& rewards);
+    void Mutate(std::vector<std::shared_ptr<Configs::Rewarded>>& rewards);
 
     std::vector<std::shared_ptr<Configs::Rewarded>> _rewards;
     const Themes::ThemesConfig& _themesConfig;

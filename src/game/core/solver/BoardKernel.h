@@ -92,6 +92,8 @@ private:
     int32_t _height = 0;
     KernelRules _rules = KernelRules::Base;
     KernelState _start;
+    // Every cell of the board, as the painted bits of a fully painted floor.
+    std::array<uint64_t, 2> _allCells{};
 };
 
 }  // namespace CoreMechanic::Solver

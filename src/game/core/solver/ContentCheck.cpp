@@ -39,7 +39,8 @@ std::vector<fs::path> ContentCheck::LevelFilesUnder(const fs::path& folder) {
     return files;
 }
 
-std::vector<StageCheck> ContentCheck::CheckFile(const fs::path& file, const SolveOptions& options) {
+std::vector<StageCheck> ContentCheck::CheckFile(const fs::path& file, const SolveOptions& options,
+                                                const DifficultyOptions* difficulty) {
     const Json json = Map::LevelFile::ReadJson(file);
     Map::Level level;
     try {
@@ -78,6 +79,8 @@ std::vector<StageCheck> ContentCheck::CheckFile(const fs::path& file, const Solv
                 check.result = Solver::Solve(kernel, options);
                 if (check.stored)
                     check.storedWins = Solver::Play(kernel, *check.stored).won;
+                if (difficulty)
+                    check.difficulty = MeasureDifficulty(kernel, *difficulty);
             } else {
                 // Random drops: solved under a fresh game's generator state, through the real engine.
                 const Engine::RandomState seed = StageSimulator::DefaultRandomState();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/solver/Difficulty.h"
 #include "game/core/solver/Solver.h"
 
 namespace CoreMechanic::Solver {
@@ -26,6 +27,8 @@ struct StageCheck {
     // The stored solution, when the stage has one, and whether it wins under the stage's rule set.
     std::optional<std::vector<int>> stored;
     bool storedWins = false;
+    // How hard the stage plays, when asked for (stages the board kernel holds).
+    std::optional<Difficulty> difficulty;
     double milliseconds = 0;
 };
 
@@ -38,8 +41,10 @@ public:
     // file that is not JSON.
     static std::vector<std::filesystem::path> LevelFilesUnder(const std::filesystem::path& folder);
 
-    // Every stage of one level file. Throws LevelFormatError for a malformed file or solution.
-    static std::vector<StageCheck> CheckFile(const std::filesystem::path& file, const SolveOptions& options);
+    // Every stage of one level file, with its difficulty measured when `difficulty` is given. Throws
+    // LevelFormatError for a malformed file or solution.
+    static std::vector<StageCheck> CheckFile(const std::filesystem::path& file, const SolveOptions& options,
+                                             const DifficultyOptions* difficulty = nullptr);
 
     // The direction (0 up .. 3 left) of a level-file name "Up", "Right", "Down", "Left", or -1.
     static int DirectionFromName(const std::string& name);

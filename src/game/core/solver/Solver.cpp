@@ -20,6 +20,9 @@ public:
             Grow();
         return Place(_slots, hash);
     }
+    size_t Bytes() const { return _slots.capacity() * sizeof(uint64_t); }
+    // The bytes the next insertion may allocate (the larger table, while the old one is still held).
+    size_t GrowthBytes() const { return (_size + 1) * 2 > _slots.size() ? 2 * Bytes() : 0; }
 
 private:
     bool Place(std::vector<uint64_t>& slots, uint64_t hash) {
@@ -47,6 +50,14 @@ private:
     std::vector<uint64_t> _slots;
     size_t _size = 0;
 };
+
+// The bytes a vector allocates to make room for `more` elements (it at least doubles when it grows).
+template <typename T>
+size_t VectorGrowth(const std::vector<T>& items, size_t more) {
+    if (items.size() + more <= items.capacity())
+        return 0;
+    return std::max(items.capacity() * 2, items.size() + more) * sizeof(T);
+}
 
 // The states of one search layer, packed to their live bytes.
 class Layer {
@@ -78,6 +89,15 @@ public:
         _offsets.clear();
         _nodes.clear();
     }
+    size_t Bytes() const {
+        return _bytes.capacity() + _offsets.capacity() * sizeof(size_t) +
+               _nodes.capacity() * sizeof(uint32_t);
+    }
+    // The bytes pushing `state` may allocate.
+    size_t GrowthBytes(const KernelState& state) const {
+        return VectorGrowth(_bytes, kHeader + sizeof(KernelPiece) * state.count) + VectorGrowth(_offsets, 1) +
+               VectorGrowth(_nodes, 1);
+    }
 
 private:
     static constexpr size_t kHeader = 2 + sizeof(KernelState::painted);
@@ -106,23 +126,48 @@ SolveResult Solver::Solve(const BoardKernel& kernel, const SolveOptions& options
         return result;
     }
 
+    if (result.states >= options.maxStates) {
+        result.limitReached = true;
+        return result;
+    }
+
     Layer current;
     Layer next;
     current.Push(start, 0);
+    // The bytes held by the tables now, and whether meeting one more state could take them past the
+    // bound: checked before every new state is kept, with the growth of each table counted in full.
+    const auto held = [&] {
+        return static_cast<int64_t>(visited.Bytes() + nodes.capacity() * sizeof(Node) + current.Bytes() +
+                                    next.Bytes());
+    };
+    const auto roomFor = [&](const KernelState& state) {
+        const int64_t growth =
+            static_cast<int64_t>(visited.GrowthBytes() + VectorGrowth(nodes, 1) + next.GrowthBytes(state));
+        const int64_t now = held();
+        result.memoryBytes = std::max(result.memoryBytes, now);
+        return now + growth <= options.maxMemory;
+    };
     int64_t expanded = 0;
     int64_t moves = 0;
     KernelState from;
     KernelState state;
     int64_t winner = -1;
-    for (int32_t depth = 0; depth < options.maxSwipes && current.Size() > 0 && winner < 0; ++depth) {
-        for (size_t i = 0; i < current.Size() && winner < 0; ++i) {
+    bool stopped = false;
+    for (int32_t depth = 0; depth < options.maxSwipes && current.Size() > 0 && !stopped; ++depth) {
+        for (size_t i = 0; i < current.Size() && !stopped; ++i) {
             ++expanded;
             current.Read(i, from);
-            for (int direction = 0; direction < 4; ++direction) {
+            for (int direction = 0; direction < 4 && !stopped; ++direction) {
                 state = from;
                 if (!kernel.Swipe(state, direction).moved)
                     continue;
                 ++moves;
+                if (!roomFor(state)) {
+                    result.limitReached = true;
+                    result.memoryLimitReached = true;
+                    stopped = true;
+                    break;
+                }
                 if (!visited.Insert(state.Hash()))
                     continue;
                 ++result.states;
@@ -130,19 +175,19 @@ SolveResult Solver::Solve(const BoardKernel& kernel, const SolveOptions& options
                 const uint32_t node = static_cast<uint32_t>(nodes.size() - 1);
                 if (state.won) {
                     winner = node;
-                    break;
-                }
-                if (result.states >= options.maxStates) {
+                    stopped = true;
+                } else if (result.states >= options.maxStates) {
                     result.limitReached = true;
-                    winner = -2;
-                    break;
+                    stopped = true;
+                } else {
+                    next.Push(state, node);
                 }
-                next.Push(state, node);
             }
         }
         std::swap(current, next);
         next.Clear();
     }
+    result.memoryBytes = std::max(result.memoryBytes, held());
     result.branching = expanded > 0 ? static_cast<double>(moves) / static_cast<double>(expanded) : 0;
     if (winner < 0)
         return result;

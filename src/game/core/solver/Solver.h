@@ -12,16 +12,26 @@
 namespace CoreMechanic::Solver {
 
 struct SolveOptions {
+    // The default memory bound: 2 GiB, well under the designers' machines.
+    static constexpr int64_t kDefaultMaxMemory = int64_t{2} << 30;
+
     // Longest solution looked for.
     int32_t maxSwipes = 30;
-    // The search gives up (limitReached) after this many distinct states.
+    // The search gives up (limitReached) once it has met this many distinct states.
     int64_t maxStates = 4'000'000;
+    // The search gives up (limitReached, memoryLimitReached) before its tables (visited set, the
+    // states of two layers, the way back) would take more than this many bytes.
+    int64_t maxMemory = kDefaultMaxMemory;
 };
 
 struct SolveResult {
     bool solvable = false;
-    // The search stopped at maxStates before it could tell; solvable is then false.
+    // The search stopped at maxStates or maxMemory before it could tell; solvable is then false.
     bool limitReached = false;
+    // It was maxMemory that stopped it.
+    bool memoryLimitReached = false;
+    // The most bytes the search's tables held at once.
+    int64_t memoryBytes = 0;
     // The fewest swipes that win, as directions 0 up, 1 right, 2 down, 3 left.
     std::vector<int> swipes;
     // Distinct states met, the start included.

@@ -10,11 +10,14 @@
 
 #include "game/game_input/IInput.h"
 #include "game/game_input/InputLock.h"
+#include "game/locale/Localization.h"
 #include "game/services/LocalBrevokSdk.h"
 
 namespace GameUI::Panels {
 
-void AdCard::Construct(Services::LocalBrevokSdk& sdk, GameInput::IInput* input) {
+void AdCard::Construct(Services::LocalBrevokSdk& sdk, GameInput::IInput* input,
+                       const Locale::Localization* localization) {
+    _localization = localization;
     _sdk = &sdk;
     _input = input;
     if (card != nullptr)
@@ -41,10 +44,10 @@ void AdCard::Update(float deltaTime) {
         return;
     const bool rewarded = showing->kind == Services::LocalBrevokSdk::AdKind::Rewarded;
     if (kindText != nullptr)
-        kindText->SetText(rewarded ? kRewarded : kInterstitial);
+        kindText->SetText(Locale::Translate(_localization, rewarded ? kRewarded : kInterstitial));
     if (countdownText != nullptr) {
         if (_sdk->IsCountdownOver())
-            countdownText->SetText(rewarded ? kRewardEarned : kFinished);
+            countdownText->SetText(Locale::Translate(_localization, rewarded ? kRewardEarned : kFinished));
         else
             countdownText->SetText(std::to_string(static_cast<int>(std::ceil(_sdk->Remaining()))));
     }

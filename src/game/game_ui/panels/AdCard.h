@@ -17,6 +17,9 @@ namespace GameInput {
 class IInput;
 class InputLock;
 }  // namespace GameInput
+namespace Locale {
+class Localization;
+}
 namespace Services {
 class LocalBrevokSdk;
 }
@@ -25,14 +28,18 @@ namespace GameUI::Panels {
 
 class AdCard : public Engine::Component {
 public:
-    static constexpr const char* kTitle = "Advertisement";
-    static constexpr const char* kInterstitial = "Interstitial";
-    static constexpr const char* kRewarded = "Rewarded video";
-    static constexpr const char* kRewardEarned = "Reward earned";
-    static constexpr const char* kFinished = "Finished";
+    // The UI template the game shows its advertisements with.
+    static constexpr const char* kTemplate = "adCard";
+    // The ids of the card's texts in the locale tables.
+    static constexpr const char* kInterstitial = "ad.interstitial";
+    static constexpr const char* kRewarded = "ad.rewarded";
+    static constexpr const char* kRewardEarned = "ad.rewardEarned";
+    static constexpr const char* kFinished = "ad.finished";
 
-    // `input` may be null (no swipes to lock out); both must outlive the card.
-    void Construct(Services::LocalBrevokSdk& sdk, GameInput::IInput* input);
+    // `input` may be null (no swipes to lock out), and so may `localization` (the labels show the
+    // texts' ids); all must outlive the card.
+    void Construct(Services::LocalBrevokSdk& sdk, GameInput::IInput* input,
+                   const Locale::Localization* localization = nullptr);
 
     // Set by the template.
     Engine::GameObject* card = nullptr;
@@ -50,6 +57,7 @@ private:
 
     Services::LocalBrevokSdk* _sdk = nullptr;
     GameInput::IInput* _input = nullptr;
+    const Locale::Localization* _localization = nullptr;
     std::shared_ptr<GameInput::InputLock> _lock;
 };
 

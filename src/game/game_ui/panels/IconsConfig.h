@@ -25,6 +25,7 @@ struct IconsConfig {
         // The icon template of an obstacle level; empty for any other kind.
         const std::string& GetSprite(CoreMechanic::Map::LevelType levelType) const;
     };
+    // Ids of the locale tables' texts.
     struct LevelDescription {
         std::string bossMergeTarget;
         std::string bossPaint;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 
 #include "game/game_ui/IUIFactory.h"
+#include "game/locale/Localization.h"
 #include "game/services/Settings.h"
 #include "game/themes/Theme.h"
 
@@ -27,12 +28,18 @@ constexpr const char* kHintIcon = "icon_hint";
 void LevelUI::Construct(const PanelContext& context) {
     if (context.uiFactory == nullptr || context.settings == nullptr || !context.levelsPlayed)
         throw std::logic_error("LevelUI needs the UI factory, the settings and the levels played");
-    Construct(*context.uiFactory, *context.settings, context.levelsPlayed);
+    Construct(*context.uiFactory, *context.settings, context.levelsPlayed, context.localization);
 }
 
 void LevelUI::Construct(IUIFactory& uiFactory, Services::Settings& settings,
-                        std::function<int()> levelsPlayed) {
+                        std::function<int()> levelsPlayed, Locale::Localization* localization) {
     _uiFactory = &uiFactory;
+    _localization = localization;
+    if (_localization != nullptr)
+        _localeSubscription = _localization->Subscribe([this] {
+            if (_captionShown)
+                UpdateText();
+        });
     _settings = &settings;
     _levelsPlayed = std::move(levelsPlayed);
     _themeSubscription = settings.ThemeChanged.Subscribe(
@@ -120,11 +127,15 @@ void LevelUI::Pulse(Engine::UI::Button* button, Engine::Tween& pulse, bool on) {
 }
 
 void LevelUI::UpdateText() {
+    _captionShown = true;
+    const std::string number = std::to_string(_levelsPlayed ? _levelsPlayed() : 0);
     if (levelText != nullptr)
-        levelText->SetText(kCaption + std::to_string(_levelsPlayed ? _levelsPlayed() : 0));
+        levelText->SetText(_localization != nullptr ? _localization->Format(kCaption, {{"level", number}})
+                                                    : kCaption + (" " + number));
 }
 
 void LevelUI::HideText() {
+    _captionShown = false;
     if (levelText != nullptr)
         levelText->SetText("");
 }
@@ -190,6 +201,8 @@ void LevelUI::Hide() {
 void LevelUI::OnDestroy() {
     if (_settings != nullptr)
         _settings->ThemeChanged.Unsubscribe(_themeSubscription);
+    if (_localization != nullptr)
+        _localization->Unsubscribe(_localeSubscription);
     // The buttons are children: they are gone already, with their subscriptions.
     if (_settingsUI)
         _settingsUI->Closed().Unsubscribe(_settingsClosed);

@@ -1,14 +1,17 @@
 #pragma once
-// The always-present level panel: the caption "关卡 " with the number of levels played, a settings
-// button that opens the settings window, a restart button, an undo button and a hint button, styled by
-// the current theme (font and colour of the caption, icons and colour of the buttons). The settings
-// and restart buttons spin when pressed. The hint's popup line (its text comes from the template) shows
-// for kNoHintSeconds; on a board that can no longer be won the undo and restart buttons pulse.
+// The always-present level panel: the caption (the locale's "level.caption", "关卡 {level}" in Chinese)
+// with the number of levels played, following a change of locale at once; a settings button that opens
+// the settings window, a restart button, an undo button and a hint button, styled by the current theme
+// (font and colour of the caption, icons and colour of the buttons). The settings and restart buttons
+// spin when pressed. The hint's popup line (its text comes from the template) shows for
+// kNoHintSeconds; on a board that can no longer be won the undo and restart buttons pulse.
 //
 // The settings button opens the window through the UI factory; while it is open a second press is
 // ignored. When the game has no settings window yet, the button spins, the press says so in the log
 // and nothing opens.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Event.h"
@@ -23,6 +26,9 @@ namespace Engine::UI {
 class Button;
 class Text;
 }  // namespace Engine::UI
+namespace Locale {
+class Localization;
+}
 namespace Themes {
 class Theme;
 }
@@ -31,7 +37,7 @@ namespace GameUI::Panels {
 
 class LevelUI : public Engine::Component, public ILevelUI, public IPanelConstruct {
 public:
-    static constexpr const char* kCaption = "关卡 ";
+    static constexpr const char* kCaption = "level.caption";
     // One spin step of the settings button and the restart button's spin, seconds.
     static constexpr float kSettingsSpinStep = 0.075f;
     static constexpr int kSettingsSpinSteps = 4;
@@ -55,7 +61,8 @@ public:
 
     void Construct(const PanelContext& context) override;
     // The injected construction: keeps the factory, follows the theme.
-    void Construct(IUIFactory& uiFactory, Services::Settings& settings, std::function<int()> levelsPlayed);
+    void Construct(IUIFactory& uiFactory, Services::Settings& settings, std::function<int()> levelsPlayed,
+                   Locale::Localization* localization = nullptr);
 
     void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
 
@@ -95,6 +102,9 @@ private:
     Engine::Tween _restartPulse;
     Engine::SubscriptionHandle _themeSubscription;
     Engine::SubscriptionHandle _settingsClosed;
+    Locale::Localization* _localization = nullptr;
+    std::size_t _localeSubscription = 0;
+    bool _captionShown = false;
     bool _hidden = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Image.h"
@@ -39,12 +41,19 @@ void LoadingScreen::Start() {
 float LoadingScreen::Progress(float secondsSinceLoad) const {
     const float t =
         secondsSinceLoad > minLoadingTime || minLoadingTime <= 0 ? 1.0f : secondsSinceLoad / minLoadingTime;
-    const float sdk = _sdkProgress ? std::clamp(_sdkProgress(), 0.0f, 1.0f) : 1.0f;
+    const float sdk =
+        !_sdkProgress || secondsSinceLoad >= sdkDeadline ? 1.0f : std::clamp(_sdkProgress(), 0.0f, 1.0f);
     return (loadingCurve.Evaluate(t) * 1.5f + sdk * 0.5f) * 0.5f;
 }
 
 void LoadingScreen::Update(float deltaTime) {
     _elapsed += deltaTime;
+    if (!_deadlineWarned && _sdkProgress && _elapsed >= sdkDeadline && _sdkProgress() < 1.0f) {
+        _deadlineWarned = true;
+        Engine::Log::Warning("advertising SDK: its start-up did not end within " +
+                             std::to_string(static_cast<int>(sdkDeadline)) +
+                             " s; the game starts without waiting for it");
+    }
     const float progress = Progress(_elapsed);
     PlaceFor(progress);
     if (!_activated && std::fabs(progress - 1) < 0.01f) {

@@ -2,7 +2,9 @@
 // The loading screen shown while the game is composed: a player dot travels a path of waypoints,
 // filling the segment behind it, and eats the coloured blobs on its way (the dot and the path take
 // each blob's colour). Progress blends the loading curve over the minimum loading time with the SDK's
-// start-up progress; when it reaches 1 the screen asks for the game to be shown (Activate).
+// start-up progress; when it reaches 1 the screen asks for the game to be shown (Activate). An SDK
+// that has not reported the end of its start by the start-up deadline is no longer waited for: the
+// game is shown with a warning (what the SDK does not offer yet, the game goes without).
 
 #include <functional>
 #include <vector>
@@ -39,7 +41,8 @@ public:
 
     // The path's cumulative fractions: 0, then one per later waypoint, then 1.
     const std::vector<float>& Percents() const { return _percents; }
-    // (curve(t) x 1.5 + sdk x 0.5) x 0.5 with t the loaded time over the minimum time, at most 1.
+    // (curve(t) x 1.5 + sdk x 0.5) x 0.5 with t the loaded time over the minimum time, at most 1;
+    // sdk counts as 1 from the start-up deadline on.
     float Progress(float secondsSinceLoad) const;
     // Moves the player, fills and eats for a progress (see the class comment).
     void PlaceFor(float progress);
@@ -47,6 +50,8 @@ public:
 
     // Set by the template.
     float minLoadingTime = 1.5f;
+    // Seconds after which the SDK's start-up is no longer waited for.
+    float sdkDeadline = 10.0f;
     Engine::UI::Image* player = nullptr;
     std::vector<Waypoint> waypoints;
     std::vector<Engine::UI::Image*> fillers;
@@ -67,6 +72,7 @@ private:
     std::function<void()> _activate;
     std::vector<Engine::UI::Image*> _shrinking;
     bool _activated = false;
+    bool _deadlineWarned = false;
 };
 
 }  // namespace GameUI::Panels

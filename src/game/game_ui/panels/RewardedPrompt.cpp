@@ -14,6 +14,7 @@
 
 #include "game/configs/Rewarded.h"
 #include "game/game_ui/panels/ThemePreview.h"
+#include "game/locale/Localization.h"
 #include "game/services/Settings.h"
 #include "game/sounds/ISoundPlayer.h"
 #include "game/themes/Theme.h"
@@ -39,6 +40,7 @@ void RewardedPrompt::Construct(const PanelContext& context) {
     _soundPlayer = context.soundPlayer;
     _templates = context.templates;
     _showRewarded = context.showRewarded;
+    _localization = context.localization;
 }
 
 void RewardedPrompt::Start() {
@@ -89,7 +91,7 @@ void RewardedPrompt::Style() {
             text->SetFont(ui.uiFont);
     }
     if (themeName != nullptr)
-        themeName->SetText(_theme->name);
+        themeName->SetText(ThemeName(_localization, _theme->name));
     if (icon != nullptr && !ui.mazeThemeIcon.empty())
         icon->SetSprite(ui.mazeThemeIcon);
     if (rewardButton != nullptr) {

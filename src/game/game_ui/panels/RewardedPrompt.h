@@ -30,6 +30,10 @@ namespace Themes {
 class Theme;
 }
 
+namespace Locale {
+class Localization;
+}
+
 namespace GameUI::Panels {
 
 class RewardedPrompt : public Engine::Component,
@@ -37,9 +41,6 @@ class RewardedPrompt : public Engine::Component,
                        public IPanelConstruct,
                        public Engine::UI::IPointerHandler {
 public:
-    static constexpr const char* kTapToPlay = "Tap to play";
-    static constexpr const char* kPlay = "Play";
-    static constexpr const char* kDecline = "No, thanks";
     static constexpr float kCloseDelay = 1.0f;
 
     Engine::Event<>& Closed() override { return _closed; }
@@ -93,6 +94,7 @@ private:
     bool _hidden = false;
     bool _waitingForVideo = false;
     std::shared_ptr<Themes::Theme> _theme;
+    const Locale::Localization* _localization = nullptr;
     std::shared_ptr<Engine::GameObject> _preview;
     // Cleared when the panel goes, so a video that closes later finds nobody to answer.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -5,11 +5,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIParticles.h"
 #include "engine/ui/UITemplates.h"
 
 #include "game/game_ui/panels/CustomToggle.h"
 #include "game/game_ui/panels/GameSettingsWindowUI.h"
+#include "game/game_ui/panels/LanguageRow.h"
 #include "game/game_ui/panels/SettingsSliderDebugUI.h"
 #include "game/game_ui/panels/SettingsSliderUI.h"
 #include "game/game_ui/panels/ShowSupportEvent.h"
@@ -124,6 +126,18 @@ void RegisterSettingsComponents(UITemplates& templates) {
                 panel->background = references.Get<Engine::UI::Button>(background);
                 panel->card = references.GetOptional<Engine::UI::Image>(card);
                 panel->withdrawConsent = references.GetOptional<Engine::UI::Button>(withdraw);
+            });
+        };
+    });
+
+    templates.RegisterComponent("LanguageRow", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string button = fields.Reference("button", {"Button"});
+        const std::string value = fields.Reference("value", {"Text"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            LanguageRow* row = object.AddComponent<LanguageRow>().get();
+            references.Defer([=, &references] {
+                row->button = references.Get<Engine::UI::Button>(button);
+                row->value = references.Get<Engine::UI::Text>(value);
             });
         };
     });

@@ -25,8 +25,6 @@ void SkipButton::Construct(const PanelContext& context) {
     Engine::Transform& popped = Transform();
     popped.SetLocalScale({0, 0, 1});
     Engine::TweenRunner::Current().Scale(popped, 1.0f, 0.2f).SetEase(Engine::Ease::OutBack).SetLink(Owner());
-    if (text != nullptr)
-        text->SetText(kText);
     Init().Forget();
     OnThemeChanged(_settings->Theme());
 }

@@ -29,8 +29,6 @@ namespace GameUI::Panels {
 
 class SkipButton : public Engine::Component, public ISkipButton, public IPanelConstruct {
 public:
-    static constexpr const char* kText = "Skip";
-
     Engine::Event<>& Closed() override { return _closed; }
     Engine::Event<bool>& RewardWatched() override { return _rewardWatched; }
     void Hide() override;

@@ -16,6 +16,7 @@
 #include "game/game_ui/panels/IconsConfig.h"
 #include "game/game_ui/panels/boss/BossLogo.h"
 #include "game/game_ui/panels/boss/BossSwing.h"
+#include "game/locale/Localization.h"
 
 namespace GameUI::Panels {
 
@@ -41,8 +42,10 @@ void FadeOut(Engine::UI::Graphic* graphic, float time) {
 
 }  // namespace
 
-void BossBeginUI::Set(const IconsConfig& icons, Engine::TemplateRegistry& templates) {
+void BossBeginUI::Set(const IconsConfig& icons, Engine::TemplateRegistry& templates,
+                      const Locale::Localization* localization) {
     _iconsConfig = &icons;
+    _localization = localization;
     _templates = &templates;
 }
 
@@ -86,7 +89,8 @@ Engine::Task<BossBeginUI::Shown> BossBeginUI::Show(CoreMechanic::Map::EntityDesc
             _levelLogo->Set(bossEntity);
     }
     if (bossDescription != nullptr)
-        bossDescription->SetText(_iconsConfig->GetLevelDescription(levelType));
+        bossDescription->SetText(
+            Locale::Translate(_localization, _iconsConfig->GetLevelDescription(levelType)));
     if (banner != nullptr)
         banner->SetColor(_iconsConfig->GetBossColor(kind));
     if (!animate)

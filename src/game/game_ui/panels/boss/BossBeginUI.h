@@ -16,6 +16,9 @@
 namespace Engine {
 class TemplateRegistry;
 }
+namespace Locale {
+class Localization;
+}
 namespace Engine::UI {
 class Image;
 class RectTransform;
@@ -35,7 +38,9 @@ public:
         std::shared_ptr<Icon> rank;
     };
 
-    void Set(const IconsConfig& icons, Engine::TemplateRegistry& templates);
+    // `localization` gives the description's words (none: the description's id shows).
+    void Set(const IconsConfig& icons, Engine::TemplateRegistry& templates,
+             const Locale::Localization* localization = nullptr);
     // std::out_of_range for a kind other than the merge-target and paint bosses. Not animated: no
     // growth, no waits, no tap.
     Engine::Task<Shown> Show(CoreMechanic::Map::EntityDescription bossEntity, bool animate);
@@ -58,6 +63,7 @@ private:
     void Swing(float direction);
 
     const IconsConfig* _iconsConfig = nullptr;
+    const Locale::Localization* _localization = nullptr;
     Engine::TemplateRegistry* _templates = nullptr;
     bool _clicked = false;
     bool _waiting = false;

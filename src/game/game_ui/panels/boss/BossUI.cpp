@@ -25,6 +25,7 @@ void BossUI::Construct(const PanelContext& context) {
     if (context.icons == nullptr || context.templates == nullptr)
         throw std::logic_error("BossUI needs the icons and the templates");
     Construct(*context.icons, *context.templates);
+    _localization = context.localization;
 }
 
 void BossUI::Construct(const IconsConfig& iconsConfig, Engine::TemplateRegistry& templates) {
@@ -65,7 +66,7 @@ Engine::Task<> BossUI::Show(CoreMechanic::Map::EntityDescription bossEntity, boo
         introObject->Destroy();
         throw std::logic_error("BossUI: the template \"" + bossBeginUI + "\" has no BossBeginUI");
     }
-    _intro->Set(*_iconsConfig, *_templates);
+    _intro->Set(*_iconsConfig, *_templates, _localization);
     const std::shared_ptr<BossBeginUI> intro = _intro;
     const BossBeginUI::Shown shown = co_await intro->Show(bossEntity, animate);
     if (Owner().IsDestroyed())

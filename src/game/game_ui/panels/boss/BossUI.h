@@ -18,6 +18,9 @@ namespace Engine {
 class GameObject;
 class TemplateRegistry;
 }  // namespace Engine
+namespace Locale {
+class Localization;
+}
 namespace Engine::UI {
 class Image;
 class RectTransform;
@@ -71,6 +74,7 @@ private:
     Engine::Event<> _closed;
     const IconsConfig* _iconsConfig = nullptr;
     Engine::TemplateRegistry* _templates = nullptr;
+    const Locale::Localization* _localization = nullptr;
     std::shared_ptr<Icon> _bossRank;
     std::shared_ptr<BossLogo> _logo;
     std::shared_ptr<BossBeginUI> _intro;

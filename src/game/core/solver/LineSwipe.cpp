@@ -1,0 +1,297 @@
+#include "game/core/solver/LineSwipe.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "game/core/solver/PieceRules.h"
+
+namespace CoreMechanic::Solver {
+
+using Entities::EntityTypes;
+
+namespace {
+
+constexpr uint8_t kNoPiece = 0xFF;
+
+// What the slide knows of a kind: whether it covers it, whether it moves, whether a mover may enter
+// its cell while it stands (besides a block of the mover's value).
+enum KindFlags : uint8_t { kCovered = 1, kMoves = 2, kEntered = 4 };
+
+constexpr std::array<uint8_t, 256> MakeKinds() {
+    std::array<uint8_t, 256> kinds{};
+    kinds[static_cast<size_t>(EntityTypes::Wall)] = kCovered;
+    for (EntityTypes type : {EntityTypes::Lock, EntityTypes::Magnet, EntityTypes::MathGate})
+        kinds[static_cast<size_t>(type)] = kCovered | kEntered;
+    for (EntityTypes type :
+         {EntityTypes::Block, EntityTypes::MovingWall, EntityTypes::Key, EntityTypes::BossSticky})
+        kinds[static_cast<size_t>(type)] = kCovered | kMoves;
+    return kinds;
+}
+constexpr std::array<uint8_t, 256> kKinds = MakeKinds();
+
+constexpr int kDx[4] = {0, 1, 0, -1};
+constexpr int kDy[4] = {1, 0, -1, 0};
+
+// The lines of a swipe on the cell grid (cell y * width + x): `lines` lines of `length` cells; line i's
+// front cell is first + i * lineStep, and the cell `at` cells behind it is front + at * back.
+struct Lines {
+    int32_t lines;
+    int32_t length;
+    int32_t first;
+    int32_t lineStep;
+    int32_t back;
+};
+
+Lines LinesOf(int32_t width, int32_t height, int direction) {
+    switch (direction) {
+        case 0:
+            return {width, height, (height - 1) * width, 1, -width};
+        case 1:
+            return {height, width, width - 1, width, -1};
+        case 2:
+            return {width, height, 0, 1, width};
+        default:
+            return {height, width, 0, width, 1};
+    }
+}
+
+class LineSlide {
+public:
+    LineSlide(KernelState& state, bool paint, int direction)
+        : _s(state), _paint(paint), _dx(kDx[direction]), _dy(kDy[direction]) {}
+
+    // Lays the pieces on the grid; false when the board is not one the slide covers.
+    bool Lay(int32_t width, int32_t height) {
+        std::fill_n(_grid.begin(), width * height, kNoPiece);
+        // Locals, and one flag for everything the slide refuses, tested once at the end: the loop
+        // stores bytes, which the compiler must assume may change any member.
+        const uint8_t count = _s.count;
+        const bool paint = _paint;
+        uint8_t refused = 0;
+        uint8_t entered = 0;
+        int32_t blocks = 0;
+        for (uint8_t i = 0; i < count; ++i) {
+            const KernelPiece piece = _s.pieces[i];
+            if (piece.x < 0) {
+                refused |= IsMovable(piece.Type()) ? 1 : 0;
+                continue;  // a boss on no cell takes no part in the slide
+            }
+            const uint8_t kind = kKinds[piece.type];
+            const bool block = piece.Type() == EntityTypes::Block;
+            const int32_t cell = piece.y * width + piece.x;
+            refused |= static_cast<uint8_t>(!(kind & kCovered));
+            refused |= static_cast<uint8_t>(_grid[static_cast<size_t>(cell)] != kNoPiece);
+            // Every block with paint left stands on a painted cell between swipes; on any other board
+            // the first step would paint before anything moved, which the slide does not model.
+            refused |= static_cast<uint8_t>(paint && block && piece.value > 0 && !TestBit(_s.painted, cell));
+            entered |= kind & kEntered;
+            blocks += block ? 1 : 0;
+            _grid[static_cast<size_t>(cell)] = i;
+        }
+        _entered = entered;
+        _blocks = blocks;
+        return refused == 0;
+    }
+
+    KernelSwipe Run(const Lines& lines) {
+        for (int32_t line = 0; line < lines.lines; ++line) {
+            const int32_t front = lines.first + line * lines.lineStep;
+            if (_paint || _entered)
+                SlideLine(front, lines.length, lines.back);
+            else
+                PackLine(front, lines.length, lines.back);
+        }
+        if (_killed != 0)
+            Compact();
+        KernelSwipe report;
+        report.steps = _steps;
+        report.merges = _merges;
+        report.moved = _steps >= 1;
+        return report;
+    }
+
+    // Blocks on the board after the swipe.
+    int32_t Blocks() const { return _blocks - _merges; }
+
+private:
+    // A line without cells a mover may enter, under the base rules: the pieces that stand ahead of a
+    // mover are packed from the edge or the last wall, so the mover slides to the first free cell and
+    // takes in the blocks of its value that it then meets (the rear block survives a merge).
+    void PackLine(int32_t front, int32_t length, int32_t back) {
+        int32_t free = 0;  // the frontmost cell a mover may slide to
+        for (int32_t at = 0; at < length; ++at) {
+            const int32_t cell = front + at * back;
+            const uint8_t mover = _grid[static_cast<size_t>(cell)];
+            if (mover == kNoPiece)
+                continue;
+            KernelPiece& piece = _s.pieces[mover];
+            if (!(kKinds[piece.type] & kMoves)) {
+                free = at + 1;
+                continue;
+            }
+            int32_t to = free;
+            if (piece.Type() == EntityTypes::Block) {
+                while (to > 0) {
+                    const int32_t aheadCell = front + (to - 1) * back;
+                    const uint8_t ahead = _grid[static_cast<size_t>(aheadCell)];
+                    const KernelPiece& standing = _s.pieces[ahead];
+                    if (standing.Type() != EntityTypes::Block || standing.value != piece.value)
+                        break;
+                    ++piece.value;
+                    ++_merges;
+                    Kill(ahead, aheadCell);
+                    --to;
+                }
+            }
+            free = to + 1;
+            if (to == at)
+                continue;
+            const int32_t moved = at - to;
+            _grid[static_cast<size_t>(cell)] = kNoPiece;
+            _grid[static_cast<size_t>(front + to * back)] = mover;
+            piece.x = static_cast<int8_t>(piece.x + _dx * moved);
+            piece.y = static_cast<int8_t>(piece.y + _dy * moved);
+            _steps = std::max(_steps, moved);
+        }
+    }
+
+    void SlideLine(int32_t front, int32_t length, int32_t back) {
+        for (int32_t at = 0; at < length; ++at) {
+            const uint8_t piece = _grid[static_cast<size_t>(front + at * back)];
+            if (piece != kNoPiece && (kKinds[_s.pieces[piece].type] & kMoves))
+                Slide(piece, front, at, back);
+        }
+    }
+
+private:
+    // Whether what stands on `ahead` stops the mover in the first collision pass of `step`. A mover that
+    // stopped in this same step is seen with its value before painting, or not at all when it stopped
+    // only in the second pass (it was still moving in the first).
+    bool StopsInFirstPass(uint8_t ahead, int32_t step, EntityTypes type, int32_t value) const {
+        const KernelPiece& standing = _s.pieces[ahead];
+        if (!(kKinds[standing.type] & kMoves) || _stopStep[ahead] != step)
+            return Stops(standing.Type(), standing.value, type, value);
+        if (_stopPass[ahead] == 2)
+            return false;
+        return Stops(standing.Type(), _valueBeforePaint[ahead], type, value);
+    }
+
+    // Slides the mover `at` cells behind the line's front until it stops or is killed. Each turn of the
+    // loop is one step of the swipe: what the mover entered answers (penetration), then the collision
+    // pass, painting, and with the paint rules the second collision pass with the painted values.
+    void Slide(uint8_t mover, int32_t front, int32_t at, int32_t back) {
+        KernelPiece& piece = _s.pieces[mover];
+        const EntityTypes type = piece.Type();
+        const bool block = type == EntityTypes::Block;
+        const int32_t start = at;
+        int32_t value = piece.value;
+        int32_t cell = front + at * back;
+        _grid[static_cast<size_t>(cell)] = kNoPiece;
+        for (int32_t step = 0;; ++step) {
+            const uint8_t ahead = at == 0 ? kNoPiece : _grid[static_cast<size_t>(cell - back)];
+            uint8_t pass = 0;
+            if (at == 0 || (ahead != kNoPiece && StopsInFirstPass(ahead, step, type, value)))
+                pass = 1;
+            const int32_t beforePaint = value;
+            if (_paint) {
+                if (block && value > 0 && !TestBit(_s.painted, cell)) {
+                    SetBit(_s.painted, cell);
+                    --value;
+                }
+                if (pass == 0 && ahead != kNoPiece &&
+                    Stops(_s.pieces[ahead].Type(), _s.pieces[ahead].value, type, value))
+                    pass = 2;
+            }
+            if (pass != 0) {
+                const int32_t moved = start - at;
+                piece.value = value;
+                piece.x = static_cast<int8_t>(piece.x + _dx * moved);
+                piece.y = static_cast<int8_t>(piece.y + _dy * moved);
+                _grid[static_cast<size_t>(cell)] = mover;
+                _stopStep[mover] = static_cast<uint8_t>(step);
+                _stopPass[mover] = pass;
+                _valueBeforePaint[mover] = beforePaint;
+                _steps = std::max(_steps, step);
+                return;
+            }
+            // The step: into the cell ahead, and what stands there answers.
+            --at;
+            cell -= back;
+            if (ahead == kNoPiece)
+                continue;
+            const KernelPiece& entered = _s.pieces[ahead];
+            switch (entered.Type()) {
+                case EntityTypes::Block:  // of the mover's value: the mover takes it in
+                    ++value;
+                    ++_merges;
+                    Kill(ahead, cell);
+                    break;
+                case EntityTypes::Magnet:
+                    Kill(ahead, cell);
+                    break;
+                case EntityTypes::Lock:  // entered only by a key: both go
+                    Kill(ahead, cell);
+                    _killed |= uint64_t{1} << mover;
+                    _steps = std::max(_steps, step + 1);
+                    return;
+                case EntityTypes::MathGate:
+                    if (block) {
+                        value += entered.value;
+                        Kill(ahead, cell);
+                    }
+                    break;  // other movers pass over it
+                default:
+                    break;
+            }
+        }
+    }
+
+    void Kill(uint8_t piece, int32_t cell) {
+        _killed |= uint64_t{1} << piece;
+        _grid[static_cast<size_t>(cell)] = kNoPiece;
+    }
+
+    // Drops the killed pieces, keeping the order of the others.
+    void Compact() {
+        uint8_t kept = 0;
+        for (uint8_t i = 0; i < _s.count; ++i) {
+            if (!((_killed >> i) & 1u))
+                _s.pieces[kept++] = _s.pieces[i];
+        }
+        for (uint8_t i = kept; i < _s.count; ++i)
+            _s.pieces[i] = KernelPiece{};
+        _s.count = kept;
+    }
+
+    KernelState& _s;
+    const bool _paint;
+    const int _dx;
+    const int _dy;
+    // The piece standing on each cell (the mover, where one stopped on a gate), or kNoPiece.
+    std::array<uint8_t, KernelState::kMaxCells> _grid;
+    // For each mover that stopped: the step, the collision pass (1 or 2) and its value before painting.
+    std::array<uint8_t, KernelState::kMaxPieces> _stopStep;
+    std::array<uint8_t, KernelState::kMaxPieces> _stopPass;
+    std::array<int32_t, KernelState::kMaxPieces> _valueBeforePaint;
+    uint64_t _killed = 0;
+    uint8_t _entered = 0;  // kEntered when the board holds a kind whose cell a mover may enter
+    int32_t _blocks = 0;
+    int32_t _steps = 0;
+    int32_t _merges = 0;
+};
+
+}  // namespace
+
+bool LineSwipe(KernelState& state, int32_t width, int32_t height, bool paint, int direction,
+               KernelSwipe& report, int32_t* blocks) {
+    LineSlide slide(state, paint, direction);
+    if (!slide.Lay(width, height))
+        return false;
+    report = slide.Run(LinesOf(width, height, direction));
+    if (blocks)
+        *blocks = slide.Blocks();
+    return true;
+}
+
+}  // namespace CoreMechanic::Solver
