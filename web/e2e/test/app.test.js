@@ -161,7 +161,15 @@ describe('the web build as a phone app', () => {
     const B = {page: 'B', pageScript: 'B', game: 'B', worker: idOf(second)};
     server.setFolder(first);
     try {
-      const {page} = await open();
+      const {context, page: firstTab} = await open();
+      let page = firstTab;
+      // The game closed and opened again: its tab closed, a new one.
+      const restart = async () => {
+        await page.close();
+        page = await b.newTab(context);
+        contexts.push({context, page});
+        await page.goto(server.url);
+      };
       await page.goto(server.url);
       const level2 = await winFirstLevel(page);
       await waitForWorker(page);
@@ -169,14 +177,17 @@ describe('the web build as a phone app', () => {
 
       // Published: the next start still runs the first build, whole, and fetches the second.
       server.setFolder(second);
-      await page.reload();
+      await restart();
       await b.waitForSwipes(page);
       assert.deepEqual(await builds(page), A, 'the first start after the new build');
-      await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
-                                 null, {timeout: b.TIMEOUT_MS, polling: 200});
+      const deadline = Date.now() + b.TIMEOUT_MS;
+      while (!await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)))) {
+        assert.ok(Date.now() < deadline, 'timed out waiting for the new build to be fetched');
+        await new Promise((resolve) => setTimeout(resolve, 200));
+      }
 
       // The start after it runs the second build, whole, where the player left off.
-      await page.reload();
+      await restart();
       await page.waitForFunction(() => window.mergewayPageBuild === 'B', null, {timeout: b.TIMEOUT_MS});
       const resumed = await b.waitForSwipes(page, 'the board of the new build');
       assert.deepEqual(await builds(page), B, 'the second start after the new build');
