@@ -52,10 +52,10 @@ self.addEventListener('fetch', (event) => {
   })());
 });
 
-// page.js: {type: 'build'} answers this worker's build; {type: 'take-over'}, sent to a waiting
-// worker by a page that has not started its game yet, makes it the active one. Another tab that still
-// runs the old build is claimed too, but it fetched the whole build when it started and fetches
-// nothing more: it plays on with the old build, and its next start is the new one.
+// Messages: {type: 'build'} answers this worker's build (the tests ask); {type: 'take-over'}, sent
+// to a waiting worker by a page that has not started its game yet (offline.js), makes it the active
+// one. Another tab that still runs the old build is claimed too, but it fetched the whole build when
+// it started and fetches nothing more: it plays on with the old build, and its next start is the new.
 self.addEventListener('message', (event) => {
   const message = event.data || {};
   if (message.type === 'build')

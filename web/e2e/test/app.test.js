@@ -245,16 +245,27 @@ describe('the web build as a phone app', () => {
     await quiet.goto(server.url);
     await b.waitForSwipes(quiet);
     await b.tapElement(quiet, 'levelUI/settingsButton');
-    await b.tapElement(quiet, 'vibrationButton');
-    await b.tapElement(quiet, 'levelUI/settingsButton');
-    // The board takes swipes again once the panel has slid away.
-    const deadline = Date.now() + b.TIMEOUT_MS;
-    while ((await b.uiElements(quiet)).some((e) => e.path.startsWith('gameSettingsUI/'))) {
-      assert.ok(Date.now() < deadline, 'the settings panel stays open');
-      await b.nextFrames(quiet, 1);
+    // A tap while the panel still slides in is dropped: tapped until the switch is stored (it is
+    // stored only once switched, on being the default).
+    const switchStored = () => quiet.evaluate(() => /IsVibrationEnabled/.test(localStorage.getItem('mergeway/progress') || ''));
+    for (let attempt = 1; !await switchStored(); attempt++) {
+      assert.ok(attempt <= 5, 'the vibration switch did not take 5 taps');
+      await b.waitForElement(quiet, 'vibrationButton', {interactable: true});
+      await b.nextFrames(quiet, 30);
+      await b.tapElement(quiet, 'vibrationButton');
+      await b.nextFrames(quiet, 10);
     }
-    await b.nextFrames(quiet, 30);
-    await winFirstLevel(quiet);
+    await b.tapElement(quiet, 'levelUI/settingsButton');
+    // The board takes swipes again once the panel has slid away; a swipe that comes while it still
+    // slides is dropped, so the merge is swiped until it is made.
+    for (let attempt = 1; (await b.state(quiet)).level === FIRST_LEVEL; attempt++) {
+      assert.ok(attempt <= 5, 'the merge was not made in 5 swipes');
+      await b.waitForSwipes(quiet);
+      await b.nextFrames(quiet, 30);
+      await b.touchSwipe(quiet, 'left');
+      await b.nextFrames(quiet, 30);
+    }
+    await b.waitForSwipes(quiet, 'the second level to take swipes');
     assert.deepEqual(await quiet.evaluate(() => window.mergewayVibrations), []);
   });
 
