@@ -153,6 +153,8 @@ public:
     Installers::TimeScaler& TimeScaler() const { return *_timeScaler; }
     CoreMechanic::Gameplay& Gameplay() const { return *_gameplay; }
     Services::Settings& Settings() const { return *_context.settings; }
+    // The game's sounds, some of them recipes still to be made.
+    const Engine::ClipLibrary& Clips() const { return *_clips; }
 
 private:
     void BindConfigs();
