@@ -20,7 +20,13 @@ namespace {
 EM_JS(char*, mergeway_browser_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
                                                                    : [navigator.language || ""];
-    return stringToNewUTF8(list.join("\n"));
+    // Copied into the module's memory by hand: this toolchain's stringToNewUTF8 is a library
+    // function that EM_JS code cannot ask for, and is missing at run time.
+    var text = list.join("\n");
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
 });
 }  // namespace
 #endif
