@@ -69,6 +69,7 @@
   let searchGeneration = 0;
   let searchTimer = null;
   let pendingSearch = false;
+  let storedChecks = 0;  // plays of stored solutions under way
   // While the board is played: the swipes so far ("Up"... and "undo") and the worker's board.
   let play = null;
   let playGeneration = 0;
@@ -188,7 +189,9 @@
   async function checkStoredSolution(current, generation) {
     if (!Array.isArray(current.solution))
       return;
+    ++storedChecks;
     const board = await player.request('simulate', {stage: current, swipes: current.solution});
+    --storedChecks;
     if (generation === searchGeneration)
       answers.storedSolutionWins = !board.error && board.won;
     renderAnswers();
@@ -889,7 +892,7 @@
     level: () => exportText().then((text) => JSON.parse(text), (error) => ({error: error.message})),
     exportText,
     state: () => ({
-      busy: answers.busy || pendingSearch, levelType: answers.levelType, messages: answers.messages.slice(),
+      busy: answers.busy || pendingSearch || storedChecks > 0, levelType: answers.levelType, messages: answers.messages.slice(),
       minSwipes: answers.minSwipes, solution: answers.solution, deadShare: answers.deadShare,
       randomWin: answers.randomWin, optimalFirstMoves: answers.optimalFirstMoves, solvable: answers.solvable,
       limitReached: answers.limitReached, stopped: answers.stopped, progress: answers.progress,
