@@ -11,8 +11,8 @@ namespace Services {
 #if defined(__EMSCRIPTEN__)
 namespace {
 EM_JS(int, mergeway_prefers_reduced_motion, (), {
-    return (typeof matchMedia == = "function" && matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1
-                                                                                                         : 0;
+    return (typeof matchMedia == "function" && matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1
+                                                                                                       : 0;
 });
 }  // namespace
 #endif
