@@ -622,8 +622,10 @@
     let text = '';
     if (state && state.error)
       text = state.error;
-    else if (state)
-      text = `${state.swipes.filter((s) => s !== 'undo').length} swipes${state.won ? ' · won' : ''}`;
+    else if (state) {
+      const swipes = state.swipes.filter((s) => s !== 'undo').length;
+      text = `${swipes} ${swipes === 1 ? 'swipe' : 'swipes'}${state.won ? ' · won' : ''}`;
+    }
     $('play-status').textContent = text;
   }
 
