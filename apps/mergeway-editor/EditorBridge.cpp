@@ -66,6 +66,19 @@ private:
     Engine::Log::Sink _previous;
 };
 
+// The engine's log stays quiet while a search or a play runs (the builder and the solver log as they
+// go), and speaks again after, whatever happened.
+class QuietLog {
+public:
+    QuietLog() : _wasEnabled(Engine::Log::Enabled()) { Engine::Log::SetEnabled(false); }
+    ~QuietLog() { Engine::Log::SetEnabled(_wasEnabled); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    bool _wasEnabled;
+};
+
 // A stage object as the level files hold it, read and validated as `mergeway-tool validate` does:
 // the stage as it would be exported (entities beyond the board dropped, derived members worked out).
 struct CheckedStage {
@@ -177,11 +190,10 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_editor_solve(const char* stageText, co
         solve.maxStates = options.value(
             "maxStates", seeded ? CoreMechanic::Solver::ContentCheck::kSeededStates : solve.maxStates);
 
-        const bool logEnabled = Engine::Log::Enabled();
-        Engine::Log::SetEnabled(false);
         CoreMechanic::Solver::SolveResult result;
         std::optional<CoreMechanic::Solver::Difficulty> difficulty;
-        try {
+        {
+            const QuietLog quiet;
             if (seeded) {
                 result = CoreMechanic::Solver::SeededSolver::Solve(
                     stage, CoreMechanic::StageSimulator::DefaultRandomState(), solve);
@@ -194,11 +206,7 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_editor_solve(const char* stageText, co
                     (!result.limitReached || options.value("last", true)))
                     difficulty = CoreMechanic::Solver::MeasureDifficulty(kernel);
             }
-        } catch (...) {
-            Engine::Log::SetEnabled(logEnabled);
-            throw;
         }
-        Engine::Log::SetEnabled(logEnabled);
 
         Json answer;
         answer["solvable"] = result.solvable;
@@ -238,10 +246,9 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_editor_simulate(const char* stageText,
         if (!swipes.is_array())
             throw std::invalid_argument("the swipes are not a list");
         const CheckedStage checked = CheckStage(ParseText(stageText), "stage");
-        const bool logEnabled = Engine::Log::Enabled();
-        Engine::Log::SetEnabled(false);
         Json answer;
-        try {
+        {
+            const QuietLog quiet;
             CoreMechanic::StageSimulator simulator;
             simulator.Start(checked.stage);
             int32_t played = 0;
@@ -262,11 +269,7 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_editor_simulate(const char* stageText,
             answer = CoreMechanic::BoardJson(simulator.Snapshot(), simulator.Won());
             answer["played"] = played;
             answer["undoSteps"] = simulator.UndoSteps();
-        } catch (...) {
-            Engine::Log::SetEnabled(logEnabled);
-            throw;
         }
-        Engine::Log::SetEnabled(logEnabled);
         return Answer(answer);
     } catch (const std::exception& error) {
         return Answer(ErrorAnswer(error.what()));
