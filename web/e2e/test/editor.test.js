@@ -147,6 +147,39 @@ describe('the level editor', () => {
     assert.deepEqual((await editorState(page)).play.swipes, state.solution);
   });
 
+  test('a drag moves a piece, a second click and a long press remove one, a touch places one', LIMIT, async () => {
+    const {page} = await open();
+    await buildSmallStage(page);
+    const from = await page.evaluate(() => window.mergewayEditor.cellCenter(0, 2));
+    const to = await page.evaluate(() => window.mergewayEditor.cellCenter(1, 2));
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, {steps: 5});
+    await page.mouse.up();
+    const blocks = async () => (await editorState(page)).entities.filter((e) => e.type === 'Block')
+      .map((e) => [...e.position, e.value]).sort();
+    assert.deepEqual(await blocks(), [[0, 0, 1], [1, 2, 2], [2, 0, 1]], 'the 2 dragged one cell right');
+    // The wall is selected: a second click on the wall removes it.
+    await clickCell(page, 1, 1);
+    assert.equal((await editorState(page)).entities.some((e) => e.type === 'Wall'), false);
+    // A long press removes whatever is there.
+    const held = await page.evaluate(() => window.mergewayEditor.cellCenter(2, 0));
+    await page.mouse.move(held.x, held.y);
+    await page.mouse.down();
+    await page.waitForFunction(() => !window.mergewayEditor.state().entities.some((e) => e.position[0] === 2 && e.position[1] === 0));
+    await page.mouse.up();
+    assert.deepEqual(await blocks(), [[0, 0, 1], [1, 2, 2]]);
+    const state = await settled(page);
+    assert.equal(state.solvable, false, 'a 1 and a 2 never merge');
+    // A finger places too (a phone's screen).
+    const {page: phone} = await open({...b.PHONE, viewport: {width: 390, height: 844}});
+    await choose(phone, 'Key');
+    const cell = await phone.evaluate(() => window.mergewayEditor.cellCenter(1, 1));
+    await phone.touchscreen.tap(cell.x, cell.y);
+    await phone.waitForFunction(() => window.mergewayEditor.state().entities.length === 1);
+    assert.deepEqual((await editorState(phone)).entities, [{type: 'Key', position: [1, 1], value: 0}]);
+  });
+
   test('a shipped level imports, its stored solution wins, and it exports to the same file', LIMIT, async () => {
     const {page} = await open();
     const file = path.join(LEVELS, 'Level_003.json');
