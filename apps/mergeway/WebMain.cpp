@@ -92,10 +92,24 @@ void OpenStore(WebSession& session) {
     session.store = std::make_unique<Engine::MemoryStore>();
 }
 
+// Sounds are synthesised when first played, and the web has one thread: while the loading screen
+// shows, one sound still to be made is made each frame, so that none is made during play.
+void MakeOneSoundAhead(const App::Game& game) {
+    if (!game.IsComposed() || game.BoardShown())
+        return;
+    const Engine::ClipLibrary& clips = game.Installer()->Clips();
+    for (const std::string& name : clips.Names())
+        if (!clips.IsMade(name)) {
+            clips.Find(name);
+            return;
+        }
+}
+
 void StepFrame(void*) {
     WebSession& session = *Session();
     bool running = false;
     try {
+        MakeOneSoundAhead(*session.game);
         running = session.game->StepFrame();
     } catch (const std::exception& error) {
         session.fatal.Report(error.what());

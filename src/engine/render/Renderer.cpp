@@ -180,7 +180,13 @@ void Renderer::Attach(IPlatform& platform, Scene& scene) {
             loop.SkipPresent();
             return;
         }
-        Render(scene, size);
+        try {
+            Render(scene, size);
+        } catch (...) {
+            // A frame that failed part-way is not the picture its record describes: draw the next one.
+            _redraw.Invalidate();
+            throw;
+        }
     });
 }
 

@@ -182,6 +182,8 @@ public:
     CoreMechanic::Gameplay& Gameplay() const { return *_gameplay; }
     CoreMechanic::BoardAssist& BoardAssist() const { return *_boardAssist; }
     Services::Settings& Settings() const { return *_context.settings; }
+    // The game's sounds, some of them recipes still to be made.
+    const Engine::ClipLibrary& Clips() const { return *_clips; }
 
 private:
     // Made with the UI root; fades the board under reduced motion.
