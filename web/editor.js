@@ -84,7 +84,10 @@
 
   const stage = () => level.stages[stageIndex];
   const onCell = (entity) => !kindOf(entity.type).offBoard;
-  const pieceAt = (x, y) => stage().entities.find((e) => onCell(e) && e.position.x === x && e.position.y === y);
+  // A stage's entities; the member is optional in the files, and made only when a piece is placed.
+  const entities = () => stage().entities || [];
+  const editedEntities = () => (stage().entities ||= []);
+  const pieceAt = (x, y) => entities().find((e) => onCell(e) && e.position.x === x && e.position.y === y);
 
   // ---- Saving ----
 
@@ -401,7 +404,7 @@
     if (play && play.board && !play.board.error)
       return play.board.entities.filter((e) => onCell(e))
         .map((e) => ({type: e.type, x: e.position[0], y: e.position[1], value: e.value}));
-    return stage().entities.filter(onCell).map((e) => ({type: e.type, x: e.position.x, y: e.position.y, value: e.extraValue ?? 0}));
+    return entities().filter(onCell).map((e) => ({type: e.type, x: e.position.x, y: e.position.y, value: e.extraValue ?? 0}));
   }
 
   let drag = null;  // {from: {x, y}, to: {x, y}} while a piece is dragged
@@ -527,7 +530,7 @@
   function renderBosses() {
     const bosses = $('bosses');
     bosses.replaceChildren();
-    for (const entity of stage().entities.filter((e) => !onCell(e))) {
+    for (const entity of entities().filter((e) => !onCell(e))) {
       const badge = document.createElement('span');
       badge.className = 'boss';
       badge.textContent = entity.type === 'BossMergeTarget' ? `Merge target ${entity.extraValue ?? 0}` : kindOf(entity.type).label;
@@ -536,7 +539,7 @@
       remove.textContent = '×';
       remove.title = 'Remove';
       remove.onclick = () => {
-        stage().entities.splice(stage().entities.indexOf(entity), 1);
+        removeEntity(entity);
         changed();
       };
       badge.appendChild(remove);
@@ -649,7 +652,7 @@
   }
 
   function removeEntity(entity) {
-    stage().entities.splice(stage().entities.indexOf(entity), 1);
+    editedEntities().splice(editedEntities().indexOf(entity), 1);
   }
 
   // A click on a cell with the selected kind: places it, replaces another piece, or, when the same
@@ -657,13 +660,13 @@
   function place(x, y) {
     const kind = selected;
     if (kind.offBoard) {
-      const existing = stage().entities.find((e) => e.type === kind.type);
+      const existing = entities().find((e) => e.type === kind.type);
       if (existing && (existing.extraValue ?? 0) === (values[kind.type] ?? 0))
         removeEntity(existing);
       else if (existing)
         existing.extraValue = values[kind.type];
       else
-        stage().entities.push(newEntity(kind, 0, 0));
+        editedEntities().push(newEntity(kind, 0, 0));
       changed();
       return;
     }
@@ -672,7 +675,7 @@
     if (existing)
       removeEntity(existing);
     if (!same)
-      stage().entities.push(newEntity(kind, x, y));
+      editedEntities().push(newEntity(kind, x, y));
     changed();
   }
 
@@ -771,7 +774,8 @@
     const height = Math.min(MAX_SIDE, Math.max(1, Number($('height').value) | 0));
     stage().size = {x: width, y: height};
     // What no longer lies on the board goes, as validation would drop it.
-    stage().entities = stage().entities.filter((e) => !onCell(e) || (e.position.x < width && e.position.y < height));
+    if (stage().entities)
+      stage().entities = stage().entities.filter((e) => !onCell(e) || (e.position.x < width && e.position.y < height));
     changed();
   }
   $('width').addEventListener('change', resize);
@@ -900,7 +904,7 @@
       limitReached: answers.limitReached, stopped: answers.stopped, progress: answers.progress,
       error: answers.error, storedSolutionWins: answers.storedSolutionWins, stage: stageIndex,
       stages: level.stages.length, size: [stage().size.x, stage().size.y],
-      entities: stage().entities.map((e) => ({type: e.type, position: [e.position.x, e.position.y], value: e.extraValue ?? 0})),
+      entities: entities().map((e) => ({type: e.type, position: [e.position.x, e.position.y], value: e.extraValue ?? 0})),
       play: playState(),
     }),
     cellCenter,

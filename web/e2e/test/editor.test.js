@@ -202,6 +202,13 @@ describe('the level editor', () => {
     assert.equal(boss.levelType, 'BossMergeTarget');
     assert.equal(boss.storedSolutionWins, true);
     assert.equal(typeof boss.minSwipes, 'number');
+
+    // A stage without the optional entities member takes pieces all the same.
+    assert.deepEqual(await page.evaluate(() => window.mergewayEditor.load({stages: [{size: {x: 2, y: 2}}]})), {ok: true});
+    assert.equal((await settled(page)).levelType, 'Default');
+    await choose(page, 'Block', 1);
+    await clickCell(page, 1, 1);
+    assert.deepEqual((await editorState(page)).entities, [{type: 'Block', position: [1, 1], value: 1}]);
   });
 
   test('a file that is not a level is refused with the reader\'s line, and the board is kept', LIMIT, async () => {
