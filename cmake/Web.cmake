@@ -112,7 +112,7 @@ function(mergeway_web_page target)
     "SHELL:--preload-file ${fonts}/fontawesome-webfont.ttf@${debian_fonts}/font-awesome/fontawesome-webfont.ttf"
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
-    -sINITIAL_MEMORY=67108864
+    -sINITIAL_MEMORY=33554432
     -sEXPORTED_FUNCTIONS=_main,_mergeway_state,_mergeway_ui_tree,_mergeway_playing,_mergeway_set_hidden
     -sEXPORTED_RUNTIME_METHODS=cwrap,UTF8ToString
     # The page starts the game when it has checked for WebGL2 (web/mergeway.js).

@@ -56,7 +56,8 @@ window.mergewayOffline = (function () {
 
   return workers.getRegistration().then(async (registration) => {
     if (registration && registration.waiting && workers.controller) {
-      // Another tab still running the old build keeps the new one waiting until it closes.
+      // Without a take-over in time (the browser still busy with the old worker) the old build runs
+      // this once.
       if (await takeOver(registration.waiting)) {
         location.reload();
         return new Promise(() => {});

@@ -46,6 +46,8 @@ std::string GameUsage() {
            "  --locale TAG        speak the locale TAG for this run (en, zh-Hans, de, es, fr, pt-BR, ru,\n"
            "                      ja, ko; also POSIX names such as de_AT.UTF-8), whatever the system's\n"
            "                      language or the settings' choice\n"
+           "  --reduced-motion    reduced motion for this run: boards fade instead of sliding, no win\n"
+           "                      bursts (also a row of the settings window, kept for later runs)\n"
            "  --bench-frames FILE write frame measurements as JSON to FILE at exit: time to the first\n"
            "                      frame, peak memory, and per-frame update and render times; frames\n"
            "                      then run unpaced, without vsync\n"
@@ -189,6 +191,8 @@ std::variant<GameOptions, CommandLineError> ParseCommandLine(const std::vector<s
             sizesText = *text;
         } else if (arg == "--dev") {
             options.developerTools = true;
+        } else if (arg == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (arg == "--settings-window") {
             options.settingsWindow = true;
         } else if (arg == "--remote-config") {

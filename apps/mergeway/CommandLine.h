@@ -35,6 +35,8 @@ struct GameOptions {
     std::optional<std::string> theme;                    // start in the shipped theme of this name
     // Speak this locale for the run (a tag or a POSIX name).
     std::optional<std::string> locale;
+    // Reduced motion for the run.
+    bool reducedMotion = false;
     std::optional<Engine::UI::SafeAreaInsets> safeArea;  // the screen's safe area as edge insets
     bool developerTools = false;                         // the developer tools are on
     bool settingsWindow = false;                         // the settings open as a pausing window

@@ -20,18 +20,11 @@
 #include "game/locale/LocalePreference.h"
 #include "game/locale/LocaleTag.h"
 #include "game/services/BrevokApp.h"
+#include "game/themes/ScreenBackground.h"
 
 namespace App {
 
 namespace {
-
-// The screen behind the board: the theme's UI surface colour, a little towards its primary colour
-// (a step deeper, so the floor stands out) and its button colour (a touch of the theme's hue). The
-// primary colour, which the caption uses, keeps its contrast against it in either theme.
-Engine::Color BackgroundColor(const Themes::Theme& theme) {
-    const Engine::Color deeper = Engine::Color::Lerp(theme.ui.uiMazeColor, theme.ui.uiPrimaryColor, 0.12f);
-    return Engine::Color::Lerp(deeper, theme.ui.uiButtonsColor, 0.15f).WithAlpha(1);
-}
 
 constexpr int kFrameRate = 60;
 
@@ -63,6 +56,7 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
       _window(dynamic_cast<Engine::GlfwPlatform*>(platform.get())),
       _themes(Themes::ThemesConfig::Load(_options.assetsDirectory / "themes")),
       _localization(Locale::Localization::LoadDirectory(_options.assetsDirectory / "locales")),
+      _motion(store, Services::MotionPreference::SystemPrefersReducedMotion(), _options.reducedMotion),
       _sdk(MakeSdk(_options, store, _platform)),
       _projectInstaller(_options.assetsDirectory, _themes, *_sdk),
       _network(_webClient, Services::NetworkSettings::Load(_options.assetsDirectory / "settings.json")),
@@ -189,6 +183,7 @@ void Game::Compose() {
     context.developerTools = _debugSettings.developerTools;
     context.toggleDebugWindow = [this] { ToggleDebugWindow(); };
     context.localization = &_localization;
+    context.motion = &_motion;
     context.chooseLocale = [this](const std::string& tag) {
         Locale::StoreChosenLocale(_localization, _store, tag);
     };
@@ -437,7 +432,7 @@ void Game::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {
     if (!theme)
         return;
     if (_renderer)
-        _renderer->SetClearColor(BackgroundColor(*theme));
+        _renderer->SetClearColor(Themes::ScreenBackground(*theme));
 }
 
 }  // namespace App

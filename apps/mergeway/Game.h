@@ -46,6 +46,7 @@
 #include "game/services/DebugSettings.h"
 #include "game/services/Haptics.h"
 #include "game/services/LocalBrevokSdk.h"
+#include "game/services/MotionPreference.h"
 #include "game/services/NetworkHelper.h"
 #include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteConfigFile.h"
@@ -79,6 +80,8 @@ public:
         // The locale to speak for the run, a tag or POSIX name the tables are matched against (the
         // stored choice, else the system's, when empty).
         std::string locale;
+        // Reduced motion for the run, whatever the settings say.
+        bool reducedMotion = false;
         // Practice: play this level over and over instead of the sequence.
         std::shared_ptr<CoreMechanic::Map::Level> level;
         // Frames run as fast as they can (no frame-rate request): for measurements.
@@ -186,6 +189,7 @@ private:
     Themes::ThemesConfig _themes;
     // The player's texts; outlives the scene, whose labels listen to it.
     Locale::Localization _localization;
+    Services::MotionPreference _motion;
     // Started at once (not in a practice run, which keeps no analytics); it hands out the remote
     // configuration the installers apply.
     std::unique_ptr<Services::LocalBrevokSdk> _sdk;

@@ -190,6 +190,7 @@ std::optional<App::Game::Options> OptionsFromArguments(int argc, char** argv) {
     options.loadingTime = given.loadingTime;
     options.theme = given.theme.value_or("");
     options.locale = given.locale.value_or("");
+    options.reducedMotion = given.reducedMotion;
     options.noAds = given.noAds;
     options.safeArea = given.safeArea;
     options.rumble = &Session()->vibrator;

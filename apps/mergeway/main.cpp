@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     session.unpaced = options.benchFrames.has_value();
     session.theme = options.theme.value_or("");
     session.locale = options.locale.value_or("");
+    session.reducedMotion = options.reducedMotion;
     session.safeArea = options.safeArea;
     session.developerTools = options.developerTools;
     session.settingsWindow = options.settingsWindow;

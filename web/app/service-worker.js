@@ -4,9 +4,9 @@
 // network.
 //
 // A new build arrives as a new sw.js: the browser installs it in the background (it fetches the whole
-// new build into a new cache) while the running page stays on its own build. It takes over only when
-// a page asks it to before the game starts (page.js does at the next start) and no other tab still
-// runs the old build, or once every tab of the old build has closed: one page never mixes two builds.
+// new build into a new cache) while the running page stays on its own build. It takes over when a
+// page asks it to before its game starts (offline.js does at the next start), or once every tab of
+// the old build has closed: one page never mixes two builds.
 'use strict';
 const BUILD = '@BUILD@';
 const FILES = @FILES@;
@@ -52,17 +52,14 @@ self.addEventListener('fetch', (event) => {
   })());
 });
 
-// page.js: {type: 'build'} answers this worker's build; {type: 'take-over'} makes a waiting worker
-// the active one when the asking page is the only one open (it has not started its game yet).
+// Messages: {type: 'build'} answers this worker's build (the tests ask); {type: 'take-over'}, sent
+// to a waiting worker by a page that has not started its game yet (offline.js), makes it the active
+// one. Another tab that still runs the old build is claimed too, but it fetched the whole build when
+// it started and fetches nothing more: it plays on with the old build, and its next start is the new.
 self.addEventListener('message', (event) => {
   const message = event.data || {};
-  if (message.type === 'build') {
+  if (message.type === 'build')
     event.ports[0]?.postMessage(BUILD);
-  } else if (message.type === 'take-over') {
-    event.waitUntil(self.clients.matchAll({type: 'window', includeUncontrolled: true}).then((windows) => {
-      if (windows.length <= 1)
-        return self.skipWaiting();
-      return undefined;
-    }));
-  }
+  else if (message.type === 'take-over')
+    self.skipWaiting();  // not waited for: this worker cannot activate while its event still runs
 });

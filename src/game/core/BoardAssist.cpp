@@ -121,7 +121,7 @@ Engine::Task<> BoardAssist::FrameLoop(Engine::CancellationToken ct) {
 void BoardAssist::StartSearch() {
     const BoardSnapshot board = _history.Current();
     if (Solver::HintSearch::IsPlainlyLost(board)) {
-        _answer = HintAnswer{Outcome::NoWin, -1, 0, "no win can be reached from this board: undo or restart"};
+        _answer = HintAnswer{Outcome::NoWin, -1, 0, Solver::HintSearch::kNoWinReason};
         OnAnswered();
         return;
     }

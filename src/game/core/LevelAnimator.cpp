@@ -95,6 +95,16 @@ Engine::Vector3 LevelAnimator::EndPoint(Engine::Vector3 movement) const {
     return movement * 25.0f;
 }
 
+void LevelAnimator::SetReducedMotion(std::function<bool()> reduced, Fade fade) {
+    _reducedMotion = std::move(reduced);
+    _fade = std::move(fade);
+}
+
+Engine::Task<> LevelAnimator::FadeTo(float opacity, float seconds) {
+    if (_fade)
+        co_await _fade(opacity, seconds);
+}
+
 Engine::Task<> LevelAnimator::AnimateHide(bool animate, Engine::Vector2Int direction) {
     const Engine::Vector3 movement = MovementOf(direction);
     const Engine::Vector3 end = EndPoint(movement);
@@ -104,6 +114,15 @@ Engine::Task<> LevelAnimator::AnimateHide(bool animate, Engine::Vector2Int direc
         if (_theme)
             _soundPlayer->Play(_theme->LevelChangeSound());
         time = TimeOut();
+        if (ReducedMotion()) {
+            // The board fades out, jumps off while hidden and the veil lifts off the empty floor
+            // again: nothing that comes between the boards (an offer, a boss) waits under it.
+            co_await FadeTo(1, kFadeSeconds);
+            const float distance = Engine::Vector3::Distance(_levelTransform->Position(), end);
+            co_await Move(distance, movement, 0, EaseOut());
+            co_await FadeTo(0, 0);
+            co_return;
+        }
     }
     const float distance = Engine::Vector3::Distance(_levelTransform->Position(), end);
     co_await Move(distance, movement, time, EaseOut());
@@ -113,6 +132,12 @@ Engine::Task<> LevelAnimator::AnimateShow(Engine::Vector2Int direction) {
     const Engine::Vector3 movement = MovementOf(direction);
     const float distance = EndPoint(movement).Length();
     _levelTransform->SetPosition(movement * -distance);
+    if (ReducedMotion()) {
+        co_await FadeTo(1, 0);
+        co_await Move(distance, movement, 0, EaseIn());
+        co_await FadeTo(0, kFadeSeconds);
+        co_return;
+    }
     co_await Move(distance, movement, TimeIn(), EaseIn());
 }
 
@@ -164,7 +189,8 @@ Engine::Task<int> LevelAnimator::AnimateDisappear(Entities::EntityList notAnimat
     const Engine::CancellationToken ct = _ct;
     *sweep = Engine::TweenRunner::Current().FromTo([value](float z) { *value = z; }, zFirst, zLast + 0.5f,
                                                    DisappearTime());
-    sweep->OnUpdate([pending, sweep, value, ct] {
+    const bool reduced = ReducedMotion();
+    sweep->OnUpdate([pending, sweep, value, ct, reduced] {
         if (pending->empty()) {
             sweep->Kill();
             return;
@@ -176,10 +202,11 @@ Engine::Task<int> LevelAnimator::AnimateDisappear(Entities::EntityList notAnimat
                 continue;
             }
             const float delay = Engine::Random::Global().Range(0.0f, 0.3f);
+            const Engine::Ease ease = reduced ? Engine::Ease::InQuad : Engine::Ease::InBack;
             if (auto block = std::dynamic_pointer_cast<Entities::Block>(entity))
-                HideBlock(std::move(block), delay, ct).Forget();
+                HideBlock(std::move(block), delay, ease, ct).Forget();
             else
-                entity->Hide(GetAnimationTime(), Engine::Ease::InBack, delay);
+                entity->Hide(GetAnimationTime(), ease, delay);
             it = pending->erase(it);
         }
     });
@@ -192,10 +219,10 @@ Engine::Task<int> LevelAnimator::AnimateDisappear(Entities::EntityList notAnimat
 }
 
 Engine::Task<> LevelAnimator::HideBlock(std::shared_ptr<Entities::Block> block, float delay,
-                                        Engine::CancellationToken ct) {
+                                        Engine::Ease ease, Engine::CancellationToken ct) {
     co_await Engine::Delay(delay, ct);
     block->PlayMergeEffectInPos();
-    block->Hide(GetAnimationTime(), Engine::Ease::InBack, 0);
+    block->Hide(GetAnimationTime(), ease, 0);
 }
 
 void LevelAnimator::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {

@@ -10,6 +10,7 @@
 // the scene's colliders; without a hit it is 25 units along the direction. Timings come from
 // LevelAnimationsConfig (the tiled set for a tiled platform).
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Event.h"
@@ -18,6 +19,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Easing.h"
 
 #include "game/configs/LevelAnimationsConfig.h"
 #include "game/configs/LevelsConfig.h"
@@ -72,6 +74,15 @@ public:
 
     void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
 
+    // Seconds of each half of a board change under reduced motion.
+    static constexpr float kFadeSeconds = 0.15f;
+    using Fade = std::function<Engine::Task<>(float opacity, float seconds)>;
+    // While `reduced` answers true, a board change is a short fade instead of a slide: `fade` takes a
+    // veil over the screen to the opacity (1 hides the board, 0 shows it) over the seconds (0: at
+    // once), and the board jumps while it is hidden; the veil never stays up between a hide and the
+    // next show. Entities shrink away without overshooting. An empty `fade` only jumps.
+    void SetReducedMotion(std::function<bool()> reduced, Fade fade);
+
     Engine::Vector3 TilingOffset() const { return _tilingOffset; }
     void SetTilingOffset(Engine::Vector3 offset);
 
@@ -89,10 +100,14 @@ public:
 
 private:
     Engine::Vector3 EndPoint(Engine::Vector3 movement) const;
-    static Engine::Task<> HideBlock(std::shared_ptr<Entities::Block> block, float delay,
+    bool ReducedMotion() const { return _reducedMotion && _reducedMotion(); }
+    Engine::Task<> FadeTo(float opacity, float seconds);
+    static Engine::Task<> HideBlock(std::shared_ptr<Entities::Block> block, float delay, Engine::Ease ease,
                                     Engine::CancellationToken ct);
 
     Engine::Camera* _camera;
+    std::function<bool()> _reducedMotion;
+    Fade _fade;
     const Configs::LevelAnimationsConfig* _animationsConfig;
     Sounds::ISoundPlayer* _soundPlayer;
     Map::LevelBuilder* _levelBuilder;

@@ -27,6 +27,7 @@ class IInput;
 }
 namespace Services {
 class IBrevokSdk;
+class MotionPreference;
 class IUrlOpener;
 class IVibrate;
 class Settings;
@@ -82,6 +83,8 @@ struct PanelContext {
     Locale::Localization* localization = nullptr;
     // The player chose a locale in the settings: it applies at once and is kept for later runs.
     std::function<void(const std::string& tag)> chooseLocale;
+    // The reduced-motion switch the settings' motion row flips; none: no such row.
+    Services::MotionPreference* motion = nullptr;
 };
 
 // Implemented by panel components (and components inside panels) that need collaborators.

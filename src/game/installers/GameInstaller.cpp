@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PlaneCollider.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 
 #include "game/core/board/EntityTemplates.h"
 #include "game/core/game_modes/DefaultGameMode.h"
@@ -15,10 +16,13 @@
 #include "game/core/game_modes/RewardedGameMode.h"
 #include "game/core/solver/Solver.h"
 #include "game/effects/EffectLibrary.h"
+#include "game/game_ui/panels/ScreenVeil.h"
 #include "game/installers/AssetReferences.h"
 #include "game/installers/RemoteConfigApplier.h"
 #include "game/installers/TimeScaler.h"
+#include "game/services/MotionPreference.h"
 #include "game/sounds/SoundAssets.h"
+#include "game/themes/ScreenBackground.h"
 #include "game/themes/ThemeAnimator.h"
 #include "game/themes/ThemeTextures.h"
 
@@ -161,6 +165,10 @@ void GameInstaller::BindServices() {
     _levelAnimator = std::make_unique<CoreMechanic::LevelAnimator>(
         *_levelBuilder, _content.levelsConfig, _levelAnimationsConfig, settings, *_soundPlayer, *_camera,
         _destroyCts.Token());
+    if (Services::MotionPreference* motion = _context.motion)
+        _levelAnimator->SetReducedMotion(
+            [motion] { return motion->Reduced(); },
+            [this](float opacity, float seconds) { return FadeVeil(opacity, seconds); });
 
     GameUI::PanelContext panels;
     panels.settings = &settings;
@@ -177,6 +185,7 @@ void GameInstaller::BindServices() {
     panels.toggleDebugWindow = _context.toggleDebugWindow;
     panels.localization = _context.localization;
     panels.chooseLocale = _context.chooseLocale;
+    panels.motion = _context.motion;
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)
@@ -319,6 +328,8 @@ Themes::IThemeAnimator& GameInstaller::ThemeAnimatorOf(const Themes::Theme& them
         services.applicationQuit = &CoreMechanic::Gameplay::OnApplicationQuit();
         auto animator = std::make_unique<Themes::ThemeAnimator>(theme);
         animator->Inject(services);
+        if (Services::MotionPreference* motion = _context.motion)
+            animator->SetReducedMotion([motion] { return motion->Reduced(); });
         found = _themeAnimators.emplace(&theme, std::move(animator)).first;
     }
     return *found->second;
@@ -326,7 +337,18 @@ Themes::IThemeAnimator& GameInstaller::ThemeAnimatorOf(const Themes::Theme& them
 
 void GameInstaller::Initialize() {
     _uiFactory->SpawnRoot();
+    if (_context.motion != nullptr && _uiFactory->Canvas() != nullptr)
+        _veil = GameUI::Panels::ScreenVeil::Create(_uiFactory->Canvas()->Owner()).Handle();
     _gameplay->GameLoop(_destroyCts.Token()).Forget();
+}
+
+Engine::Task<> GameInstaller::FadeVeil(float opacity, float seconds) {
+    const std::shared_ptr<Engine::Component> held = _veil.lock();
+    auto* veil = dynamic_cast<GameUI::Panels::ScreenVeil*>(held.get());
+    const std::shared_ptr<Themes::Theme> theme = _context.settings->Theme();
+    if (veil == nullptr || !theme)
+        co_return;
+    co_await veil->FadeTo(Themes::ScreenBackground(*theme), opacity, seconds);
 }
 
 void GameInstaller::Shutdown() {

@@ -88,6 +88,9 @@
 namespace Locale {
 class Localization;
 }
+namespace Services {
+class MotionPreference;
+}
 namespace Installers {
 
 class TimeScaler;
@@ -145,6 +148,8 @@ public:
         // none: the panels show the texts' ids.
         Locale::Localization* localization = nullptr;
         std::function<void(const std::string& tag)> chooseLocale;
+        // The reduced-motion switch (must outlive the installer); none: full motion, no settings row.
+        Services::MotionPreference* motion = nullptr;
     };
 
     // Throws what the loaders throw: a broken asset is a failed start, and so is a name that no asset
@@ -179,11 +184,15 @@ public:
     Services::Settings& Settings() const { return *_context.settings; }
 
 private:
+    // Made with the UI root; fades the board under reduced motion.
+    std::weak_ptr<Engine::Component> _veil;
     void BindConfigs();
     void BindTools();
     void BindServices();
     void BindFlow();
     Themes::IThemeAnimator& ThemeAnimatorOf(const Themes::Theme& theme);
+    // Reduced motion's board fade: the veil over the UI root to `opacity`.
+    Engine::Task<> FadeVeil(float opacity, float seconds);
 
     Context _context;
     CoreMechanic::Stats::ScopedStore _stats;

@@ -81,7 +81,9 @@ void ThemeAnimator::OnLevelStarted() {
 
 Engine::Task<> ThemeAnimator::AnimateWin(std::shared_ptr<CoreMechanic::Entities::Block> block,
                                          CoreMechanic::Map::LevelType levelType) {
-    return _winEffect->AnimateWin(std::move(block), levelType);
+    if (_reducedMotion && _reducedMotion())
+        co_return;
+    co_await _winEffect->AnimateWin(std::move(block), levelType);
 }
 
 }  // namespace Themes

@@ -9,6 +9,7 @@
 // before the game loop starts. From then on the game's quit notification restores the theme's shared
 // materials (Theme::ResetMaterials), as does the animator's end.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     void OnLevelStarted() override;
     Engine::Task<> AnimateWin(std::shared_ptr<CoreMechanic::Entities::Block> block,
                               CoreMechanic::Map::LevelType levelType) override;
+    // While `reduced` answers true the win burst is left out (reduced motion).
+    void SetReducedMotion(std::function<bool()> reduced) { _reducedMotion = std::move(reduced); }
 
     ThemeChangeAnimation* GetThemeChangeAnimation() const { return _themeChangeAnimation.get(); }
     ThemeAnimation* LevelChangeAnimation() const { return _levelChangeAnimation.get(); }
@@ -50,6 +53,7 @@ public:
     const Theme& GetTheme() const { return _theme; }
 
 private:
+    std::function<bool()> _reducedMotion;
     std::vector<ThemeAnimation*> Animations() const;
 
     const Theme& _theme;

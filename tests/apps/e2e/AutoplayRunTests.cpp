@@ -200,6 +200,10 @@ TEST_F(AutoplayRun, SixtyLevelsLeaveWhatTheSequenceImpliesAndTheNextRunCarriesOn
 struct QuitSweepCase {
     const char* name;
     bool accept;
+    // The stretch of the shipped sequence that ends the first pass of the special levels: from the
+    // levels before its last special level and bonus slots to a few levels into the next pass.
+    int windowStart;
+    int windowEnd;
 };
 
 void PrintTo(const QuitSweepCase& c, std::ostream* os) {
@@ -210,62 +214,59 @@ class AutoplayQuitSweep : public AutoplayRun, public testing::WithParamInterface
 
 // The end of the first pass of the special levels is a row of bonus slots (a pack, or a declined
 // offer, between the last special levels), and a start with only slots left of the pass must go on
-// with them. One run of many levels, and the same levels played with a quit every twenty levels and
-// then after each level of the stretch before and after the first special level played a second
-// time: the same levels in the same order (the pack in progress, its offer, no beaten boss again),
-// and the same stored state.
+// with them. One run up to the stretch that ends the pass; from there the same data played on in one
+// run and, on a copy, with a quit after each level: the same levels in the same order (the pack in
+// progress, its offer, no beaten boss again) and the same stored state. (Every commit of a whole
+// pass, with kills as well as quits, is swept in process by LevelSequenceKillSweep.)
 TEST_P(AutoplayQuitSweep, AQuitAfterAnyLevelAtTheEndOfTheFirstSpecialPassPlaysOnAsOneRun) {
-    const bool accept = GetParam().accept;
-    const int total = 240;
+    const QuitSweepCase& c = GetParam();
     const fs::path once = _dir / "once";
-    auto straight = Autoplay(once, total, accept);
-    ASSERT_EQ(straight.status, 0) << straight.err;
-    const std::vector<std::string> levels = StartedLevels(straight.err);
-    ASSERT_EQ(levels.size(), static_cast<size_t>(total));
+    const fs::path quitting = _dir / "quitting";
+    auto prefix = Autoplay(once, c.windowStart, c.accept);
+    ASSERT_EQ(prefix.status, 0) << prefix.err;
+    std::vector<std::string> levels = StartedLevels(prefix.err);
+    levels.resize(static_cast<size_t>(c.windowStart));
+    fs::copy(once, quitting, fs::copy_options::recursive);
 
-    // Where the next pass of the special levels begins: its first special level played before.
+    auto straight = Autoplay(once, c.windowEnd - c.windowStart, c.accept);
+    ASSERT_EQ(straight.status, 0) << straight.err;
+    const std::vector<std::string> window = StartedLevels(straight.err);
+    ASSERT_GE(window.size(), static_cast<size_t>(c.windowEnd - c.windowStart));
+    levels.insert(levels.end(), window.begin(), window.begin() + (c.windowEnd - c.windowStart));
+
+    // The stretch begins at the pass's last special level: the one that completes the set.
     const auto shipped = ShippedLevels();
     const auto special = SpecialHashes();
-    std::set<std::string> seen;
-    size_t repeat = 0;
-    for (size_t i = 0; i < levels.size() && repeat == 0; ++i) {
+    std::set<int32_t> seen;
+    int last = -1;
+    for (size_t i = 0; i < levels.size() && last < 0; ++i) {
         const auto found = shipped.find(levels[i]);
-        if (found != shipped.end() && special.contains(found->second.hash) && !seen.insert(levels[i]).second)
-            repeat = i;
+        if (found != shipped.end() && special.contains(found->second.hash) &&
+            seen.insert(found->second.hash).second && seen.size() == special.size())
+            last = static_cast<int>(i);
     }
-    const size_t before = 18, after = 3;  // three bonus slots and the levels between them, and more
-    ASSERT_GT(repeat, before) << "the run does not reach the next pass of the special levels";
+    ASSERT_EQ(last, c.windowStart) << "the shipped sequence changed: set this case's window to start at the "
+                                      "pass's last special level";
 
-    const fs::path data = _dir / "data";
-    std::vector<std::string> played;
-    auto play = [&](size_t count) {
-        auto run = Autoplay(data, static_cast<int>(count), accept);
-        ASSERT_EQ(run.status, 0) << run.err;
-        // The level after the last one may have started in the frame the run quits (a pack's next
-        // level comes at once): it was not played, and the next run starts it again.
-        std::vector<std::string> started = StartedLevels(run.err);
-        ASSERT_TRUE(started.size() == count || started.size() == count + 1) << run.err;
-        started.resize(count);
-        played.insert(played.end(), started.begin(), started.end());
-    };
-    // A quit every twenty levels through the first pass (inside packs, at offers, at replays of the
-    // packs and of the ordinary levels), then after each level of the stretch.
-    while (played.size() + 20 < repeat - before)
-        play(20);
-    play(repeat - before - played.size());
-    for (size_t level = repeat - before; level < repeat + after; ++level) {
+    for (int level = c.windowStart; level < c.windowEnd; ++level) {
         SCOPED_TRACE("after a quit at level " + std::to_string(level));
-        play(1);
-        ASSERT_EQ(played.size(), level + 1);
-        ASSERT_EQ(played.back(), levels[level]);
+        auto run = Autoplay(quitting, 1, c.accept);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The level after it may have started in the frame the run quits (a pack's next level comes
+        // at once): it was not played, and the next run starts it again.
+        const std::vector<std::string> started = StartedLevels(run.err);
+        ASSERT_FALSE(started.empty()) << run.err;
+        ASSERT_EQ(started.front(), levels[static_cast<size_t>(level)]);
     }
-    play(levels.size() - played.size());
-    EXPECT_EQ(played, levels);
-    EXPECT_EQ(WithoutPositions(Stored(data)), WithoutPositions(Stored(once)));
+    EXPECT_EQ(WithoutPositions(Stored(quitting)), WithoutPositions(Stored(once)));
 }
 
+// The windows as the shipped sequence stands (the test says so when it changes), from the quit
+// before the pass's last special level (Level_BossPaint_4) on: accepting, through the pack at the
+// last bonus slot to the level after it; declining, through the declined slot into the next pass.
 INSTANTIATE_TEST_SUITE_P(Answers, AutoplayQuitSweep,
-                         testing::Values(QuitSweepCase{"Accept", true}, QuitSweepCase{"Decline", false}),
+                         testing::Values(QuitSweepCase{"Accept", true, 199, 213},
+                                         QuitSweepCase{"Decline", false, 127, 139}),
                          [](const testing::TestParamInfo<QuitSweepCase>& info) { return info.param.name; });
 
 // Starts the game on its own, stderr to a file, and stops it with SIGKILL as soon as the store holds a

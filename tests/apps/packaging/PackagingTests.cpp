@@ -116,7 +116,8 @@ TEST(Completion, OffersEachCommandAndItsOptions) {
         EXPECT_NE((" " + listed[1].str() + " ").find(" " + command + " "), std::string::npos);
         std::smatch options;
         ASSERT_TRUE(std::regex_search(script, options,
-                                      std::regex("\\n *" + command + R"re(\) options="([^"]*)")re")));
+                                      std::regex(R"re(\n *(?:[a-z-]+ \| )*)re" + command +
+                                                 R"re((?: \| [a-z-]+)*\) options="([^"]*)")re")));
         std::set<std::string> help = OfferedOptions(ToolHelp(command));
         help.insert("--help");  // every command takes it, though not every help text repeats it
         ExpectSameOptions(help, LongOptions(options[1]), "the completion of " + command);

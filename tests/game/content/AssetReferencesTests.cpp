@@ -19,6 +19,7 @@
 #include "game/game_ui/UIAssets.h"
 #include "game/game_ui/panels/IconsConfig.h"
 #include "game/installers/AssetReferences.h"
+#include "game/locale/Localization.h"
 #include "game/sounds/SoundAssets.h"
 #include "game/themes/ThemesConfig.h"
 
@@ -35,7 +36,8 @@ struct ShippedAssets {
     Engine::RenderAssets render;
     Engine::UI::UISystem ui{render};
     Engine::TemplateRegistry templates{scene};
-    GameUI::UITemplatesConfig slots = GameUI::LoadUIAssets(kAssets, ui, templates);
+    Locale::Localization localization = Locale::Localization::LoadDirectory(kAssets / "locales");
+    GameUI::UITemplatesConfig slots = GameUI::LoadUIAssets(kAssets, ui, templates, localization);
     Themes::ThemesConfig themes = Themes::ThemesConfig::Load(kAssets / "themes");
     GameUI::Panels::IconsConfig icons = GameUI::Panels::IconsConfig::Load(kAssets / "ui" / "icons.json");
     std::shared_ptr<Engine::ClipLibrary> clips = Sounds::SoundAssets::CreateClips();

@@ -48,6 +48,7 @@
 #include "game/game_ui/panels/IconsConfig.h"
 #include "game/installers/AssetReferences.h"
 #include "game/installers/RemoteConfigApplier.h"
+#include "game/locale/Localization.h"
 #include "game/services/LocalSdkSettings.h"
 #include "game/services/NetworkSettings.h"
 #include "game/services/RemoteConfigFetch.h"
@@ -524,7 +525,9 @@ TEST_F(ReaderMutation, UITemplatesAndSprites) {
 TEST_F(ReaderMutation, NamesThatThemesAndTheUIConfigurationGive) {
     Engine::UI::Testing::UIFixture fixture;
     Engine::TemplateRegistry templates(fixture.scene);
-    const GameUI::UITemplatesConfig slots = GameUI::LoadUIAssets(kAssets, fixture.ui, templates);
+    Locale::Localization localization = Locale::Localization::LoadDirectory(kAssets / "locales");
+    const GameUI::UITemplatesConfig slots =
+        GameUI::LoadUIAssets(kAssets, fixture.ui, templates, localization);
     const Themes::ThemesConfig themes = Themes::ThemeLoader::LoadConfig(kAssets / "themes");
     const fs::path iconsFile = kAssets / "ui" / "icons.json";
     const fs::path slotsFile = kAssets / "ui" / "templates.json";

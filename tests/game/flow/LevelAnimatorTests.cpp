@@ -1,11 +1,16 @@
 // The level animator: slide directions and end points, the floor texture held in place, the sweep of
 // a won board, and its configuration from the remote text.
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PlaneCollider.h"
 #include "engine/scene/Transform.h"
+#include "engine/tasks/Awaitables.h"
 
 #include "game/configs/ConfigFormatError.h"
 #include "game/flow/FlowHarness.h"
@@ -73,6 +78,61 @@ TEST_F(LevelAnimatorTest, AnimatedHidePausesPlaysTheChangeSoundAndSlidesToTheRay
     // travels the distance to it along the move.
     const Vector3 end = hit + Vector3(-1, 0, 0) * 1.5f;
     EXPECT_NEAR(Board().Position().x, -end.Length(), 1e-3);
+}
+
+Engine::Task<> Wait(float seconds) {
+    co_await Engine::Delay(seconds);
+}
+
+// Reduced motion: the board never travels across the screen; it jumps while a veil hides it, the veil
+// never stays up between two boards, and the change sound still plays.
+TEST_F(LevelAnimatorTest, UnderReducedMotionTheBoardJumpsBehindAFadeInsteadOfSliding) {
+    bool reduced = true;
+    struct Fade {
+        float opacity, seconds, boardX;  // the board's x when the fade starts
+        bool operator==(const Fade&) const = default;
+    };
+    std::vector<Fade> fades;
+    h.animator->SetReducedMotion([&] { return reduced; },
+                                 [&](float opacity, float seconds) -> Engine::Task<> {
+                                     fades.push_back({opacity, seconds, Board().Position().x});
+                                     return Wait(seconds);
+                                 });
+    constexpr float kFade = CoreMechanic::LevelAnimator::kFadeSeconds;
+    std::vector<float> xs;
+    Engine::Task<> hide = h.animator->AnimateHide(true, {-1, 0});
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            xs.push_back(Board().Position().x);
+            return hide.IsCompleted();
+        },
+        3));
+    hide.Result();
+    EXPECT_EQ(h.sounds.SoundRequests().size(), 1u);
+    ExpectNear(Board().Position(), {-25, 0, 0}, "jumped out");
+    for (float x : xs)
+        EXPECT_TRUE(x == 0 || x == -25) << "caught between: " << x;
+
+    Engine::Task<> show = h.animator->AnimateShow({-1, 0});
+    ASSERT_TRUE(h.RunUntil([&] { return show.IsCompleted(); }, 2));
+    show.Result();
+    // Out: hidden before it moves, the veil lifted once it is gone; in: the veil up at once while the
+    // board waits off screen on the far side, lifted once it is in place.
+    const std::vector<Fade> expected = {{1, kFade, 0}, {0, 0, -25}, {1, 0, 25}, {0, kFade, 0}};
+    EXPECT_EQ(fades, expected);
+
+    // Switched off, the board slides again.
+    reduced = false;
+    xs.clear();
+    Engine::Task<> slide = h.animator->AnimateHide(true, {-1, 0});
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            xs.push_back(Board().Position().x);
+            return slide.IsCompleted();
+        },
+        3));
+    EXPECT_TRUE(std::any_of(xs.begin(), xs.end(), [](float x) { return x < -1 && x > -24; }));
+    EXPECT_EQ(fades.size(), 4u);
 }
 
 TEST_F(LevelAnimatorTest, TiledFloorStaysInPlaceWhileTheBoardTravels) {

@@ -16,6 +16,7 @@
 
 #include "game/game_ui/panels/AdCard.h"
 #include "game/game_ui/panels/LevelUI.h"
+#include "game/game_ui/panels/MotionRow.h"
 #include "game/locale/LocalePreference.h"
 #include "game/locale/Localization.h"
 #include "game/themes/ThemesConfig.h"
@@ -77,9 +78,10 @@ TEST(ShippedLocales, EveryIdIsUsedByATemplateTheIconsOrThePanels) {
     for (const auto& [key, id] : icons.at("descriptions").items())
         used.insert(id.get<std::string>());
     // The texts the panels fill in themselves.
-    for (const char* id : {GameUI::Panels::LevelUI::kCaption, GameUI::Panels::AdCard::kInterstitial,
-                           GameUI::Panels::AdCard::kRewarded, GameUI::Panels::AdCard::kRewardEarned,
-                           GameUI::Panels::AdCard::kFinished})
+    for (const char* id :
+         {GameUI::Panels::LevelUI::kCaption, GameUI::Panels::AdCard::kInterstitial,
+          GameUI::Panels::AdCard::kRewarded, GameUI::Panels::AdCard::kRewardEarned,
+          GameUI::Panels::AdCard::kFinished, GameUI::Panels::MotionRow::kOn, GameUI::Panels::MotionRow::kOff})
         used.insert(id);
     for (const auto& theme : Themes::ThemesConfig::Load(kAssets / "themes").themes)
         used.insert("theme." + theme->Name());

@@ -17,6 +17,7 @@
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
 #include "game/core/solver/HintSearch.h"
+#include "game/core/solver/SeededSolver.h"
 
 namespace {
 
@@ -113,6 +114,25 @@ std::vector<HintCase> Cases() {
 INSTANTIATE_TEST_SUITE_P(StagesWithKnownMinima, Hint, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(HintOnMergeTargetBoards, AgreesWithTheSeededSolverOnTheShippedBosses) {
+    Engine::Log::SetEnabled(false);
+    for (const char* file :
+         {"Level_BossMergeTarget.json", "Level_BossMergeTarget_2.json", "Level_BossMergeTarget_3.json"}) {
+        const LevelGrid stage = ShippedStage(file, 0);
+        CoreMechanic::Solver::SolveOptions options;
+        options.maxSwipes = 12;
+        const auto solved =
+            CoreMechanic::Solver::SeededSolver::Solve(stage, StageSimulator::DefaultRandomState(), options);
+        ASSERT_TRUE(solved.solvable) << file;
+        StageSimulator simulator;
+        simulator.Start(stage);
+        const HintAnswer hint = HintSearch::Run(simulator.Snapshot());
+        ASSERT_EQ(hint.outcome, Outcome::Found) << file << ": " << hint.reason;
+        EXPECT_EQ(hint.swipesToWin, static_cast<int32_t>(solved.swipes.size())) << file;
+    }
+    Engine::Log::SetEnabled(true);
+}
+
 TEST(HintNoWin, OnALostBoard) {
     Engine::Log::SetEnabled(false);
     StageSimulator simulator;
@@ -164,6 +184,11 @@ TEST(HintBudget, OverItAnswersNoHintInBoundedSlices) {
     EXPECT_GT(steps, 0);
     EXPECT_EQ(search.Answer().outcome, Outcome::OverBudget);
     EXPECT_EQ(search.Answer().direction, -1);
+
+    // A win longer than the longest hint looked for is no proof of a lost board.
+    HintBudget shortHints;
+    shortHints.maxSwipes = 2;
+    EXPECT_EQ(HintSearch::Run(simulator.Snapshot(), shortHints).outcome, Outcome::OverBudget);
     Engine::Log::SetEnabled(true);
 }
 

@@ -41,14 +41,24 @@ async function openPersistentPhone(profileDir) {
 }
 
 async function watchPhone(context) {
-  const page = context.pages()[0] || await context.newPage();
-  page.setDefaultTimeout(TIMEOUT_MS);
-  page.problems = [];
-  page.outside = [];
+  const outside = [];
   await context.route((url) => !isLoopback(url.href), (route) => {
-    page.outside.push(route.request().url());
+    outside.push(route.request().url());
     return route.abort('internetdisconnected');
   });
+  context.outside = outside;
+  return {context, page: watchPage(context, context.pages()[0] || await context.newPage())};
+}
+
+// Another tab in a context of openPhone, watched as its first one.
+async function newTab(context) {
+  return watchPage(context, await context.newPage());
+}
+
+function watchPage(context, page) {
+  page.setDefaultTimeout(TIMEOUT_MS);
+  page.problems = [];
+  page.outside = context.outside;
   page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
     // The browser's own line for an outside request that failed is no error of the page.
@@ -63,7 +73,7 @@ async function watchPhone(context) {
     if (response.status() >= 400)
       page.problems.push(`HTTP ${response.status()}: ${response.url()}`);
   });
-  return {context, page};
+  return page;
 }
 
 // The hook's state, or null before the page has set the hook up.
@@ -202,6 +212,6 @@ async function tapElement(page, suffix) {
 }
 
 module.exports = {
-  CHROMIUM, PHONE, TIMEOUT_MS, DIRECTIONS, launch, openPhone, openPersistentPhone, state, waitForState, nextFrames, boardIdle,
+  CHROMIUM, PHONE, TIMEOUT_MS, DIRECTIONS, launch, openPhone, openPersistentPhone, newTab, state, waitForState, nextFrames, boardIdle,
   uiElements, waitForElement, waitForSwipes, touchSwipe, keySwipe, tapElement,
 };

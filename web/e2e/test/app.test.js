@@ -161,7 +161,15 @@ describe('the web build as a phone app', () => {
     const B = {page: 'B', pageScript: 'B', game: 'B', worker: idOf(second)};
     server.setFolder(first);
     try {
-      const {page} = await open();
+      const {context, page: firstTab} = await open();
+      let page = firstTab;
+      // The game closed and opened again: its tab closed, a new one.
+      const restart = async () => {
+        await page.close();
+        page = await b.newTab(context);
+        contexts.push({context, page});
+        await page.goto(server.url);
+      };
       await page.goto(server.url);
       const level2 = await winFirstLevel(page);
       await waitForWorker(page);
@@ -169,14 +177,17 @@ describe('the web build as a phone app', () => {
 
       // Published: the next start still runs the first build, whole, and fetches the second.
       server.setFolder(second);
-      await page.reload();
+      await restart();
       await b.waitForSwipes(page);
       assert.deepEqual(await builds(page), A, 'the first start after the new build');
-      await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
-                                 null, {timeout: b.TIMEOUT_MS, polling: 200});
+      const deadline = Date.now() + b.TIMEOUT_MS;
+      while (!await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)))) {
+        assert.ok(Date.now() < deadline, 'timed out waiting for the new build to be fetched');
+        await new Promise((resolve) => setTimeout(resolve, 200));
+      }
 
       // The start after it runs the second build, whole, where the player left off.
-      await page.reload();
+      await restart();
       await page.waitForFunction(() => window.mergewayPageBuild === 'B', null, {timeout: b.TIMEOUT_MS});
       const resumed = await b.waitForSwipes(page, 'the board of the new build');
       assert.deepEqual(await builds(page), B, 'the second start after the new build');
@@ -234,16 +245,27 @@ describe('the web build as a phone app', () => {
     await quiet.goto(server.url);
     await b.waitForSwipes(quiet);
     await b.tapElement(quiet, 'levelUI/settingsButton');
-    await b.tapElement(quiet, 'vibrationButton');
-    await b.tapElement(quiet, 'levelUI/settingsButton');
-    // The board takes swipes again once the panel has slid away.
-    const deadline = Date.now() + b.TIMEOUT_MS;
-    while ((await b.uiElements(quiet)).some((e) => e.path.startsWith('gameSettingsUI/'))) {
-      assert.ok(Date.now() < deadline, 'the settings panel stays open');
-      await b.nextFrames(quiet, 1);
+    // A tap while the panel still slides in is dropped: tapped until the switch is stored (it is
+    // stored only once switched, on being the default).
+    const switchStored = () => quiet.evaluate(() => /IsVibrationEnabled/.test(localStorage.getItem('mergeway/progress') || ''));
+    for (let attempt = 1; !await switchStored(); attempt++) {
+      assert.ok(attempt <= 5, 'the vibration switch did not take 5 taps');
+      await b.waitForElement(quiet, 'vibrationButton', {interactable: true});
+      await b.nextFrames(quiet, 30);
+      await b.tapElement(quiet, 'vibrationButton');
+      await b.nextFrames(quiet, 10);
     }
-    await b.nextFrames(quiet, 30);
-    await winFirstLevel(quiet);
+    await b.tapElement(quiet, 'levelUI/settingsButton');
+    // The board takes swipes again once the panel has slid away; a swipe that comes while it still
+    // slides is dropped, so the merge is swiped until it is made.
+    for (let attempt = 1; (await b.state(quiet)).level === FIRST_LEVEL; attempt++) {
+      assert.ok(attempt <= 5, 'the merge was not made in 5 swipes');
+      await b.waitForSwipes(quiet);
+      await b.nextFrames(quiet, 30);
+      await b.touchSwipe(quiet, 'left');
+      await b.nextFrames(quiet, 30);
+    }
+    await b.waitForSwipes(quiet, 'the second level to take swipes');
     assert.deepEqual(await quiet.evaluate(() => window.mergewayVibrations), []);
   });
 

@@ -30,6 +30,15 @@ protected:
         answer.outcome = outcome;
         answer.reason = std::move(reason);
     }
+    // At the end of a layer: no board left means no win anywhere; the longest hint looked for reached
+    // proves nothing, so it is no hint rather than no win. True when the search ended.
+    bool EndOfLayers(bool nothingLeft, int32_t depth, int32_t maxSwipes) {
+        if (nothingLeft)
+            Finish(Outcome::NoWin, HintSearch::kNoWinReason);
+        else if (depth + 1 >= maxSwipes)
+            Finish(Outcome::OverBudget, "no win within the longest hint looked for");
+        return answer.outcome != Outcome::Pending;
+    }
     void Found(int direction, int32_t swipes) {
         answer.outcome = Outcome::Found;
         answer.direction = direction;
@@ -39,7 +48,6 @@ protected:
 
 namespace {
 
-constexpr const char* kNoWin = "no win can be reached from this board: undo or restart";
 constexpr const char* kOverBudget = "the search for a win went over its budget";
 
 // A breadth-first layer entry: a board and the first swipe of the way that reached it.
@@ -61,11 +69,8 @@ public:
     void Step() override {
         for (int64_t work = 0; work < _budget.statesPerStep; ++work) {
             if (_index == _current.size()) {
-                if (_next.empty() || _depth + 1 >= _budget.maxSwipes) {
-                    Finish(Outcome::NoWin,
-                           _next.empty() ? kNoWin : "no win within the longest hint looked for");
+                if (EndOfLayers(_next.empty(), _depth, _budget.maxSwipes))
                     return;
-                }
                 _current.swap(_next);
                 _next.clear();
                 _index = 0;
@@ -100,37 +105,33 @@ private:
     int32_t _depth = 0;
 };
 
-// Merge-target boards: swipe sequences replayed from the snapshot through the swipe engine. The
-// simulator lives for one step only (it installs its own tween runner while it exists), and the
-// game's generator state is put back after each step.
+// Merge-target boards through the swipe engine: each board met is kept as a snapshot, and its swipes
+// are played on the board rebuilt from it (rule set's and generator's state included). The simulator
+// lives for one step only (while it exists its frame loop and tween runner are the current ones), and
+// the game's generator state is put back after each step.
 class ReplaySearch : public HintSearch::Impl {
 public:
-    ReplaySearch(BoardSnapshot from, const HintBudget& budget) : _from(std::move(from)), _budget(budget) {
-        _seen.insert(Key(_from));
-        _current.push_back({{}, -1});
+    ReplaySearch(BoardSnapshot from, const HintBudget& budget) : _budget(budget) {
+        _seen.insert(Key(from));
+        _current.push_back({std::move(from), -1});
     }
 
     void Step() override {
-        const Engine::RandomScope keepGameRandom(_from.random);
+        const Engine::RandomScope keepGameRandom(Engine::Random::Global().State());
         StageSimulator simulator;
         for (int64_t work = 0; work < _budget.replaysPerStep; ++work) {
             if (_index == _current.size() * 4) {
-                if (_next.empty() || _depth + 1 >= _budget.maxSwipes) {
-                    Finish(Outcome::NoWin,
-                           _next.empty() ? kNoWin : "no win within the longest hint looked for");
+                if (EndOfLayers(_next.empty(), _depth, _budget.maxSwipes))
                     return;
-                }
                 _current.swap(_next);
                 _next.clear();
                 _index = 0;
                 ++_depth;
             }
-            const Entry<std::vector<int>>& entry = _current[_index / 4];
+            const Entry<BoardSnapshot>& entry = _current[_index / 4];
             const int direction = static_cast<int>(_index % 4);
             ++_index;
-            simulator.Start(_from);
-            for (int earlier : entry.board)
-                simulator.Swipe(Engine::kDirections[earlier]);
+            simulator.Start(entry.board);
             if (!simulator.Swipe(Engine::kDirections[direction]).moved)
                 continue;
             const int first = entry.first < 0 ? direction : entry.first;
@@ -138,15 +139,14 @@ public:
                 Found(first, _depth + 1);
                 return;
             }
-            if (!_seen.insert(Key(simulator.Snapshot())).second)
+            BoardSnapshot reached = simulator.Snapshot();
+            if (!_seen.insert(Key(reached)).second)
                 continue;
             if (++states > _budget.maxReplays) {
                 Finish(Outcome::OverBudget, kOverBudget);
                 return;
             }
-            std::vector<int> longer = entry.board;
-            longer.push_back(direction);
-            _next.push_back({std::move(longer), first});
+            _next.push_back({std::move(reached), first});
         }
     }
 
@@ -165,11 +165,10 @@ private:
         return key;
     }
 
-    BoardSnapshot _from;
     HintBudget _budget;
     std::unordered_set<std::string> _seen;
-    std::vector<Entry<std::vector<int>>> _current;
-    std::vector<Entry<std::vector<int>>> _next;
+    std::vector<Entry<BoardSnapshot>> _current;
+    std::vector<Entry<BoardSnapshot>> _next;
     size_t _index = 0;
     int32_t _depth = 0;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // The hint: the first swipe of a shortest win from a board met during play (a BoardSnapshot), found
 // by breadth-first search over the stage's own rules. Ordinary, paint and sticky boards are searched
-// through the board kernel; merge-target boards, whose drops the generator decides, by replaying
-// swipe sequences through the real swipe engine (StageSimulator) from the snapshot under its
-// generator state, one replay per state, like SeededSolver.
+// through the board kernel; merge-target boards, whose drops the generator decides, through the real
+// swipe engine (StageSimulator): every board met is kept as a snapshot (the generator's state in it)
+// and each of its swipes is played on the board rebuilt from it.
 //
 // The search is resumable: Step() does at most `budget.statesPerStep` states of work and returns, so
 // the game can spread it over frames (the web build has no threads). A search that meets more than
@@ -20,13 +20,13 @@ namespace CoreMechanic::Solver {
 struct HintBudget {
     // Distinct boards (kernel) or replays (merge-target) the whole search may meet.
     int64_t maxStates = 300'000;
-    // Work of one Step().
-    int64_t statesPerStep = 3'000;
+    // Boards expanded by one Step() (each tries its four swipes).
+    int64_t statesPerStep = 200;
     // Longest win looked for.
     int32_t maxSwipes = 40;
-    // Merge-target boards: each board costs a replay through the swipe engine, so they count apart.
+    // Merge-target boards: each swipe tried is played through the swipe engine, so they count apart.
     int64_t maxReplays = 4'000;
-    int64_t replaysPerStep = 6;
+    int64_t replaysPerStep = 4;
 };
 
 struct HintAnswer {
@@ -42,6 +42,9 @@ struct HintAnswer {
 
 class HintSearch {
 public:
+    // The reason of a NoWin answer.
+    static constexpr const char* kNoWinReason = "no win can be reached from this board: undo or restart";
+
     explicit HintSearch(const BoardSnapshot& from, HintBudget budget = {});
     ~HintSearch();
     HintSearch(HintSearch&&) noexcept;

@@ -164,7 +164,6 @@ private:
         }
     }
 
-private:
     // Whether what stands on `ahead` stops the mover in the first collision pass of `step`. A mover that
     // stopped in this same step is seen with its value before painting, or not at all when it stopped
     // only in the second pass (it was still moving in the first).

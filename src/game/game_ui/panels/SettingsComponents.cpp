@@ -12,6 +12,7 @@
 #include "game/game_ui/panels/CustomToggle.h"
 #include "game/game_ui/panels/GameSettingsWindowUI.h"
 #include "game/game_ui/panels/LanguageRow.h"
+#include "game/game_ui/panels/MotionRow.h"
 #include "game/game_ui/panels/SettingsSliderDebugUI.h"
 #include "game/game_ui/panels/SettingsSliderUI.h"
 #include "game/game_ui/panels/ShowSupportEvent.h"
@@ -135,6 +136,18 @@ void RegisterSettingsComponents(UITemplates& templates) {
         const std::string value = fields.Reference("value", {"Text"});
         return [=](Engine::GameObject& object, UIReferences& references) {
             LanguageRow* row = object.AddComponent<LanguageRow>().get();
+            references.Defer([=, &references] {
+                row->button = references.Get<Engine::UI::Button>(button);
+                row->value = references.Get<Engine::UI::Text>(value);
+            });
+        };
+    });
+
+    templates.RegisterComponent("MotionRow", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string button = fields.Reference("button", {"Button"});
+        const std::string value = fields.Reference("value", {"Text"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            MotionRow* row = object.AddComponent<MotionRow>().get();
             references.Defer([=, &references] {
                 row->button = references.Get<Engine::UI::Button>(button);
                 row->value = references.Get<Engine::UI::Text>(value);
