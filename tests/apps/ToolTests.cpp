@@ -824,7 +824,7 @@ TEST_F(ToolTest, ReportDrawsTheCurveMarksTheOutlierAndSetsPlayersBesideEachLevel
     EXPECT_NE(cells.find("<td>2</td><td>0.50</td><td>1</td><td>0</td><td>1</td><td>2</td><td>1</td>"),
               std::string::npos)
         << cells;
-    const size_t last = page.find("<td>Level_004</td>");
+    const size_t last = page.find("<td>Level_004 (tutorial)</td>");
     ASSERT_NE(last, std::string::npos);
     EXPECT_NE(page.substr(last, page.find("</tr>", last) - last)
                   .find("<td>1</td><td>0.00</td><td>0</td><td>0</td>"

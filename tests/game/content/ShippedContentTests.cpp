@@ -460,10 +460,14 @@ TEST(ShippedContent, EveryObstacleKindOpensWithATutorialLevelOfItsOwn) {
 }
 
 // The catalogue and the packs hold no level twice, not even turned or mirrored (the generator's
-// canonical hash of each stage, in order).
+// canonical hash of each stage, in order). The first lessons teach one swipe direction each on one
+// board turned, so levels with a tutorial stage are left out.
 TEST(ShippedContent, NoTwoLevelsAreTheSameUpToRotationAndMirroring) {
     std::map<std::vector<int32_t>, std::string> owners;
     for (const auto& [file, level] : AllLevelFiles()) {
+        if (std::any_of(level->begin(), level->end(),
+                        [](const LevelGrid& stage) { return stage.TutorialNeeded(); }))
+            continue;
         std::vector<int32_t> key;
         for (const LevelGrid& stage : *level)
             key.push_back(CoreMechanic::Solver::Generator::CanonicalHash(stage));
