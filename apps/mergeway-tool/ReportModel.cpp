@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/map/LevelFile.h"
 #include "game/core/solver/ContentCheck.h"
 #include "game/services/AnalyticsStore.h"
 #include "game/services/BrevokApp.h"

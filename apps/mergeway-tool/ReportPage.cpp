@@ -140,14 +140,6 @@ const std::vector<std::pair<std::string, std::string>>& KindColours() {
     return colours;
 }
 
-std::string ColourOf(const std::string& kind) {
-    for (const auto& [name, colour] : KindColours()) {
-        if (name == kind)
-            return colour;
-    }
-    return "#444";
-}
-
 // Per group, a bar split by each obstacle kind's share of the group's obstacle pieces.
 void ObstacleShares(const Model& model, std::ostream& out) {
     constexpr double kBar = 720;

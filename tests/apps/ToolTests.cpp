@@ -830,6 +830,21 @@ TEST_F(ToolTest, ReportDrawsTheCurveMarksTheOutlierAndSetsPlayersBesideEachLevel
                   .find("<td>1</td><td>0.00</td><td>0</td><td>0</td>"
                         "<td>0</td><td>0</td><td>1</td>"),
               std::string::npos);
+
+    // A folder of files collected from two players: each file is a player of its own.
+    const fs::path collected = _dir / "collected";
+    fs::create_directories(collected);
+    fs::copy_file(data / Services::AnalyticsStore::FileName, collected / "phone-1.db");
+    fs::copy_file(data / Services::AnalyticsStore::FileName, collected / "phone-2.db");
+    const RunResult both = Run({"report", (kFixtures / "report").string(), "--out", (_dir / "both").string(),
+                                "--analytics", collected.string()});
+    ASSERT_EQ(both.status, 0) << both.err;
+    const std::string twice = ReadText(_dir / "both" / "index.html");
+    const size_t twiceRow = twice.find("<td>Level_059</td><td>Group 1</td><td>Default</td>");
+    ASSERT_NE(twiceRow, std::string::npos);
+    EXPECT_NE(twice.substr(twiceRow, twice.find("</tr>", twiceRow) - twiceRow)
+                  .find("<td>4</td><td>0.50</td><td>2</td><td>0</td><td>2</td><td>4</td><td>2</td>"),
+              std::string::npos);
 }
 
 TEST_F(ToolTest, ReportRefusesBadUsageAndUnreadableInput) {
