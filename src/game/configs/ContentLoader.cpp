@@ -112,13 +112,15 @@ std::shared_ptr<Level> LoadLevelFile(const fs::path& file) {
     return level;
 }
 
-// The whole file, or false when it cannot be read (the full reader then reports why).
+// The whole file, or false when it cannot be read or is no regular file within the input limit (the
+// full reader then reports why).
 bool ReadText(const fs::path& file, std::string& text) {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat status {};
-    bool read = fstat(fd, &status) == 0;
+    bool read = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                static_cast<uintmax_t>(status.st_size) <= Engine::InputLimits::kMaxFileBytes;
     if (read) {
         text.resize(static_cast<size_t>(status.st_size));
         size_t done = 0;
