@@ -68,8 +68,14 @@ FontAtlas::FontAtlas(const std::string& path, int faceIndex, int bakePixelHeight
 }
 
 FontAtlas::~FontAtlas() {
-    if (_cache && !_cache->Save())
-        Log::Warning("cannot write the glyph cache " + _cache->File().string());
+    if (!_cache)
+        return;
+    // A cache that cannot be written costs the next start its baking, never this run its end.
+    try {
+        if (!_cache->Save())
+            Log::Warning("cannot write the glyph cache " + _cache->File().string());
+    } catch (const std::exception&) {
+    }
 }
 
 bool FontAtlas::HasGlyph(char32_t codepoint) const {
