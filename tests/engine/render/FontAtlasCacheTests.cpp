@@ -122,3 +122,16 @@ TEST(FontAtlasCache, AnotherSizeOrFontIsAMiss) {
     EXPECT_EQ(CacheFiles(cache).size(), 3u);
     EXPECT_EQ(Draw(cache, kOtherFont).cached, Draw(cache, kOtherFont).glyphs);
 }
+
+TEST(FontAtlasCache, ADirectoryThatCannotBeWrittenOnlyMeansNoCache) {
+    const TempDirectory folder("mergeway-glyphs");
+    const fs::path cache = folder.Path() / "glyphs";
+    std::ofstream(cache) << "a file where the directory would be";
+    const Drawn drawn = Draw(cache);
+    EXPECT_EQ(drawn.pixels, Draw({}).pixels);
+    EXPECT_EQ(Draw(cache).cached, 0u);
+    FontAtlasCache opened = Open(cache);
+    EXPECT_EQ(opened.Opened(), FontAtlasCache::State::Missing);
+    opened.Add(U'A', {1, 1, 0, 0, {200}});
+    EXPECT_FALSE(opened.Save());
+}
