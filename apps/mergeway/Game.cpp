@@ -20,6 +20,7 @@
 #include "game/locale/LocalePreference.h"
 #include "game/locale/LocaleTag.h"
 #include "game/services/BrevokApp.h"
+#include "game/services/DataDirectory.h"
 #include "game/themes/ScreenBackground.h"
 
 namespace App {
@@ -85,6 +86,11 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
     loop.SetInputHook([this](const Engine::FrameTime& time) { OnInput(time); });
     loop.SetTargetFrameRate(_options.unpaced ? -1 : kFrameRate);
     if (_window != nullptr) {
+#ifndef __EMSCRIPTEN__
+        // Glyphs baked by an earlier start are read back rather than baked again before the first board.
+        if (auto cache = Services::ResolveCacheDirectory())
+            _renderAssets.Fonts().SetCacheDirectory(*cache / "glyphs");
+#endif
         _renderer = std::make_unique<Engine::Renderer>(_renderAssets);
         _renderer->Attach(*_platform, _scene);
     }

@@ -5,6 +5,7 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/Utf8.h"
 
 namespace Engine {
@@ -22,7 +23,8 @@ void FontAtlas::FontInfoDeleter::operator()(stbtt_fontinfo* info) const {
     delete info;
 }
 
-FontAtlas::FontAtlas(const std::string& path, int faceIndex, int bakePixelHeight, int atlasWidth)
+FontAtlas::FontAtlas(const std::string& path, int faceIndex, int bakePixelHeight, int atlasWidth,
+                     const std::filesystem::path& cacheDirectory)
     : _path(path),
       _bakeHeight(bakePixelHeight),
       _atlasWidth(atlasWidth),
@@ -61,9 +63,20 @@ FontAtlas::FontAtlas(const std::string& path, int faceIndex, int bakePixelHeight
     else
         _capHeight = _ascent * 0.7f;
     _atlas.assign(static_cast<std::size_t>(_atlasWidth) * static_cast<std::size_t>(_atlasHeight), 0);
+    if (!cacheDirectory.empty())
+        _cache.emplace(cacheDirectory, path, faceIndex, _bakeHeight, kPadding, kOnEdge);
 }
 
-FontAtlas::~FontAtlas() = default;
+FontAtlas::~FontAtlas() {
+    if (!_cache)
+        return;
+    // A cache that cannot be written costs the next start its baking, never this run its end.
+    try {
+        if (!_cache->Save())
+            Log::Warning("cannot write the glyph cache " + _cache->File().string());
+    } catch (const std::exception&) {
+    }
+}
 
 bool FontAtlas::HasGlyph(char32_t codepoint) const {
     return stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint)) != 0;
@@ -84,26 +97,36 @@ FontAtlas::Glyph FontAtlas::Bake(char32_t codepoint) {
     stbtt_GetGlyphHMetrics(_info.get(), glyph.glyphIndex, &advance, &bearing);
     glyph.advance = static_cast<float>(advance) * _scale * toSize;
 
-    int width = 0, height = 0, xOffset = 0, yOffset = 0;
-    unsigned char* field =
-        stbtt_GetGlyphSDF(_info.get(), _scale, glyph.glyphIndex, kPadding, kOnEdge,
-                          static_cast<float>(kOnEdge) / kPadding, &width, &height, &xOffset, &yOffset);
-    if (field == nullptr)
-        return glyph;  // no ink: a space
-    int x = 0, y = 0;
-    try {
-        Reserve(width, height, x, y);
-    } catch (...) {
-        stbtt_FreeSDF(field, nullptr);
-        throw;
+    FontAtlasCache::Field baked;
+    const FontAtlasCache::Field* field = _cache ? _cache->Find(codepoint) : nullptr;
+    if (field != nullptr) {
+        ++_cachedGlyphs;
+    } else {
+        unsigned char* pixels = stbtt_GetGlyphSDF(_info.get(), _scale, glyph.glyphIndex, kPadding, kOnEdge,
+                                                  static_cast<float>(kOnEdge) / kPadding, &baked.width,
+                                                  &baked.height, &baked.xOffset, &baked.yOffset);
+        if (pixels == nullptr)
+            baked = {};  // no ink: a space
+        else
+            baked.pixels.assign(pixels, pixels + static_cast<std::size_t>(baked.width) *
+                                                     static_cast<std::size_t>(baked.height));
+        stbtt_FreeSDF(pixels, nullptr);
+        if (_cache)
+            _cache->Add(codepoint, baked);
+        field = &baked;
     }
+    if (field->pixels.empty())
+        return glyph;
+    const int width = field->width, height = field->height;
+    const int xOffset = field->xOffset, yOffset = field->yOffset;
+    int x = 0, y = 0;
+    Reserve(width, height, x, y);
     for (int row = 0; row < height; ++row) {
         std::memcpy(&_atlas[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(_atlasWidth) +
                             static_cast<std::size_t>(x)],
-                    field + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
+                    field->pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
                     static_cast<std::size_t>(width));
     }
-    stbtt_FreeSDF(field, nullptr);
     ++_revision;
     glyph.atlasX = x;
     glyph.atlasY = y;

@@ -7,9 +7,11 @@
 //
 // Use FontLibrary to get atlases by font name; construct one directly for a font file of your own.
 // A collection (.ttc) holds several faces: pick one with faceIndex. The font file is mapped, not read
-// into memory, and must stay unchanged while the atlas lives.
+// into memory, and must stay unchanged while the atlas lives. Given a cache directory, the atlas takes
+// the fields it needs from a FontAtlasCache file there and saves the ones it baked when it is destroyed.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +22,7 @@
 
 #include "engine/core/MappedFile.h"
 #include "engine/core/Vector.h"
+#include "engine/render/FontAtlasCache.h"
 
 struct stbtt_fontinfo;
 
@@ -59,8 +62,10 @@ public:
     };
 
     // Reads the font file (FontError when it cannot be read or holds no such face).
-    explicit FontAtlas(const std::string& path, int faceIndex = 0, int bakePixelHeight = 48,
-                       int atlasWidth = 1024);
+    static constexpr int kDefaultBakeHeight = 48;
+    static constexpr int kDefaultAtlasWidth = 1024;
+    explicit FontAtlas(const std::string& path, int faceIndex = 0, int bakePixelHeight = kDefaultBakeHeight,
+                       int atlasWidth = kDefaultAtlasWidth, const std::filesystem::path& cacheDirectory = {});
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -90,6 +95,8 @@ public:
     const std::vector<uint8_t>& AtlasPixels() const { return _atlas; }
     uint64_t Revision() const { return _revision; }
     std::size_t GlyphCount() const { return _glyphs.size(); }
+    // Glyphs whose fields came from the cache file rather than being baked.
+    std::size_t CachedGlyphCount() const { return _cachedGlyphs; }
 
     // Distance-field parameters the text shader needs: the field's value on the outline (0..1) and how
     // far, in field units per atlas pixel, it falls off.
@@ -119,6 +126,8 @@ private:
     std::vector<uint8_t> _atlas;
     int _shelfX = 1, _shelfY = 1, _shelfHeight = 0;
     uint64_t _revision = 1;
+    std::optional<FontAtlasCache> _cache;
+    std::size_t _cachedGlyphs = 0;
 };
 
 }  // namespace Engine

@@ -27,7 +27,10 @@ FontAtlas& FontLibrary::Get(std::string_view name) {
     if (found == _atlases.end()) {
         const Source& source = _sources.find(name)->second;
         found =
-            _atlases.emplace(std::string(name), std::make_unique<FontAtlas>(source.path, source.faceIndex))
+            _atlases
+                .emplace(std::string(name), std::make_unique<FontAtlas>(
+                                                source.path, source.faceIndex, FontAtlas::kDefaultBakeHeight,
+                                                FontAtlas::kDefaultAtlasWidth, _cacheDirectory))
                 .first;
     }
     return *found->second;

@@ -7,6 +7,7 @@
 //   DejaVuSans          /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 //   WenQuanYiMicroHei   /usr/share/fonts/truetype/wqy/wqy-microhei.ttc, face 0 (Latin and CJK captions)
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +28,9 @@ public:
     // Adds or replaces a font file under a name (read when first used).
     void Register(std::string name, std::string path, int faceIndex = 0);
     bool Contains(std::string_view name) const { return _sources.contains(name); }
+    // Where atlases made from now on keep their baked glyphs between runs (FontAtlasCache); empty, the
+    // default, keeps none.
+    void SetCacheDirectory(std::filesystem::path directory) { _cacheDirectory = std::move(directory); }
 
     // The atlas of the named font, or of the default font for an empty or unknown name. Throws
     // FontError when the file cannot be read (for the default font too: there is nothing to draw with).
@@ -41,6 +45,7 @@ private:
     std::map<std::string, Source, std::less<>> _sources;
     std::map<std::string, std::unique_ptr<FontAtlas>, std::less<>> _atlases;
     std::set<std::string, std::less<>> _reportedUnknown;
+    std::filesystem::path _cacheDirectory;
 };
 
 }  // namespace Engine

@@ -1,21 +1,28 @@
 #include "game/configs/ContentLoader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/JsonText.h"
 
 #include "game/configs/ConfigFormatError.h"
 #include "game/configs/ConfigJsonReader.h"
 #include "game/configs/LevelGroupJson.h"
+#include "game/configs/LevelHeaderReader.h"
 #include "game/configs/LevelsConfigRanges.h"
 #include "game/configs/RewardedJson.h"
 #include "game/configs/SerializableList.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
+#include "game/core/map/LevelJson.h"
 
 namespace Configs {
 
@@ -81,13 +88,17 @@ const Json& Require(const Json& object, const char* member, const fs::path& file
     return *value;
 }
 
+LoadError FromFormatError(const fs::path& file, const CoreMechanic::Map::LevelFormatError& error) {
+    const std::string problem = WithoutPrefix(error.what(), file.string());
+    return LoadError(file, error.Member(), WithoutPrefix(problem, error.Member()));
+}
+
 std::shared_ptr<Level> LoadLevelFile(const fs::path& file) {
     std::shared_ptr<Level> level;
     try {
         level = CoreMechanic::Map::LevelFile::Load(file);
     } catch (const CoreMechanic::Map::LevelFormatError& error) {
-        const std::string problem = WithoutPrefix(error.what(), file.string());
-        throw LoadError(file, error.Member(), WithoutPrefix(problem, error.Member()));
+        throw FromFormatError(file, error);
     }
     // A level is played stage by stage: one without stages would never end, a board beyond the
     // largest stage would only cost memory.
@@ -98,6 +109,69 @@ std::shared_ptr<Level> LoadLevelFile(const fs::path& file) {
         if (!problem.empty())
             throw LoadError(file, ConfigJsonReader::Element("stages", i) + ".size", problem);
     }
+    return level;
+}
+
+// The whole file, or false when it cannot be read or is no regular file within the input limit (the
+// full reader then reports why).
+bool ReadText(const fs::path& file, std::string& text) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool read = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                static_cast<uintmax_t>(status.st_size) <= Engine::InputLimits::kMaxFileBytes;
+    if (read) {
+        text.resize(static_cast<size_t>(status.st_size));
+        size_t done = 0;
+        while (read && done < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            read = n > 0;
+            if (read)
+                done += static_cast<size_t>(n);
+        }
+    }
+    close(fd);
+    return read;
+}
+
+// The stages of a catalogue level, read when it is first played. The header the catalogue chose the
+// level by must still be the file's: a file edited since start-up is reported, never played under the
+// hash code or kind it no longer has.
+std::vector<CoreMechanic::Map::LevelGrid> LoadStages(const fs::path& file, const Level& indexed) {
+    const std::shared_ptr<Level> level = LoadLevelFile(file);
+    const std::pair<const char*, bool> changes[] = {
+        {"hashCode", level->HashCode() != indexed.HashCode()},
+        {"levelType", level->LevelType() != indexed.LevelType()},
+        {"difficulty", level->Difficulty() != indexed.Difficulty()},
+    };
+    for (const auto& [member, changed] : changes)
+        if (changed)
+            throw LoadError(file, member, "the file changed after start-up; restart to play it");
+    return level->Grids();
+}
+
+// A catalogue level from the cheap pass over its file (LevelHeaderReader), its stages left for first
+// use; a file the cheap pass cannot vouch for is read in full now, so its faults stop the start.
+std::shared_ptr<Level> IndexLevelFile(const fs::path& file) {
+    std::string text;
+    std::optional<CoreMechanic::Map::LevelJson::Json> header;
+    if (ReadText(file, text))
+        header = LevelHeaderReader::Read(text);
+    if (!header)
+        return LoadLevelFile(file);
+    Level indexed;
+    try {
+        indexed = CoreMechanic::Map::LevelJson::LevelFromJson(*header, file.stem().string());
+    } catch (const CoreMechanic::Map::LevelFormatError& error) {
+        throw FromFormatError(file, error);
+    }
+    auto level = std::make_shared<Level>([file, indexed] { return LoadStages(file, indexed); },
+                                         indexed.Difficulty(), indexed.HashCode(), indexed.LevelType());
+    level->SetName(indexed.Name());
+    level->SetUseInRandom(indexed.UseInRandom());
     return level;
 }
 
@@ -208,7 +282,7 @@ ContentLoader::Content ContentLoader::Load(const std::filesystem::path& assetsDi
     LevelHashes hashes;
     std::vector<std::shared_ptr<Level>> levels;
     for (const fs::path& file : JsonFilesIn(assetsDirectory / LevelsFolder)) {
-        std::shared_ptr<Level> level = LoadLevelFile(file);
+        std::shared_ptr<Level> level = IndexLevelFile(file);
         hashes.Add(*level, file);
         levels.push_back(std::move(level));
     }

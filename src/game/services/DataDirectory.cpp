@@ -30,4 +30,12 @@ std::optional<std::filesystem::path> ResolveDataDirectory(
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> ResolveCacheDirectory() {
+    if (auto xdg = AbsoluteFromEnvironment("XDG_CACHE_HOME"))
+        return *xdg / "mergeway";
+    if (auto home = AbsoluteFromEnvironment("HOME"))
+        return *home / ".cache" / "mergeway";
+    return std::nullopt;
+}
+
 }  // namespace Services

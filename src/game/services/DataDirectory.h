@@ -12,4 +12,8 @@ namespace Services {
 std::optional<std::filesystem::path> ResolveDataDirectory(
     const std::optional<std::filesystem::path>& override);
 
+// Where the game keeps what it can make again (baked glyphs): $XDG_CACHE_HOME/mergeway, else
+// ~/.cache/mergeway; nullopt when neither is set to an absolute path.
+std::optional<std::filesystem::path> ResolveCacheDirectory();
+
 }  // namespace Services

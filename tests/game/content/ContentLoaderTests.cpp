@@ -72,6 +72,14 @@ public:
     Themes::ThemesConfig _themes{_classic, {_classic, _neon, _forest}};
 };
 
+std::shared_ptr<CoreMechanic::Map::Level> Find(const ContentLoader::Content& content,
+                                               const std::string& name) {
+    for (const auto& level : content.allContent.AllLevels())
+        if (level->Name() == name)
+            return level;
+    return nullptr;
+}
+
 std::vector<int32_t> Hashes(const Configs::LevelGroup& group) {
     std::vector<int32_t> hashes;
     for (const auto& level : group.Levels())
@@ -135,6 +143,9 @@ struct BrokenContent {
     const char* file;  // relative to the assets folder
     const char* member;
     const char* problem;  // a fragment of the message
+    // Faults inside a catalogue level's stages, which start-up does not read: the start goes through and
+    // the level named by `file` reports them when it is first played.
+    bool atFirstUse = false;
 };
 
 }  // namespace
@@ -146,8 +157,16 @@ public:
         SetUp();
         broken.breakIt(*this);
         try {
-            Load();
-            ADD_FAILURE() << "loaded";
+            const ContentLoader::Content content = Load();
+            if (!broken.atFirstUse) {
+                ADD_FAILURE() << "loaded";
+                return;
+            }
+            const auto level = Find(content, fs::path(broken.file).stem().string());
+            ASSERT_TRUE(level);
+            EXPECT_FALSE(level->StagesLoaded());
+            level->Grids();
+            ADD_FAILURE() << "played";
         } catch (const ContentLoader::LoadError& error) {
             EXPECT_EQ(error.File(), _assets / broken.file);
             EXPECT_EQ(error.Member(), broken.member);
@@ -174,7 +193,19 @@ TEST_F(ContentLoaderErrors, NameTheFileAndMember) {
          "not valid JSON"},
         {"bad stage member",
          [](auto& t) { t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[{"size":3}]})"); },
-         "levels/Beta.json", "stages[0].size", ""},
+         "levels/Beta.json", "stages[0].size", "", true},
+        {"level cut off inside its stages",
+         [](auto& t) {
+             t.Write(
+                 "levels/Beta.json",
+                 R"({"hashCode":22,"levelType":"Default","useInRandom":true,"difficulty":"Easy","stages":[{)");
+         },
+         "levels/Beta.json", "", "not valid JSON", true},
+        {"unknown kind in the header",
+         [](auto& t) { t.Write("levels/Beta.json", LevelText(22, true, "Sideways")); }, "levels/Beta.json",
+         "levelType", ""},
+        {"stages not an array", [](auto& t) { t.Write("levels/Beta.json", R"({"hashCode":22,"stages":3})"); },
+         "levels/Beta.json", "stages", ""},
         {"level without stages",
          [](auto& t) { t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[]})"); }, "levels/Beta.json",
          "stages", "at least one stage"},
@@ -182,12 +213,12 @@ TEST_F(ContentLoaderErrors, NameTheFileAndMember) {
          [](auto& t) {
              t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[{"size":{"x":3,"y":65}}]})");
          },
-         "levels/Beta.json", "stages[0].size", "3x65 is outside"},
+         "levels/Beta.json", "stages[0].size", "3x65 is outside", true},
         {"number beyond a double",
          [](auto& t) {
              t.Write("levels/Beta.json", R"({"hashCode":22,"stages":[{"size":{"x":3,"y":1e400}}]})");
          },
-         "levels/Beta.json", "", "at member 'stages[0].size.y'"},
+         "levels/Beta.json", "", "at member 'stages[0].size.y'", true},
         {"unknown level hash",
          [](auto& t) {
              t.Write("config/levels.json", R"({"defaultLevels":[{"hashCodes":[11,44]}],"specialLevels":[]})");
@@ -267,4 +298,146 @@ TEST_F(ContentLoaderErrors, NameTheFileAndMember) {
     };
     for (const BrokenContent& broken : cases)
         Check(broken);
+}
+
+// The catalogue is read at start from each file's header; a level's stages only when it is first played.
+TEST_F(ContentLoaderTest, ReadsStagesOnlyWhenALevelIsFirstPlayed) {
+    const ContentLoader::Content content = Load();
+    const auto& all = content.allContent.AllLevels();
+    for (const auto& level : all)
+        EXPECT_FALSE(level->StagesLoaded()) << level->Name();
+    // The header alone answers what choosing a level needs.
+    EXPECT_EQ(all[1]->HashCode(), 22);
+    EXPECT_TRUE(all[1]->UseInRandom());
+    EXPECT_EQ(all[1]->Difficulty(), CoreMechanic::Map::Difficulty::Medium);
+
+    ASSERT_EQ(all[1]->Grids().size(), 1u);
+    EXPECT_EQ(all[1]->Grids()[0].Size(), (Engine::Vector2Int{3, 3}));
+    EXPECT_EQ(all[1]->Grids()[0].Name(), "Beta/0");
+    EXPECT_TRUE(all[1]->StagesLoaded());
+    EXPECT_FALSE(all[0]->StagesLoaded());
+    EXPECT_FALSE(all[2]->StagesLoaded());
+    // Pack levels are few and read whole.
+    EXPECT_TRUE(content.allContent.AllRewards()[0]->Levels()[0]->StagesLoaded());
+}
+
+// What the catalogue shows after its files change, before start-up and between start-up and first play.
+TEST_F(ContentLoaderTest, FollowsTheLevelFiles) {
+    struct Case {
+        const char* name;
+        std::function<void(ContentLoaderTest&)> beforeStart;
+        std::function<void(ContentLoaderTest&)> afterStart;
+        std::vector<int32_t> hashes;  // the catalogue, in file-name order
+        int32_t played;               // the level then played
+        int stageWidth;               // its first stage's width, 0 when playing it is refused
+        const char* refusedMember;
+    };
+    const auto none = [](ContentLoaderTest&) {};
+    const Case cases[] = {
+        {"unchanged", none, none, {11, 22, 33}, 22, 3, ""},
+        {"a level added",
+         [](auto& t) { t.Write("levels/Delta.json", LevelText(44, true)); },
+         none,
+         {11, 22, 44, 33},
+         44,
+         3,
+         ""},
+        {"a level removed",
+         [](auto& t) {
+             t.Write("levels/Delta.json", LevelText(44, true));
+             fs::remove(t._assets / "levels/Gamma.json");
+             t.Write("config/levels.json", R"({"defaultLevels":[{"hashCodes":[11]}],"specialLevels":[],
+                 "specialLevelIn":{"x":2,"y":4},"easySwipesTillReward":20,"mediumSwipesTillReward":25,
+                 "hardSwipesTillReward":30,"satisfySwipesTillReward":35,"horizontal":0.6,"vertical":0.5,
+                 "platformTemplate":"Platform"})");
+         },
+         none,
+         {11, 22, 44},
+         22,
+         3,
+         ""},
+        {"a level changed",
+         [](auto& t) {
+             t.Write("levels/Beta.json", R"({"hashCode":22,"levelType":"Default","useInRandom":true,
+                                             "difficulty":"Medium","stages":[{"size":{"x":4,"y":4}}]})");
+         },
+         none,
+         {11, 22, 33},
+         22,
+         4,
+         ""},
+        {"members after the stages",
+         [](auto& t) {
+             t.Write("levels/Beta.json",
+                     R"({"stages":[{"size":{"x":4,"y":3}}],"hashCode":22,"difficulty":"Hard"})");
+         },
+         none,
+         {11, 22, 33},
+         22,
+         4,
+         ""},
+        {"a stage file",
+         [](auto& t) { t.Write("levels/Beta.json", R"({"size":{"x":5,"y":5},"hashCode":22})"); },
+         none,
+         {11, 22, 33},
+         22,
+         5,
+         ""},
+        {"stages changed after start",
+         none,
+         [](auto& t) {
+             t.Write("levels/Beta.json", R"({"hashCode":22,"levelType":"Default","useInRandom":true,
+                                             "difficulty":"Medium","stages":[{"size":{"x":4,"y":4}}]})");
+         },
+         {11, 22, 33},
+         22,
+         4,
+         ""},
+        {"hash code changed after start",
+         none,
+         [](auto& t) { t.Write("levels/Beta.json", LevelText(23, true)); },
+         {11, 22, 33},
+         22,
+         0,
+         "hashCode"},
+        {"kind changed after start",
+         none,
+         [](auto& t) { t.Write("levels/Beta.json", LevelText(22, true, "Lock")); },
+         {11, 22, 33},
+         22,
+         0,
+         "levelType"},
+        {"removed after start",
+         none,
+         [](auto& t) { fs::remove(t._assets / "levels/Beta.json"); },
+         {11, 22, 33},
+         22,
+         0,
+         ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(_assets);
+        SetUp();
+        test.beforeStart(*this);
+        const ContentLoader::Content content = Load();
+        std::vector<int32_t> hashes;
+        std::shared_ptr<CoreMechanic::Map::Level> played;
+        for (const auto& level : content.allContent.AllLevels()) {
+            hashes.push_back(level->HashCode());
+            if (level->HashCode() == test.played)
+                played = level;
+        }
+        EXPECT_EQ(hashes, test.hashes);
+        ASSERT_TRUE(played);
+        test.afterStart(*this);
+        try {
+            const int width = played->Grids().at(0).Size().x;
+            EXPECT_EQ(width, test.stageWidth);
+        } catch (const ContentLoader::LoadError& error) {
+            EXPECT_EQ(test.stageWidth, 0) << error.what();
+            EXPECT_EQ(error.Member(), test.refusedMember);
+            EXPECT_EQ(error.File(), _assets / "levels" / (played->Name() + ".json"));
+        }
+    }
 }

@@ -13,11 +13,26 @@ Level::Level(std::vector<LevelGrid> grids, Map::Difficulty difficulty, int32_t h
              Map::LevelType levelType)
     : _grids(std::move(grids)), _difficulty(difficulty), _hashCode(hashCode), _levelType(levelType) {}
 
+Level::Level(StageLoader loadStages, Map::Difficulty difficulty, int32_t hashCode, Map::LevelType levelType)
+    : _loadStages(std::move(loadStages)),
+      _difficulty(difficulty),
+      _hashCode(hashCode),
+      _levelType(levelType) {}
+
+const std::vector<LevelGrid>& Level::Grids() const {
+    if (_loadStages) {
+        _grids = _loadStages();
+        _loadStages = nullptr;
+    }
+    return _grids;
+}
+
 std::shared_ptr<Level> Level::Mutate() const {
+    const std::vector<LevelGrid>& grids = Grids();
     auto copy = std::make_shared<Level>(*this);
     Engine::Random& random = Engine::Random::Global();
-    for (size_t i = 0; i < _grids.size(); ++i) {
-        LevelGrid stage = _grids[i];
+    for (size_t i = 0; i < grids.size(); ++i) {
+        LevelGrid stage = grids[i];
         const int32_t a = random.Range(0, 2);
         const int32_t b = random.Range(0, 2);
         bool changeValues = false;

@@ -329,7 +329,7 @@ Json LevelJson::LevelToJson(const Level& level) {
     json["useInRandom"] = level.UseInRandom();
     json["difficulty"] = NameOf(kDifficultyNames, level._difficulty);
     Json stages = Json::array();
-    for (const LevelGrid& stage : level._grids)
+    for (const LevelGrid& stage : level.Grids())
         stages.push_back(StageToJson(stage));
     json["stages"] = std::move(stages);
     return json;
