@@ -22,7 +22,8 @@ Engine::Task<> KeyboardShortcuts::PollLoop() {
     const Engine::CancellationToken ct = _lifetime.Token();
     while (true) {
         co_await Engine::NextFrame(ct);
-        if (_controls.Pressed(_device, Action::Restart))
+        const bool padRestart = _gamepad.Step(_device.Gamepad()).restart;
+        if (_controls.Pressed(_device, Action::Restart) || padRestart)
             RestartPressed.Raise();
         if (_controls.Pressed(_device, Action::Quit))
             QuitPressed.Raise();
