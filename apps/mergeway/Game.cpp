@@ -71,6 +71,9 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
                 game.ReleasePlatform();
         }
     } guard{*this};
+    // Reduced motion plays every tween without overshoot, from the moment the player turns it on.
+    _tweens.SetPlainEasing(_motion.Reduced());
+    _motion.Changed.Subscribe([this](bool reduced) { _tweens.SetPlainEasing(reduced); });
     Engine::FrameLoop& loop = _platform->Loop();
     _updateStep = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
         _tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
