@@ -21,6 +21,7 @@
 #include "game/installers/RemoteConfigApplier.h"
 #include "game/installers/TimeScaler.h"
 #include "game/services/MotionPreference.h"
+#include "game/services/ThemePreference.h"
 #include "game/sounds/SoundAssets.h"
 #include "game/themes/ScreenBackground.h"
 #include "game/themes/ThemeAnimator.h"
@@ -75,6 +76,8 @@ GameInstaller::~GameInstaller() {
         _keys->UndoPressed.Unsubscribe(_undoKeySubscription);
         _keys->HintPressed.Unsubscribe(_hintKeySubscription);
     }
+    if (_context.themePreference != nullptr)
+        _context.themePreference->Changed.Unsubscribe(_themeChoiceSubscription);
     if (_boardAssist) {
         _boardAssist->Undone.Unsubscribe(_undoneSubscription);
         _boardAssist->HintShown.Unsubscribe(_hintShownSubscription);
@@ -186,6 +189,7 @@ void GameInstaller::BindServices() {
     panels.localization = _context.localization;
     panels.chooseLocale = _context.chooseLocale;
     panels.motion = _context.motion;
+    panels.themePreference = _context.themePreference;
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)
@@ -278,6 +282,15 @@ void GameInstaller::BindFlow() {
     _rewardedGameMode = std::move(rewardedGameMode);
     _gameModeProvider =
         std::make_unique<CoreMechanic::GameModes::GameModeProvider>(*_defaultGameMode, *_rewardedGameMode);
+    // A new light or dark choice shows at once while a main theme is up; a bonus pack keeps its own.
+    if (Services::ThemePreference* preference = _context.themePreference)
+        _themeChoiceSubscription = preference->Changed.Subscribe([this, preference](auto) {
+            Services::Settings& settings = *_context.settings;
+            const std::shared_ptr<Themes::Theme> light = settings.DefaultTheme();
+            const std::shared_ptr<Themes::Theme> dark = _context.themes->darkTheme;
+            if (settings.Theme() == light || (dark && settings.Theme() == dark))
+                _gameModeProvider->Default().SetTheme(preference->MainTheme(light, dark), false, true);
+        });
 
     Engine::FrameLoop& loop = _context.platform->Loop();
     CoreMechanic::Gameplay::Platform platform;
