@@ -15,7 +15,8 @@
 //                       interactable}]}, rectangles in canvas pixels from the top left
 //
 // The address may carry some of the game's options: ?loading-time=0&theme=Gold&seed={...}&no-ads
-// &safe-area=L,T,R,B&level=/assets/levels/Level_030.json (a practice run of one level: nothing saved).
+// &safe-area=L,T,R,B&level=/assets/levels/Level_030.json (a practice run of one level: nothing saved;
+// level=editor plays the level the editor opened in the game).
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -130,6 +131,16 @@
   for (const name of ['loading-time', 'theme', 'seed', 'safe-area', 'level'])
     if (query.has(name))
       args.push(`--${name}`, query.get(name));
+  // level=editor: the level the editor (editor.html) left in localStorage, written into the game's
+  // memory before it starts and played from there.
+  const editorLevel = query.get('level') === 'editor' ? localStorage.getItem('mergeway-editor/practice') : null;
+  if (query.get('level') === 'editor') {
+    if (editorLevel === null) {
+      fail('The editor has left no level to play: press "Open in game" in the editor again.');
+      return;
+    }
+    args[args.indexOf('editor')] = '/editor-level.json';
+  }
   if (query.has('no-ads'))
     args.push('--no-ads');
   // The phone's notch, corners and home indicator, unless the address gives a safe area.
@@ -148,6 +159,7 @@
       else if (text === '' && !hook.loaded)
         progressBar.style.width = '100%';
     },
+    preRun: editorLevel === null ? [] : [() => Module.FS_createDataFile('/', 'editor-level.json', new TextEncoder().encode(editorLevel), true, false)],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort(what) {

@@ -10,6 +10,7 @@ int RunCheck(const std::vector<std::string>& args);      // SolveCommand.cpp
 int RunGenerate(const std::vector<std::string>& args);   // GenerateCommand.cpp
 int RunAnalytics(const std::vector<std::string>& args);  // AnalyticsCommand.cpp
 int RunHint(const std::vector<std::string>& args);       // HintCommand.cpp
+int RunReport(const std::vector<std::string>& args);     // ReportCommand.cpp
 
 // Each command lives in its own file; add its entry here.
 const std::vector<ToolCommand>& AllCommands() {
@@ -25,6 +26,8 @@ const std::vector<ToolCommand>& AllCommands() {
          RunGenerate},
         {"analytics", "print the local SDK's analytics rows of a data directory as JSON lines, or --summary",
          RunAnalytics},
+        {"report", "write an HTML page of a content folder's difficulty curve, obstacles and outliers",
+         RunReport},
     };
     return commands;
 }

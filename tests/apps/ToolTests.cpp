@@ -767,3 +767,106 @@ TEST_F(ToolTest, AnalyticsRefusesMissingFilesAndBadArguments) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--summary"), std::string::npos);
 }
+
+// A small content folder: an ordinary group whose fourth level needs 8 swipes among levels of one or
+// two, a one-level group, a magnet level and a bonus slot.
+TEST_F(ToolTest, ReportDrawsTheCurveMarksTheOutlierAndSetsPlayersBesideEachLevel) {
+    const fs::path data = _dir / "data";
+    {
+        Services::AnalyticsStore store(data / Services::AnalyticsStore::FileName,
+                                       Services::AnalyticsStore::Mode::ReadWrite);
+        const auto row = [&store](const char* time, const char* event, const char* info) {
+            store.Append({time, event, "DefaultLevel", 4, std::nullopt, std::nullopt, info, ""});
+        };
+        row("2026-01-01T10:00:00.000Z", "levelStarted", "Default Level_059");
+        row("2026-01-01T10:00:05.000Z", "undo", "");
+        row("2026-01-01T10:00:06.000Z", "hint", "up");
+        row("2026-01-01T10:00:07.000Z", "hint", "left");
+        row("2026-01-01T10:00:09.000Z", "levelRestarted", "Default Level_059");
+        // Two hours later: the first session ended on Level_059.
+        row("2026-01-01T12:00:00.000Z", "levelStarted", "Default Level_059");
+        row("2026-01-01T12:00:30.000Z", "levelCompleted", "Default Level_059");
+        row("2026-01-01T12:00:31.000Z", "levelStarted", "Default Level_004");
+    }
+    const fs::path out = _dir / "report";
+    const RunResult done =
+        Run({"report", (kFixtures / "report").string(), "--out", out.string(), "--analytics", data.string()});
+    ASSERT_EQ(done.status, 0) << done.err;
+    const Json line = Json::parse(done.out);
+    EXPECT_EQ(line["levels"], 8);
+    EXPECT_GE(line["outliers"], 1);
+    const std::string page = ReadText(out / "index.html");
+    EXPECT_EQ(page.find("http"), page.find("http://www.w3.org/2000/svg")) << "the page must need no network";
+    for (const char* measure :
+         {"minSwipes", "deadShare", "randomWin", "optimalFirstMoves", "reachable (log10)", "completion rate",
+          "undo per start", "hints per start", "sessions ended"})
+        EXPECT_NE(page.find(std::string("<svg class=\"plot\" data-measure=\"") + measure + "\""),
+                  std::string::npos)
+            << measure;
+    EXPECT_NE(page.find("<svg class=\"shares\""), std::string::npos);
+    EXPECT_NE(page.find("<circle class=\"special\""), std::string::npos) << "the magnet level is marked";
+
+    // The outlier table names Level_059 as harder by its fewest swipes (8 against one or two).
+    const size_t table = page.find("<table class=\"outliers\">");
+    ASSERT_NE(table, std::string::npos);
+    const std::string outliers = page.substr(table, page.find("</table>", table) - table);
+    EXPECT_NE(
+        outliers.find("<tr class=\"harder\"><td>Level_059</td><td>Group 1</td><td>minSwipes</td><td>8</td>"),
+        std::string::npos)
+        << outliers;
+    EXPECT_EQ(outliers.find("Level_001"), std::string::npos);
+
+    // Players: two starts, one completion, one restart, one undo, two hints, two sessions ended
+    // (the pause and the end of the file, on Level_004).
+    const size_t row = page.find("<td>Level_059</td><td>Group 1</td><td>Default</td>");
+    ASSERT_NE(row, std::string::npos);
+    const std::string cells = page.substr(row, page.find("</tr>", row) - row);
+    EXPECT_NE(cells.find("<td>2</td><td>0.50</td><td>1</td><td>0</td><td>1</td><td>2</td><td>1</td>"),
+              std::string::npos)
+        << cells;
+    const size_t last = page.find("<td>Level_004 (tutorial)</td>");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_NE(page.substr(last, page.find("</tr>", last) - last)
+                  .find("<td>1</td><td>0.00</td><td>0</td><td>0</td>"
+                        "<td>0</td><td>0</td><td>1</td>"),
+              std::string::npos);
+
+    // A folder of files collected from two players: each file is a player of its own.
+    const fs::path collected = _dir / "collected";
+    fs::create_directories(collected);
+    fs::copy_file(data / Services::AnalyticsStore::FileName, collected / "phone-1.db");
+    fs::copy_file(data / Services::AnalyticsStore::FileName, collected / "phone-2.db");
+    const RunResult both = Run({"report", (kFixtures / "report").string(), "--out", (_dir / "both").string(),
+                                "--analytics", collected.string()});
+    ASSERT_EQ(both.status, 0) << both.err;
+    const std::string twice = ReadText(_dir / "both" / "index.html");
+    const size_t twiceRow = twice.find("<td>Level_059</td><td>Group 1</td><td>Default</td>");
+    ASSERT_NE(twiceRow, std::string::npos);
+    EXPECT_NE(twice.substr(twiceRow, twice.find("</tr>", twiceRow) - twiceRow)
+                  .find("<td>4</td><td>0.50</td><td>2</td><td>0</td><td>2</td><td>4</td><td>2</td>"),
+              std::string::npos);
+}
+
+TEST_F(ToolTest, ReportRefusesBadUsageAndUnreadableInput) {
+    const std::string folder = (kFixtures / "report").string();
+    const std::string out = (_dir / "out").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"report"},
+        {"report", folder},
+        {"report", "--out", out},
+        {"report", folder, folder, "--out", out},
+        {"report", folder, "--out", out, "--jobs", "0"},
+        {"report", folder, "--out", out, "--explore-states", "many"},
+        {"report", folder, "--out", out, "--analytics"},
+        {"report", folder, "--out", out, "--frobnicate", "1"},
+        {"report", (_dir / "missing").string(), "--out", out},
+        {"report", folder, "--out", out, "--analytics", (_dir / "no-data").string()},
+        {"report", (kFixtures / "truncated.json").string(), "--out", out},
+    };
+    for (const auto& args : cases) {
+        const RunResult result = Run(args);
+        EXPECT_EQ(result.status, 2) << args.size() << " " << args.back();
+        EXPECT_FALSE(result.err.empty());
+    }
+    EXPECT_FALSE(fs::exists(_dir / "out" / "index.html"));
+}

@@ -16,12 +16,15 @@ namespace Locale {
 
 #if defined(__EMSCRIPTEN__)
 namespace {
-// navigator.languages (most wanted first), one per line; navigator.language where the list is missing.
-EM_JS(char*, mergeway_browser_languages, (), {
+// navigator.languages (most wanted first), one per line, into `buffer` (cut to `size` bytes);
+// navigator.language where the list is missing.
+// clang-format off
+EM_JS(void, mergeway_browser_languages, (char* buffer, int size), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
                                                                    : [navigator.language || ""];
-    return stringToNewUTF8(list.join("\n"));
+    stringToUTF8(list.join("\n"), buffer, size);
 });
+// clang-format on
 }  // namespace
 #endif
 
@@ -36,10 +39,10 @@ std::vector<std::string> DesktopPreferences(const std::function<const char*(cons
 
 std::vector<std::string> SystemPreferences() {
 #if defined(__EMSCRIPTEN__)
-    char* joined = mergeway_browser_languages();
+    char joined[1024] = {};
+    mergeway_browser_languages(joined, static_cast<int>(sizeof joined));
     std::vector<std::string> languages;
-    std::string text(joined);
-    std::free(joined);
+    const std::string text(joined);
     std::size_t at = 0;
     while (at <= text.size()) {
         const std::size_t end = std::min(text.find('\n', at), text.size());

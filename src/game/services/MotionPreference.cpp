@@ -10,10 +10,11 @@ namespace Services {
 
 #if defined(__EMSCRIPTEN__)
 namespace {
+// clang-format off
 EM_JS(int, mergeway_prefers_reduced_motion, (), {
-    return (typeof matchMedia == = "function" && matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1
-                                                                                                         : 0;
+    return (typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1 : 0;
 });
+// clang-format on
 }  // namespace
 #endif
 

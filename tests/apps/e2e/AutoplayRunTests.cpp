@@ -262,11 +262,11 @@ TEST_P(AutoplayQuitSweep, AQuitAfterAnyLevelAtTheEndOfTheFirstSpecialPassPlaysOn
 }
 
 // The windows as the shipped sequence stands (the test says so when it changes), from the quit
-// before the pass's last special level (Level_BossPaint_4) on: accepting, through the pack at the
+// before the pass's last special level on: accepting, through the pack at the
 // last bonus slot to the level after it; declining, through the declined slot into the next pass.
 INSTANTIATE_TEST_SUITE_P(Answers, AutoplayQuitSweep,
-                         testing::Values(QuitSweepCase{"Accept", true, 199, 213},
-                                         QuitSweepCase{"Decline", false, 127, 139}),
+                         testing::Values(QuitSweepCase{"Accept", true, 517, 531},
+                                         QuitSweepCase{"Decline", false, 328, 340}),
                          [](const testing::TestParamInfo<QuitSweepCase>& info) { return info.param.name; });
 
 // Starts the game on its own, stderr to a file, and stops it with SIGKILL as soon as the store holds a

@@ -21,6 +21,7 @@
 
 #include "game/configs/ContentLoader.h"
 #include "game/core/board/Block.h"
+#include "game/core/board/EntityTypes.h"
 #include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelGrid.h"
@@ -29,6 +30,7 @@
 #include "game/core/rules/PaintCallbacks.h"
 #include "game/core/rules/StickyCallbacks.h"
 #include "game/core/solver/ContentCheck.h"
+#include "game/core/solver/Generator.h"
 #include "game/themes/ThemesConfig.h"
 
 namespace fs = std::filesystem;
@@ -374,14 +376,15 @@ size_t LevelMinimum(const Level& level) {
     return minimum;
 }
 
-// What the sequence promises a player: hundreds of levels in ten or more groups whose fewest swipes
-// climb from group to group, with easier levels between the hard ones of a long group; every obstacle kind
-// introduced; at least three bosses of each kind; bonus packs of eight levels or more.
+// What the sequence promises a player: a thousand levels and more in thirty or more groups whose fewest
+// swipes climb from group to group, with easier levels between the hard ones of a long group; every
+// obstacle kind introduced; ten special levels of each kind and six bosses of each kind; six bonus packs
+// of nine levels or more, each in a theme other than the main one.
 TEST(ShippedContent, OffersALongSequenceThatGetsHarder) {
     const auto& content = Content().content;
-    EXPECT_GE(content.allContent.AllLevels().size(), 300u);
+    EXPECT_GE(content.allContent.AllLevels().size(), 1000u);
     const auto& groups = content.levelsConfig.DefaultLevels();
-    ASSERT_GE(groups.size(), 10u);
+    ASSERT_GE(groups.size(), 30u);
     std::vector<double> averages;
     for (const Configs::LevelGroup& group : groups) {
         std::vector<size_t> minima;
@@ -410,10 +413,65 @@ TEST(ShippedContent, OffersALongSequenceThatGetsHarder) {
     }
     for (LevelType kind :
          {LevelType::Magnet, LevelType::MovingWall, LevelType::Lock, LevelType::MathGate, LevelType::Super})
-        EXPECT_GE(specials[kind], 1) << static_cast<int>(kind);
-    EXPECT_GE(specials[LevelType::BossPaint], 3);
-    EXPECT_GE(specials[LevelType::BossSticky], 3);
-    EXPECT_GE(specials[LevelType::BossMergeTarget], 3);
-    for (const auto& pack : content.allContent.AllRewards())
-        EXPECT_GE(pack->Levels().size(), 8u) << pack->Name();
+        EXPECT_GE(specials[kind], 10) << static_cast<int>(kind);
+    EXPECT_GE(specials[LevelType::BossPaint], 6);
+    EXPECT_GE(specials[LevelType::BossSticky], 6);
+    EXPECT_GE(specials[LevelType::BossMergeTarget], 6);
+    EXPECT_GE(content.allContent.AllRewards().size(), 6u);
+    for (const auto& pack : content.allContent.AllRewards()) {
+        EXPECT_GE(pack->Levels().size(), 9u) << pack->Name();
+        EXPECT_NE(pack->Theme(), Content().themes.defaultTheme) << pack->Name() << " is in the main theme";
+    }
+}
+
+// A player meets each obstacle first in a level of its own kind whose tutorial shows the way, before
+// any other level holds it (the ordinary sequence, which the player starts with, holds none).
+TEST(ShippedContent, EveryObstacleKindOpensWithATutorialLevelOfItsOwn) {
+    using CoreMechanic::Entities::EntityTypes;
+    const auto& config = Content().content.levelsConfig;
+    const std::pair<EntityTypes, LevelType> kinds[] = {{EntityTypes::Magnet, LevelType::Magnet},
+                                                       {EntityTypes::MovingWall, LevelType::MovingWall},
+                                                       {EntityTypes::Lock, LevelType::Lock},
+                                                       {EntityTypes::MathGate, LevelType::MathGate}};
+    auto holds = [](const Level& level, EntityTypes type) {
+        return std::any_of(level.begin(), level.end(), [type](const LevelGrid& stage) {
+            return std::any_of(stage.Entities().begin(), stage.Entities().end(),
+                               [type](const auto& entity) { return entity.type == type; });
+        });
+    };
+    for (const auto& [type, kind] : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        for (const Configs::LevelGroup& group : config.DefaultLevels()) {
+            for (const auto& level : group.Levels())
+                EXPECT_FALSE(holds(*level, type)) << level->Name() << " holds the obstacle in ordinary play";
+        }
+        const Level* first = nullptr;
+        for (const Configs::LevelGroup& group : config.SpecialLevels()) {
+            for (const auto& level : group.Levels()) {
+                if (!first && level && holds(*level, type))
+                    first = level.get();
+            }
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->LevelType(), kind) << first->Name();
+        EXPECT_TRUE(first->begin()->TutorialNeeded()) << first->Name() << " shows no tutorial";
+        EXPECT_FALSE(first->UseInRandom()) << first->Name();
+    }
+}
+
+// The catalogue and the packs hold no level twice, not even turned or mirrored (the generator's
+// canonical hash of each stage, in order). The first lessons teach one swipe direction each on one
+// board turned, so levels with a tutorial stage are left out.
+TEST(ShippedContent, NoTwoLevelsAreTheSameUpToRotationAndMirroring) {
+    std::map<std::vector<int32_t>, std::string> owners;
+    for (const auto& [file, level] : AllLevelFiles()) {
+        if (std::any_of(level->begin(), level->end(),
+                        [](const LevelGrid& stage) { return stage.TutorialNeeded(); }))
+            continue;
+        std::vector<int32_t> key;
+        for (const LevelGrid& stage : *level)
+            key.push_back(CoreMechanic::Solver::Generator::CanonicalHash(stage));
+        const auto [owner, added] = owners.emplace(key, file.filename().string());
+        EXPECT_TRUE(added) << file.filename() << " is " << owner->second << " turned or mirrored";
+    }
 }
