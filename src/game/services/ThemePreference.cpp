@@ -13,9 +13,11 @@ namespace Services {
 
 #if defined(__EMSCRIPTEN__)
 namespace {
+// clang-format off
 EM_JS(int, mergeway_prefers_dark, (), {
-    return (typeof matchMedia == "function" && matchMedia("(prefers-color-scheme: dark)").matches) ? 1 : 0;
+    return (typeof matchMedia === "function" && matchMedia("(prefers-color-scheme: dark)").matches) ? 1 : 0;
 });
+// clang-format on
 }  // namespace
 #endif
 
