@@ -38,6 +38,7 @@ GamepadCommands GamepadSwipes::Step(const Engine::GamepadState& state) {
     if (commands.swipe == Engine::Vector2Int::Zero())
         commands.swipe = stick;
     commands.restart = Pushed(state, Engine::GamepadButton::West);
+    commands.confirm = Pushed(state, Engine::GamepadButton::South);
     _previous = state;
     return commands;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A gamepad as the game's commands, one frame at a time: the D-pad and the left stick swipe, West (X
-// on most pads) restarts. Each push is one command: a D-pad button swipes on the frame it goes down,
-// the stick swipes once when it leaves the dead zone (kFireThreshold, along its stronger axis, a tie
-// going vertical as with gestures) and again only after it came back near the centre (inside
+// on most pads) restarts, South (A) confirms. Each push is one command: a D-pad button swipes on the frame it
+// goes down, the stick swipes once when it leaves the dead zone (kFireThreshold, along its stronger axis, a
+// tie going vertical as with gestures) and again only after it came back near the centre (inside
 // kRearmThreshold), so a held stick does not repeat. With several D-pad buttons going down at once
 // the first of up, right, down, left swipes, and a D-pad swipe takes the frame over the stick's.
 // A pad that disconnects forgets what it held, so its next push counts from a centred stick.
@@ -15,6 +15,7 @@ namespace GameInput {
 struct GamepadCommands {
     Engine::Vector2Int swipe;  // (0, 0): no swipe this frame
     bool restart = false;
+    bool confirm = false;
 
     bool operator==(const GamepadCommands&) const = default;
 };

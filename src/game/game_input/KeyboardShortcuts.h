@@ -28,6 +28,8 @@ public:
     Engine::Event<> QuitPressed;
     Engine::Event<> UndoPressed;
     Engine::Event<> HintPressed;
+    // A gamepad's South button: the shown panel's primary button is to be pressed.
+    Engine::Event<> ConfirmPressed;
     // F1: the developer window (opened only where the developer tools are on).
     Engine::Event<> DebugWindowPressed;
 

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PlaneCollider.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
 #include "game/core/board/EntityTemplates.h"
@@ -16,6 +17,7 @@
 #include "game/core/game_modes/RewardedGameMode.h"
 #include "game/core/solver/Solver.h"
 #include "game/effects/EffectLibrary.h"
+#include "game/game_ui/panels/PrimaryButton.h"
 #include "game/game_ui/panels/ScreenVeil.h"
 #include "game/installers/AssetReferences.h"
 #include "game/installers/RemoteConfigApplier.h"
@@ -75,6 +77,7 @@ GameInstaller::~GameInstaller() {
         _keys->DebugWindowPressed.Unsubscribe(_debugWindowSubscription);
         _keys->UndoPressed.Unsubscribe(_undoKeySubscription);
         _keys->HintPressed.Unsubscribe(_hintKeySubscription);
+        _keys->ConfirmPressed.Unsubscribe(_confirmSubscription);
     }
     if (_context.themePreference != nullptr)
         _context.themePreference->Changed.Unsubscribe(_themeChoiceSubscription);
@@ -153,6 +156,10 @@ void GameInstaller::BindServices() {
         std::make_unique<GameInput::MobileInput>(*_context.input, _camera.get(), _destroyCts.Token());
     _mobileInput->SetControls(_controls);
     _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token(), _controls);
+    _confirmSubscription = _keys->ConfirmPressed.Subscribe([] {
+        if (Engine::UI::Button* primary = GameUI::Panels::PrimaryButton::Current())
+            primary->Click();
+    });
     _quitSubscription = _keys->QuitPressed.Subscribe([this] { _context.platform->RequestQuit(); });
 
     _soundPlayer = std::make_unique<Sounds::SoundPlayer>(settings, store, *_audioDevice, _mixer, _clips,

@@ -257,6 +257,7 @@ private:
     Engine::SubscriptionHandle _undoKeySubscription;
     Engine::SubscriptionHandle _hintKeySubscription;
     Engine::SubscriptionHandle _themeChoiceSubscription;
+    Engine::SubscriptionHandle _confirmSubscription;
     Engine::SubscriptionHandle _undoneSubscription;
     Engine::SubscriptionHandle _hintShownSubscription;
 };

@@ -84,10 +84,12 @@ TEST(GamepadSwipes, OneCommandPerPush) {
          {{Pad({0, 0}, {GamepadButton::DpadLeft, GamepadButton::DpadRight}), {Vector2Int::Right()}}}},
         {"the D-pad takes the frame over the stick, which stays pushed",
          {{Pad({0, -0.9f}, {GamepadButton::DpadUp}), {Vector2Int::Up()}}, {Pad({0, -0.9f}), {}}}},
-        {"West restarts once per press; other faces do nothing",
+        {"West restarts and South confirms once per press; the other faces do nothing",
          {{Pad({0, 0}, {GamepadButton::West}), {kNone, true}},
           {Pad({0, 0}, {GamepadButton::West}), {}},
-          {Pad({0, 0}, {GamepadButton::South, GamepadButton::East, GamepadButton::North}), {}},
+          {Pad({0, 0}, {GamepadButton::East, GamepadButton::North}), {}},
+          {Pad({0, 0}, {GamepadButton::South}), {kNone, false, true}},
+          {Pad({0, 0}, {GamepadButton::South, GamepadButton::West}), {kNone, true}},
           {centred, {}},
           {Pad({0, 0}, {GamepadButton::West}), {kNone, true}}}},
         {"a disconnect forgets the held state",
@@ -110,6 +112,7 @@ TEST(GamepadSwipes, OneCommandPerPush) {
             const GamepadCommands got = pad.Step(c.frames[i].state);
             EXPECT_EQ(got.swipe, c.frames[i].expected.swipe) << Testing::Text(got.swipe);
             EXPECT_EQ(got.restart, c.frames[i].expected.restart);
+            EXPECT_EQ(got.confirm, c.frames[i].expected.confirm);
         }
     }
 }
@@ -121,6 +124,8 @@ TEST_F(Gamepad, PadSwipesPassTheRestrictionsAndWestRestarts) {
     KeyboardShortcuts shortcuts(device, game.Token());
     std::vector<int64_t> restarts;
     shortcuts.RestartPressed.Subscribe([&] { restarts.push_back(Frame()); });
+    int confirms = 0;
+    shortcuts.ConfirmPressed.Subscribe([&] { ++confirms; });
     auto lock = std::make_shared<InputLock>();
 
     int frames = 0;
@@ -129,6 +134,7 @@ TEST_F(Gamepad, PadSwipesPassTheRestrictionsAndWestRestarts) {
         GamepadState state = Pad({frames >= 2 && frames <= 4 ? 0.9f : 0.0f, 0});
         state.Set(GamepadButton::DpadDown, frames == 6 || frames == 10);
         state.Set(GamepadButton::West, frames == 8);
+        state.Set(GamepadButton::South, frames >= 11);
         if (frames == 9)
             swipeInput.AddRestriction(lock);
         device.FeedGamepad(state);
@@ -139,6 +145,7 @@ TEST_F(Gamepad, PadSwipesPassTheRestrictionsAndWestRestarts) {
     ASSERT_EQ(swipes.size(), 2u);
     EXPECT_EQ(swipes[0].frame + 4, swipes[1].frame);
     EXPECT_EQ(restarts.size(), 1u);
+    EXPECT_EQ(confirms, 1) << "South held from frame 11";
 }
 
 }  // namespace
