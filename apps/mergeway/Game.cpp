@@ -58,6 +58,7 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
       _themes(Themes::ThemesConfig::Load(_options.assetsDirectory / "themes")),
       _localization(Locale::Localization::LoadDirectory(_options.assetsDirectory / "locales")),
       _motion(store, Services::MotionPreference::SystemPrefersReducedMotion(), _options.reducedMotion),
+      _themePreference(store, Services::ThemePreference::SystemPrefersDark()),
       _sdk(MakeSdk(_options, store, _platform)),
       _projectInstaller(_options.assetsDirectory, _themes, *_sdk),
       _network(_webClient, Services::NetworkSettings::Load(_options.assetsDirectory / "settings.json")),
@@ -72,6 +73,9 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
                 game.ReleasePlatform();
         }
     } guard{*this};
+    // Reduced motion plays every tween without overshoot, from the moment the player turns it on.
+    _tweens.SetPlainEasing(_motion.Reduced());
+    _motion.Changed.Subscribe([this](bool reduced) { _tweens.SetPlainEasing(reduced); });
     Engine::FrameLoop& loop = _platform->Loop();
     _updateStep = loop.AddUpdateStep([this](const Engine::FrameTime& time) {
         _tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
@@ -109,6 +113,8 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
             *_platform, _scene, std::vector<Engine::IScreenLayer*>{_ui.get()});
     // The first frame shows the start theme's background.
     Services::Settings& settings = _projectInstaller.Settings();
+    // The main theme is the light or dark one the player prefers; --theme overrides it for the run.
+    settings.SetTheme(_themePreference.MainTheme(settings.DefaultTheme(), _themes.darkTheme));
     if (!_options.theme.empty()) {
         std::shared_ptr<Themes::Theme> theme = _themes.Find(_options.theme);
         if (!theme) {
@@ -190,6 +196,7 @@ void Game::Compose() {
     context.toggleDebugWindow = [this] { ToggleDebugWindow(); };
     context.localization = &_localization;
     context.motion = &_motion;
+    context.themePreference = &_themePreference;
     context.chooseLocale = [this](const std::string& tag) {
         Locale::StoreChosenLocale(_localization, _store, tag);
     };

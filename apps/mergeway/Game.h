@@ -51,6 +51,7 @@
 #include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteConfigFile.h"
 #include "game/services/StorePageSettings.h"
+#include "game/services/ThemePreference.h"
 #include "game/services/UrlOpener.h"
 #if defined(__EMSCRIPTEN__)
 #include "game/services/WebUrlOpener.h"
@@ -190,6 +191,7 @@ private:
     // The player's texts; outlives the scene, whose labels listen to it.
     Locale::Localization _localization;
     Services::MotionPreference _motion;
+    Services::ThemePreference _themePreference;
     // Started at once (not in a practice run, which keeps no analytics); it hands out the remote
     // configuration the installers apply.
     std::unique_ptr<Services::LocalBrevokSdk> _sdk;

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "engine/core/Vector.h"
+#include "engine/input/Gamepad.h"
 
 namespace Engine {
 
@@ -67,6 +68,9 @@ public:
     void FeedPointerPosition(Vector2 position);
     // A key went down or up. Repeated downs of a held key (auto-repeat) make no new edge.
     void FeedKey(Key key, bool pressed);
+    // The first connected gamepad as read this frame (the default state without one). It is a state,
+    // not an edge: it holds until the next feed, and readers find the presses themselves.
+    void FeedGamepad(const GamepadState& state) { _gamepad = state; }
 
     // Asked at every press (the pointer going down) with its position: true when something other than
     // the gesture readers takes the press (the UI, for a press on one of its elements). A claimed press
@@ -97,6 +101,8 @@ public:
     bool KeyDown(Key key) const { return _keys.at(Index(key)).down; }
     bool KeyUp(Key key) const { return _keys.at(Index(key)).up; }
 
+    const GamepadState& Gamepad() const { return _gamepad; }
+
 private:
     struct KeyState {
         bool held = false;
@@ -113,6 +119,7 @@ private:
     bool _downThisFrame = false;
     bool _upThisFrame = false;
     std::array<KeyState, kKeyCount> _keys{};
+    GamepadState _gamepad;
     std::function<bool(Vector2)> _claimer;
     bool _claimed = false;
 };

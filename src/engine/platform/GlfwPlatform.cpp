@@ -7,6 +7,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/WebCanvas.h"
+#include "engine/platform/WebGamepad.h"
 #endif
 
 namespace Engine {
@@ -77,6 +78,38 @@ std::optional<Key> MapKey(int key) {
             return std::nullopt;
     }
 }
+
+#if !defined(__EMSCRIPTEN__)
+// The first joystick GLFW knows a gamepad mapping for, in its standard layout.
+GamepadState SampleGlfwGamepad() {
+    GamepadState state;
+    for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_LAST; ++joystick) {
+        GLFWgamepadstate pad;
+        if (glfwGetGamepadState(joystick, &pad) != GLFW_TRUE)
+            continue;
+        constexpr struct {
+            int index;
+            GamepadButton button;
+        } kButtons[] = {
+            {GLFW_GAMEPAD_BUTTON_A, GamepadButton::South},
+            {GLFW_GAMEPAD_BUTTON_B, GamepadButton::East},
+            {GLFW_GAMEPAD_BUTTON_X, GamepadButton::West},
+            {GLFW_GAMEPAD_BUTTON_Y, GamepadButton::North},
+            {GLFW_GAMEPAD_BUTTON_DPAD_UP, GamepadButton::DpadUp},
+            {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, GamepadButton::DpadRight},
+            {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, GamepadButton::DpadDown},
+            {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
+        };
+        state.connected = true;
+        for (const auto& entry : kButtons)
+            state.Set(entry.button, pad.buttons[entry.index] == GLFW_PRESS);
+        // GLFW's stick counts y downwards.
+        state.leftStick = Vector2{pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X], -pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]};
+        break;
+    }
+    return state;
+}
+#endif
 
 }  // namespace
 
@@ -220,6 +253,11 @@ void GlfwPlatform::FeedPendingInput() {
         }
     }
     _pending.clear();
+#if defined(__EMSCRIPTEN__)
+    _input->FeedGamepad(SampleWebGamepad());
+#else
+    _input->FeedGamepad(SampleGlfwGamepad());
+#endif
 }
 
 bool GlfwPlatform::StepFrame() {

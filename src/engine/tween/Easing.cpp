@@ -139,6 +139,22 @@ float Easing::DefaultParameter(Ease ease) {
     }
 }
 
+Ease Easing::WithoutOvershoot(Ease ease) {
+    switch (ease) {
+        case Ease::InBack:
+        case Ease::InElastic:
+            return Ease::InCubic;
+        case Ease::OutBack:
+        case Ease::OutElastic:
+            return Ease::OutCubic;
+        case Ease::InOutBack:
+        case Ease::InOutElastic:
+            return Ease::InOutCubic;
+        default:
+            return ease;
+    }
+}
+
 float Easing::Evaluate(Ease ease, float t, float parameter, float period) {
     const float overshoot = parameter;
     t = std::clamp(t, 0.0f, 1.0f);

@@ -59,6 +59,9 @@ public:
     static float Evaluate(Ease ease, float t, float parameter, float period = 0.0f);
     // DefaultOvershoot for the Back easings, an amplitude of 1 for the Elastic ones.
     static float DefaultParameter(Ease ease);
+    // The plain easing of the same direction for the ones that swing past their ends (Back and
+    // Elastic become Cubic: OutBack is OutCubic); every other easing is itself.
+    static Ease WithoutOvershoot(Ease ease);
 
     // "OutBack" for Ease::OutBack.
     static std::string_view Name(Ease ease);

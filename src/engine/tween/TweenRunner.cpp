@@ -55,6 +55,14 @@ void TweenRunner::Reserve(size_t tweens, size_t sequences) {
     _world->Reserve(tweens, sequences);
 }
 
+void TweenRunner::SetPlainEasing(bool plain) {
+    _world->SetPlainEasing(plain);
+}
+
+bool TweenRunner::PlainEasing() const {
+    return _world->PlainEasing();
+}
+
 size_t TweenRunner::TweenCapacity() const {
     return _world->TweenCapacity();
 }

@@ -65,6 +65,11 @@ public:
 
     void Tick(float deltaTime, float unscaledDeltaTime);
 
+    // Reduced motion: while on, every tween's easing plays without overshoot (Easing::WithoutOvershoot,
+    // OutBack as OutCubic), the ones already playing from their next step. Curves play as they are.
+    void SetPlainEasing(bool plain);
+    bool PlainEasing() const;
+
     // A value tween through a getter (read at the start) and a setter.
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
     Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,

@@ -22,7 +22,8 @@ Engine::Task<> KeyboardShortcuts::PollLoop() {
     const Engine::CancellationToken ct = _lifetime.Token();
     while (true) {
         co_await Engine::NextFrame(ct);
-        if (_controls.Pressed(_device, Action::Restart))
+        const GamepadCommands pad = _gamepad.Step(_device.Gamepad());
+        if (_controls.Pressed(_device, Action::Restart) || pad.restart)
             RestartPressed.Raise();
         if (_controls.Pressed(_device, Action::Quit))
             QuitPressed.Raise();
@@ -30,6 +31,8 @@ Engine::Task<> KeyboardShortcuts::PollLoop() {
             UndoPressed.Raise();
         if (_controls.Pressed(_device, Action::Hint))
             HintPressed.Raise();
+        if (pad.confirm)
+            ConfirmPressed.Raise();
         if (_device.KeyDown(Engine::Key::F1))
             DebugWindowPressed.Raise();
     }

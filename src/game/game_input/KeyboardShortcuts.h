@@ -1,8 +1,9 @@
 #pragma once
-// The game shell's keys on desktop, as the controls name them: restart (R) asks for a restart of the
-// stage, quit (Escape) asks to quit, undo (Z, Backspace) and hint (H) ask for those. Polled once
-// per frame in the update phase; each raises its event on the frame the key goes down. These are not
-// swipes: input restrictions do not apply, the listener decides whether the request is honoured now.
+// The game shell's keys on desktop, as the controls name them: restart (R, or a gamepad's West button)
+// asks for a restart of the stage, quit (Escape) asks to quit, undo (Z, Backspace) and hint (H) ask for
+// those. Polled once per frame in the update phase; each raises its event on the frame the key goes down.
+// These are not swipes: input restrictions do not apply, the listener decides whether the request is honoured
+// now.
 
 #include "engine/core/Event.h"
 #include "engine/input/Input.h"
@@ -10,6 +11,7 @@
 #include "engine/tasks/Task.h"
 
 #include "game/game_input/Controls.h"
+#include "game/game_input/GamepadSwipes.h"
 
 namespace GameInput {
 
@@ -26,6 +28,8 @@ public:
     Engine::Event<> QuitPressed;
     Engine::Event<> UndoPressed;
     Engine::Event<> HintPressed;
+    // A gamepad's South button: the shown panel's primary button is to be pressed.
+    Engine::Event<> ConfirmPressed;
     // F1: the developer window (opened only where the developer tools are on).
     Engine::Event<> DebugWindowPressed;
 
@@ -34,6 +38,7 @@ private:
 
     const Engine::Input& _device;
     Controls _controls;
+    GamepadSwipes _gamepad;
     Engine::CancellationSource _lifetime;
 };
 

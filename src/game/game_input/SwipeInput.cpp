@@ -93,7 +93,11 @@ Engine::Vector2Int SwipeInput::GetSwipe(Engine::Vector2 displacement) {
 Engine::Task<> SwipeInput::KeyboardLoop() {
     while (true) {
         co_await Engine::NextFrame(_ct);
-        const Engine::Vector2Int direction = KeyboardSwipe(_device);
+        Engine::Vector2Int direction = KeyboardSwipe(_device);
+        // Stepped every frame, so the pad's presses are counted even on frames a key swiped.
+        const Engine::Vector2Int padDirection = _gamepad.Step(_device.Gamepad()).swipe;
+        if (direction == Engine::Vector2Int::Zero())
+            direction = padDirection;
         if (direction != Engine::Vector2Int::Zero() && IsAllowed(direction))
             Swiped.Raise(direction);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The swipe detection both inputs share: per-frame polling of the pointer in the update phase,
 // thresholds, the choice of direction, the restriction check, and the desktop keyboard (arrow keys and
-// W A S D) as swipes through the same restrictions. MobileInput and PCInput only say where the pointer
-// is and whether it is down, and give their early threshold.
+// W A S D) and a gamepad's D-pad and left stick (GamepadSwipes) as swipes through the same restrictions.
+// MobileInput and PCInput only say where the pointer is and whether it is down, and give their early
+// threshold.
 //
 // One gesture: it waits for the pointer, fixes the start position, and tracks the displacement once per
 // frame. Once its squared length exceeds the early threshold the gesture fires at once, with the pointer
@@ -23,6 +24,7 @@
 #include "engine/tasks/Task.h"
 
 #include "game/game_input/Controls.h"
+#include "game/game_input/GamepadSwipes.h"
 #include "game/game_input/IInput.h"
 
 namespace GameInput {
@@ -78,6 +80,7 @@ private:
     RestrictionList _restrictions;
     float _earlyThreshold;
     Controls _controls;
+    GamepadSwipes _gamepad;
 };
 
 }  // namespace GameInput

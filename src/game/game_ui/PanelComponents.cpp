@@ -16,6 +16,7 @@
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/LoadingScreen.h"
 #include "game/game_ui/panels/NetworkPrompt.h"
+#include "game/game_ui/panels/PrimaryButton.h"
 #include "game/game_ui/panels/RateUsUI.h"
 #include "game/game_ui/panels/RewardedPrompt.h"
 #include "game/game_ui/panels/SkipButton.h"
@@ -250,6 +251,11 @@ void RegisterPanelComponents(UITemplates& templates) {
                     panel->fadeIn.push_back(references.Get<Engine::UI::Graphic>(part));
             });
         };
+    });
+
+    templates.RegisterComponent("PrimaryButton", [](ComponentFields&) -> UITemplates::Build {
+        return
+            [](Engine::GameObject& object, UIReferences&) { object.AddComponent<Panels::PrimaryButton>(); };
     });
 
     templates.RegisterComponent("SafeArea", [](ComponentFields&) -> UITemplates::Build {

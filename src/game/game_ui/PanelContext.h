@@ -28,6 +28,7 @@ class IInput;
 namespace Services {
 class IBrevokSdk;
 class MotionPreference;
+class ThemePreference;
 class IUrlOpener;
 class IVibrate;
 class Settings;
@@ -85,6 +86,8 @@ struct PanelContext {
     std::function<void(const std::string& tag)> chooseLocale;
     // The reduced-motion switch the settings' motion row flips; none: no such row.
     Services::MotionPreference* motion = nullptr;
+    // The light or dark main theme the settings' theme row chooses; none: no such row.
+    Services::ThemePreference* themePreference = nullptr;
 };
 
 // Implemented by panel components (and components inside panels) that need collaborators.

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PlaneCollider.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
 #include "game/core/board/EntityTemplates.h"
@@ -16,11 +17,13 @@
 #include "game/core/game_modes/RewardedGameMode.h"
 #include "game/core/solver/Solver.h"
 #include "game/effects/EffectLibrary.h"
+#include "game/game_ui/panels/PrimaryButton.h"
 #include "game/game_ui/panels/ScreenVeil.h"
 #include "game/installers/AssetReferences.h"
 #include "game/installers/RemoteConfigApplier.h"
 #include "game/installers/TimeScaler.h"
 #include "game/services/MotionPreference.h"
+#include "game/services/ThemePreference.h"
 #include "game/sounds/SoundAssets.h"
 #include "game/themes/ScreenBackground.h"
 #include "game/themes/ThemeAnimator.h"
@@ -74,7 +77,10 @@ GameInstaller::~GameInstaller() {
         _keys->DebugWindowPressed.Unsubscribe(_debugWindowSubscription);
         _keys->UndoPressed.Unsubscribe(_undoKeySubscription);
         _keys->HintPressed.Unsubscribe(_hintKeySubscription);
+        _keys->ConfirmPressed.Unsubscribe(_confirmSubscription);
     }
+    if (_context.themePreference != nullptr)
+        _context.themePreference->Changed.Unsubscribe(_themeChoiceSubscription);
     if (_boardAssist) {
         _boardAssist->Undone.Unsubscribe(_undoneSubscription);
         _boardAssist->HintShown.Unsubscribe(_hintShownSubscription);
@@ -150,6 +156,10 @@ void GameInstaller::BindServices() {
         std::make_unique<GameInput::MobileInput>(*_context.input, _camera.get(), _destroyCts.Token());
     _mobileInput->SetControls(_controls);
     _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token(), _controls);
+    _confirmSubscription = _keys->ConfirmPressed.Subscribe([] {
+        if (Engine::UI::Button* primary = GameUI::Panels::PrimaryButton::Current())
+            primary->Click();
+    });
     _quitSubscription = _keys->QuitPressed.Subscribe([this] { _context.platform->RequestQuit(); });
 
     _soundPlayer = std::make_unique<Sounds::SoundPlayer>(settings, store, *_audioDevice, _mixer, _clips,
@@ -186,6 +196,7 @@ void GameInstaller::BindServices() {
     panels.localization = _context.localization;
     panels.chooseLocale = _context.chooseLocale;
     panels.motion = _context.motion;
+    panels.themePreference = _context.themePreference;
     // The wrapper comes after the level manager, which the UI manager precedes: reached when asked.
     panels.showRewarded = [this](std::function<void(bool)> onClose, Services::RewardedType type) {
         if (_brevokHelper)
@@ -278,6 +289,15 @@ void GameInstaller::BindFlow() {
     _rewardedGameMode = std::move(rewardedGameMode);
     _gameModeProvider =
         std::make_unique<CoreMechanic::GameModes::GameModeProvider>(*_defaultGameMode, *_rewardedGameMode);
+    // A new light or dark choice shows at once while a main theme is up; a bonus pack keeps its own.
+    if (Services::ThemePreference* preference = _context.themePreference)
+        _themeChoiceSubscription = preference->Changed.Subscribe([this, preference](auto) {
+            Services::Settings& settings = *_context.settings;
+            const std::shared_ptr<Themes::Theme> light = settings.DefaultTheme();
+            const std::shared_ptr<Themes::Theme> dark = _context.themes->darkTheme;
+            if (settings.Theme() == light || (dark && settings.Theme() == dark))
+                _gameModeProvider->Default().SetTheme(preference->MainTheme(light, dark), false, true);
+        });
 
     Engine::FrameLoop& loop = _context.platform->Loop();
     CoreMechanic::Gameplay::Platform platform;

@@ -90,7 +90,8 @@ class Localization;
 }
 namespace Services {
 class MotionPreference;
-}
+class ThemePreference;
+}  // namespace Services
 namespace Installers {
 
 class TimeScaler;
@@ -150,6 +151,9 @@ public:
         std::function<void(const std::string& tag)> chooseLocale;
         // The reduced-motion switch (must outlive the installer); none: full motion, no settings row.
         Services::MotionPreference* motion = nullptr;
+        // The player's light or dark main theme (must outlive the installer); none: no settings row,
+        // the main theme is the settings' default.
+        Services::ThemePreference* themePreference = nullptr;
     };
 
     // Throws what the loaders throw: a broken asset is a failed start, and so is a name that no asset
@@ -252,6 +256,8 @@ private:
     Engine::SubscriptionHandle _debugWindowSubscription;
     Engine::SubscriptionHandle _undoKeySubscription;
     Engine::SubscriptionHandle _hintKeySubscription;
+    Engine::SubscriptionHandle _themeChoiceSubscription;
+    Engine::SubscriptionHandle _confirmSubscription;
     Engine::SubscriptionHandle _undoneSubscription;
     Engine::SubscriptionHandle _hintShownSubscription;
 };

@@ -357,6 +357,11 @@ ThemesConfig ThemeLoader::LoadConfig(const std::filesystem::path& directory) {
     config.defaultTheme = config.Find(defaultName);
     if (config.defaultTheme == nullptr)
         reader.Fail("defaultTheme", "no listed theme is named '" + defaultName + "'");
+    if (std::optional<std::string> darkName = reader.OptionalName(root, top, "darkTheme")) {
+        config.darkTheme = config.Find(*darkName);
+        if (config.darkTheme == nullptr)
+            reader.Fail("darkTheme", "no listed theme is named '" + *darkName + "'");
+    }
     return config;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -318,4 +319,39 @@ TEST(TweenRunnerCurrent, ScopedInstallsNestAndMissingOneIsAClearError) {
     EXPECT_EQ(&TweenRunner::Current(), &inner);
     innerScope.reset();
     EXPECT_FALSE(TweenRunner::HasCurrent());
+}
+
+TEST_F(TweenTest, PlainEasingPlaysOvershootingEasesWithoutTheSwing) {
+    // Reduced motion: OutBack and OutElastic stay inside their ends, as OutCubic; plain easings and
+    // a custom overshoot keep nothing of the swing either; turning it off brings the swing back.
+    const std::pair<Ease, Ease> cases[] = {
+        {Ease::OutBack, Ease::OutCubic},     {Ease::InBack, Ease::InCubic},
+        {Ease::InOutBack, Ease::InOutCubic}, {Ease::OutElastic, Ease::OutCubic},
+        {Ease::OutQuad, Ease::OutQuad},      {Ease::Linear, Ease::Linear},
+    };
+    runner.SetPlainEasing(true);
+    for (const auto& [ease, plain] : cases) {
+        SCOPED_TRACE(std::string(Easing::Name(ease)));
+        EXPECT_EQ(Easing::WithoutOvershoot(ease), plain);
+        x = 0;
+        TweenX(10, 1.0f).SetEase(ease, 3.0f);
+        runner.Tick(0, 0);
+        for (int step = 1; step < 8; ++step) {
+            runner.Tick(0.125f, 0.125f);
+            EXPECT_GE(x, 0.0f);
+            EXPECT_LE(x, 10.0f);
+            EXPECT_FLOAT_EQ(x, 10 * Easing::Evaluate(plain, step / 8.0f, 3.0f));
+        }
+        Run(0.5f);
+    }
+
+    x = 0;
+    TweenX(10, 1.0f).SetEase(Ease::OutBack);
+    runner.Tick(0, 0);
+    runner.Tick(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(x, 10 * Easing::Evaluate(Ease::OutCubic, 0.5f));
+    runner.SetPlainEasing(false);  // applies to the tween already playing
+    runner.Tick(0.25f, 0.25f);
+    EXPECT_GT(x, 10.0f);
+    EXPECT_FLOAT_EQ(x, 10 * Easing::Evaluate(Ease::OutBack, 0.75f));
 }

@@ -33,6 +33,7 @@
 #include "game/game_ui/panels/GameSettingsWindowUI.h"
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/NetworkPrompt.h"
+#include "game/game_ui/panels/PrimaryButton.h"
 #include "game/game_ui/panels/RateUsUI.h"
 #include "game/game_ui/panels/SettingsSliderDebugUI.h"
 #include "game/game_ui/panels/SettingsSliderUI.h"
@@ -93,6 +94,24 @@ protected:
         ui.Refresh(kScreen);
     }
 };
+
+TEST_F(ModalPanelTest, TheGamepadsConfirmPressesThePromptsRetryWhileItCanBePressed) {
+    std::shared_ptr<INetworkPrompt> shown = factory->GetNetworkPrompt();
+    auto* prompt = dynamic_cast<Panels::NetworkPrompt*>(shown.get());
+    ASSERT_NE(prompt, nullptr);
+    int retries = 0;
+    shown->RetryClicked().Subscribe([&] { ++retries; });
+    Frames(60);
+    ASSERT_EQ(Panels::PrimaryButton::Current(), prompt->retryButton);
+    Panels::PrimaryButton::Current()->Click();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(Panels::PrimaryButton::Current(), nullptr) << "checking: the retry cannot be pressed";
+    shown->SetStatus(false);
+    EXPECT_EQ(Panels::PrimaryButton::Current(), prompt->retryButton);
+    shown->Hide();
+    Frames(30);
+    EXPECT_EQ(Panels::PrimaryButton::Current(), nullptr) << "the prompt is gone";
+}
 
 TEST_F(ModalPanelTest, NetworkPromptRetriesUntilTheConnectionIsBack) {
     std::shared_ptr<INetworkPrompt> shown = factory->GetNetworkPrompt();

@@ -17,6 +17,7 @@
 #include "game/game_ui/panels/AdCard.h"
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/MotionRow.h"
+#include "game/game_ui/panels/ThemeRow.h"
 #include "game/locale/LocalePreference.h"
 #include "game/locale/Localization.h"
 #include "game/themes/ThemesConfig.h"
@@ -83,6 +84,9 @@ TEST(ShippedLocales, EveryIdIsUsedByATemplateTheIconsOrThePanels) {
           GameUI::Panels::AdCard::kRewarded, GameUI::Panels::AdCard::kRewardEarned,
           GameUI::Panels::AdCard::kFinished, GameUI::Panels::MotionRow::kOn, GameUI::Panels::MotionRow::kOff})
         used.insert(id);
+    for (auto choice : {Services::ThemePreference::Choice::System, Services::ThemePreference::Choice::Light,
+                        Services::ThemePreference::Choice::Dark})
+        used.insert(GameUI::Panels::ThemeRow::TextId(choice));
     for (const auto& theme : Themes::ThemesConfig::Load(kAssets / "themes").themes)
         used.insert("theme." + theme->Name());
 

@@ -23,6 +23,7 @@
 #include "game/game_ui/panels/LanguageRow.h"
 #include "game/game_ui/panels/LevelUI.h"
 #include "game/game_ui/panels/RewardedPrompt.h"
+#include "game/game_ui/panels/ThemeRow.h"
 #include "game/game_ui/panels/boss/BossBeginUI.h"
 #include "game/locale/Localization.h"
 
@@ -114,6 +115,13 @@ protected:
             using GameUI::Panels::AdCard;
             filled.push_back({card->kindText, {AdCard::kInterstitial, AdCard::kRewarded}});
             filled.push_back({card->countdownText, {AdCard::kRewardEarned, AdCard::kFinished}});
+        }
+        if (auto row = panel.GetComponentInChildren<GameUI::Panels::ThemeRow>(true)) {
+            using Choice = Services::ThemePreference::Choice;
+            filled.push_back({row->value,
+                              {GameUI::Panels::ThemeRow::TextId(Choice::System),
+                               GameUI::Panels::ThemeRow::TextId(Choice::Light),
+                               GameUI::Panels::ThemeRow::TextId(Choice::Dark)}});
         }
         if (auto row = panel.GetComponentInChildren<GameUI::Panels::LanguageRow>(true)) {
             std::vector<std::string> names;

@@ -101,6 +101,10 @@ TEST_F(ShippedThemes, ConfigListsTwoOrMoreNamedThemesAndADefaultAmongThem) {
     ASSERT_NE(_config->defaultTheme, nullptr);
     EXPECT_NE(std::find(_config->themes.begin(), _config->themes.end(), _config->defaultTheme),
               _config->themes.end());
+    // The two main themes: the light default and a dark one.
+    ASSERT_NE(_config->darkTheme, nullptr);
+    EXPECT_EQ(_config->defaultTheme->Name(), "Sunrise");
+    EXPECT_EQ(_config->darkTheme->Name(), "Nebula");
     std::set<std::string> names;
     for (const auto& theme : _config->themes)
         names.insert(theme->Name());

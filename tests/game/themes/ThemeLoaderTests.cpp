@@ -240,6 +240,7 @@ TEST(ThemeLoader, ThemesListErrorsNameThemesJsonAndTheMember) {
         {R"({"defaultTheme": "Nebula", "themes": ["one.json", "two.json"]})", "themes[1]"},
         {R"({"themes": ["one.json"]})", "defaultTheme"},
         {R"({"defaultTheme": "Elsewhere", "themes": ["one.json"]})", "defaultTheme"},
+        {R"({"defaultTheme": "Nebula", "darkTheme": "Elsewhere", "themes": ["one.json"]})", "darkTheme"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listing);
@@ -262,4 +263,5 @@ TEST(ThemeLoader, ThemesListErrorsNameThemesJsonAndTheMember) {
     Themes::ThemesConfig config = Themes::ThemesConfig::Load(directory.Path());
     ASSERT_EQ(config.themes.size(), 1u);
     EXPECT_EQ(config.defaultTheme, config.themes[0]);
+    EXPECT_EQ(config.darkTheme, nullptr) << "no dark main theme unless named";
 }

@@ -462,7 +462,8 @@ int64_t TweenWorld::RunsPerPlay(const TweenRecord& record) {
 float TweenWorld::EaseFraction(const TweenRecord& record, float fraction) const {
     if (record.useCurve)
         return record.curve.Evaluate(fraction);
-    return Easing::Evaluate(record.ease, fraction, record.overshoot, record.period);
+    return Easing::Evaluate(_plainEasing ? Easing::WithoutOvershoot(record.ease) : record.ease, fraction,
+                            record.overshoot, record.period);
 }
 
 double TweenWorld::EasedTime(const TweenRecord& record, int64_t loop, double position) const {

@@ -47,6 +47,9 @@ public:
 
     void Tick(float deltaTime, float unscaledDeltaTime);
 
+    void SetPlainEasing(bool plain) { _plainEasing = plain; }
+    bool PlainEasing() const { return _plainEasing; }
+
     // The record of a live tween, or null for an ended one (or a foreign id).
     TweenRecord* FindAlive(uint64_t id);
     const TweenRecord* FindAlive(uint64_t id) const;
@@ -71,6 +74,8 @@ public:
     size_t ActiveCount() const;
 
 private:
+    bool _plainEasing = false;
+
     // Holds off releasing killed records while playback or a callback is in progress.
     class Busy {
     public:

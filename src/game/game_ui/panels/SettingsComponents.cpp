@@ -17,6 +17,7 @@
 #include "game/game_ui/panels/SettingsSliderUI.h"
 #include "game/game_ui/panels/ShowSupportEvent.h"
 #include "game/game_ui/panels/ThemePreview.h"
+#include "game/game_ui/panels/ThemeRow.h"
 
 namespace GameUI::Panels {
 
@@ -148,6 +149,18 @@ void RegisterSettingsComponents(UITemplates& templates) {
         const std::string value = fields.Reference("value", {"Text"});
         return [=](Engine::GameObject& object, UIReferences& references) {
             MotionRow* row = object.AddComponent<MotionRow>().get();
+            references.Defer([=, &references] {
+                row->button = references.Get<Engine::UI::Button>(button);
+                row->value = references.Get<Engine::UI::Text>(value);
+            });
+        };
+    });
+
+    templates.RegisterComponent("ThemeRow", [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string button = fields.Reference("button", {"Button"});
+        const std::string value = fields.Reference("value", {"Text"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            ThemeRow* row = object.AddComponent<ThemeRow>().get();
             references.Defer([=, &references] {
                 row->button = references.Get<Engine::UI::Button>(button);
                 row->value = references.Get<Engine::UI::Text>(value);
