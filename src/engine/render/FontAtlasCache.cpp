@@ -74,7 +74,9 @@ FontAtlasCache::FontAtlasCache(fs::path directory, const std::string& fontPath, 
                                int padding, int onEdge) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(fontPath, error);
-    const auto modified = fs::last_write_time(fontPath, error).time_since_epoch().count();
+    // The clock's tick count is __int128 in the web toolchain's library, which to_string does not take.
+    const auto modified =
+        static_cast<long long>(fs::last_write_time(fontPath, error).time_since_epoch().count());
     Hash128Builder key;
     key.Append(std::string_view(kMagic, 4)).Append(kVersion).Append(fontPath);
     key.Append(std::to_string(size)).Append(std::to_string(modified));
