@@ -5,20 +5,20 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 #include "game/core/helpers/StageSimulator.h"
-#include "game/core/map/LevelFile.h"
-#include "game/core/map/LevelJson.h"
 #include "game/core/solver/HintSearch.h"
 #include "game/core/solver/Solver.h"
 
+#include "StageArgument.h"
 #include "SwipeList.h"
 
 namespace Tool {
@@ -107,37 +107,14 @@ int RunHint(const std::vector<std::string>& args) {
     std::vector<int> swipes;
     if (std::optional<std::string> error = ParseSwipes(options.swipes, swipes))
         return Usage(options.file + ": " + *error);
-    Engine::RandomState randomState = CoreMechanic::StageSimulator::DefaultRandomState();
-    if (options.seed) {
-        const std::optional<Engine::RandomState> parsed = Engine::RandomState::FromJson(*options.seed);
-        if (!parsed)
-            return Usage(
-                "--seed '" + Engine::Excerpt(*options.seed) +
-                "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..} of 32-bit integers");
-        randomState = *parsed;
-    }
-
-    CoreMechanic::Map::LevelGrid stage;
-    try {
-        const Json json = CoreMechanic::Map::LevelFile::ReadJson(options.file);
-        if (CoreMechanic::Map::LevelJson::IsLevelObject(json)) {
-            const auto level = CoreMechanic::Map::LevelJson::LevelFromJson(json);
-            if (options.stage >= level.Grids().size())
-                return Usage(options.file + ": no stage " + std::to_string(options.stage) +
-                             " (the level has " + std::to_string(level.Grids().size()) + ")");
-            stage = level.Grids()[options.stage];
-        } else {
-            if (options.stage != 0)
-                return Usage(options.file + ": --stage picks a stage of a level file; this is a stage file");
-            stage = CoreMechanic::Map::LevelJson::StageFromJson(json);
-        }
-        stage.Validate();
-    } catch (const std::exception& error) {
-        std::string message = error.what();
-        if (message.rfind(options.file, 0) != 0)
-            message = options.file + ": " + message;
-        return Usage(message);
-    }
+    const auto seed = ReadSeedArgument(options.seed);
+    if (const std::string* error = std::get_if<std::string>(&seed))
+        return Usage(*error);
+    const Engine::RandomState randomState = std::get<Engine::RandomState>(seed);
+    auto read = ReadStageArgument(options.file, options.stage);
+    if (const std::string* error = std::get_if<std::string>(&read))
+        return Usage(*error);
+    const CoreMechanic::Map::LevelGrid stage = std::get<CoreMechanic::Map::LevelGrid>(std::move(read));
 
     const bool logEnabled = Engine::Log::Enabled();
     Engine::Log::SetEnabled(false);

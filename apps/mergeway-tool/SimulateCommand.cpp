@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
 
+#include "StageArgument.h"
 #include "SwipeList.h"
 
 namespace Tool {
@@ -222,15 +224,10 @@ int RunSimulate(const std::vector<std::string>& args) {
             return Usage(options.file + ": " + *error);
     }
 
-    Engine::RandomState randomState = CoreMechanic::StageSimulator::DefaultRandomState();
-    if (options.seed) {
-        const std::optional<Engine::RandomState> parsed = Engine::RandomState::FromJson(*options.seed);
-        if (!parsed)
-            return Usage(
-                "--seed '" + Engine::Excerpt(*options.seed) +
-                "' is not a generator state {\"s0\":..,\"s1\":..,\"s2\":..,\"s3\":..} of 32-bit integers");
-        randomState = *parsed;
-    }
+    const auto seed = ReadSeedArgument(options.seed);
+    if (const std::string* error = std::get_if<std::string>(&seed))
+        return Usage(*error);
+    const Engine::RandomState randomState = std::get<Engine::RandomState>(seed);
 
     LevelGrid stage;
     bool deriveLevelType = false;

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,14 +20,14 @@
 #include "engine/core/Random.h"
 
 #include "game/core/helpers/StageSimulator.h"
-#include "game/core/map/LevelFile.h"
 #include "game/core/map/LevelFormatError.h"
 #include "game/core/map/LevelGrid.h"
-#include "game/core/map/LevelJson.h"
 #include "game/core/solver/ContentCheck.h"
 #include "game/core/solver/Difficulty.h"
 #include "game/core/solver/SeededSolver.h"
 #include "game/core/solver/Solver.h"
+
+#include "StageArgument.h"
 
 namespace Tool {
 
@@ -241,28 +243,10 @@ void AddLimit(Json& line, const SolveResult& result) {
 }
 
 int SolveOne(const Options& options) {
-    LevelGrid stage;
-    try {
-        const Json json = CoreMechanic::Map::LevelFile::ReadJson(options.target);
-        if (CoreMechanic::Map::LevelJson::IsLevelObject(json)) {
-            const auto level = CoreMechanic::Map::LevelJson::LevelFromJson(json);
-            if (options.stage >= level.Grids().size())
-                return Usage(options.target + ": no stage " + std::to_string(options.stage) +
-                             " (the level has " + std::to_string(level.Grids().size()) + ")");
-            stage = level.Grids()[options.stage];
-        } else {
-            if (options.stage != 0)
-                return Usage(options.target +
-                             ": --stage picks a stage of a level file; this is a stage file");
-            stage = CoreMechanic::Map::LevelJson::StageFromJson(json);
-        }
-        stage.Validate();
-    } catch (const std::exception& error) {
-        std::string message = error.what();
-        if (message.rfind(options.target, 0) != 0)
-            message = options.target + ": " + message;
-        return Usage(message);
-    }
+    auto read = ReadStageArgument(options.target, options.stage);
+    if (const std::string* error = std::get_if<std::string>(&read))
+        return Usage(*error);
+    const LevelGrid stage = std::get<LevelGrid>(std::move(read));
 
     const auto started = std::chrono::steady_clock::now();
     SolveResult result;

@@ -1,0 +1,24 @@
+#pragma once
+// The inputs solve, hint and simulate share: one stage out of a stage file or a level file (--stage K),
+// and the generator state --seed. Each returns what it read, or the message for the usage error.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "engine/core/Random.h"
+
+#include "game/core/map/LevelGrid.h"
+
+namespace Tool {
+
+// Stage `stage` of a level file, or the stage of a stage file (then `stage` must be 0), validated. A
+// message that does not name the file gets it in front.
+std::variant<CoreMechanic::Map::LevelGrid, std::string> ReadStageArgument(const std::string& file,
+                                                                          std::size_t stage);
+
+// The generator state --seed gives, else the one a fresh game starts from.
+std::variant<Engine::RandomState, std::string> ReadSeedArgument(const std::optional<std::string>& seed);
+
+}  // namespace Tool
