@@ -106,4 +106,25 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     return result;
 }
 
+pid_t StartProcess(const std::vector<std::string>& argv, const std::string& stderrFile,
+                   const std::vector<std::string>& extraEnvironment) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = MergedEnvironment(extraEnvironment);
+    std::vector<char*> argPointers = CStrings(args);
+    std::vector<char*> envPointers = CStrings(env);
+    pid_t pid = 0;
+    const int spawnError =
+        posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0)
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(spawnError));
+    return pid;
+}
+
 }  // namespace TestSupport

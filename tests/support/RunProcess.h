@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace TestSupport {
 
 struct ProcessResult {
@@ -18,5 +20,11 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::vector<std::string>& extraEnvironment = {},
                          const std::string& workingDirectory = {});
+
+// Starts an executable in the background, the same way, with stdout to /dev/null and stderr into the
+// file `stderrFile` (created or emptied); returns its process id for the caller to signal and wait
+// for. Throws when it cannot be started.
+pid_t StartProcess(const std::vector<std::string>& argv, const std::string& stderrFile,
+                   const std::vector<std::string>& extraEnvironment = {});
 
 }  // namespace TestSupport

@@ -14,11 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +24,6 @@
 
 #include "support/GameRunTest.h"
 #include "support/RunProcess.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -277,25 +273,7 @@ TEST_F(AutoplayRun, AKilledRunResumesAtTheStageItWasOn) {
     std::string killedLevel;
     for (int attempt = 0; attempt < 5 && stage == 0; ++attempt) {
         const fs::path log = _dir / ("killed-" + std::to_string(attempt) + ".txt");
-        std::vector<std::string> args = Args(data, 500);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"ALSOFT_DRIVERS=null"};
-        for (char** entry = environ; *entry != nullptr; ++entry)
-            env.push_back(*entry);
-        std::vector<char*> envp;
-        for (std::string& entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = TestSupport::StartProcess(Args(data, 500), log.string(), {"ALSOFT_DRIVERS=null"});
 
         bool reached = false;
         for (int poll = 0; poll < 3000 && !reached; ++poll) {

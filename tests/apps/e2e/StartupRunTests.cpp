@@ -11,18 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/GameRunTest.h"
 #include "support/RunProcess.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -82,39 +78,15 @@ TEST_F(StartupRun, ABadOrMissingSdkKeyStillStartsTheGameWithoutAdsAndAnalytics) 
     }
 }
 
-// Starts the game in the background, stderr to a file; returns its process id.
-pid_t StartInBackground(const std::vector<std::string>& arguments, const fs::path& log) {
-    std::vector<std::string> args = arguments;
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {"ALSOFT_DRIVERS=null"};
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        env.push_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-}
-
 // Two games on one folder: the second refuses at once, names the folder and ends as the other fatal
 // start errors do (status 1), and the first plays on untouched. Once the first has gone (killed
 // here, so nothing of it could tidy up) the folder is free, and after a clean exit too.
 TEST_F(StartupRun, ASecondGameOnADataFolderInUseRefusesToStart) {
     const fs::path data = Data();
     const fs::path log = _dir / "first.txt";
-    const pid_t first = StartInBackground(
-        {MERGEWAY_GAME_PATH, "--headless", "--autoplay", "500", "--data-dir", data.string()}, log);
-    ASSERT_GT(first, 0);
+    const pid_t first = TestSupport::StartProcess(
+        {MERGEWAY_GAME_PATH, "--headless", "--autoplay", "500", "--data-dir", data.string()}, log.string(),
+        {"ALSOFT_DRIVERS=null"});
     bool playing = false;
     for (int poll = 0; poll < 2000 && !playing; ++poll) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
