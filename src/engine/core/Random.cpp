@@ -62,6 +62,11 @@ Random& Random::Global() {
     return global;
 }
 
+Random& Random::Presentation() {
+    static Random presentation;
+    return presentation;
+}
+
 void Random::InitState(int32_t seed) {
     // The classic 1812433253 spread, computed in unsigned arithmetic so overflow is defined.
     uint32_t s0 = static_cast<uint32_t>(seed);

@@ -1,7 +1,8 @@
 #pragma once
 // The random generator: xorshift128 over four signed 32-bit words, which are its whole state.
 // Integer draws include the lower and exclude the upper bound; float draws include both bounds.
-// Game code draws from Random::Global(); a RandomScope borrows it with another state.
+// Game rules draw from Random::Global(); a RandomScope borrows it with another state. What only looks or
+// sounds random draws from Random::Presentation().
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,12 @@ public:
 
     // The generator every game system draws from (single-threaded, like the frame loop).
     static Random& Global();
+    // The generator for what only looks or sounds random: pitches, picks among sounds and meshes,
+    // animation jitter, theme effects. Kept apart from Global() because those draws come on timers and
+    // only where there is a screen: on the rules' generator they would change what the next swipe
+    // drops, so an undo or a hint search replaying from Global()'s state would see other blocks than
+    // the game then drops.
+    static Random& Presentation();
 
     // Seeds the four words from one integer (a linear-congruential spread of the seed).
     void InitState(int32_t seed);

@@ -23,7 +23,7 @@ public:
 
     std::weak_ptr<Engine::TrailRenderer> trail;  // weak: its object owns it
     std::vector<std::string> materials;          // none: the trail keeps its texture
-    Engine::Random* random = &Engine::Random::Global();
+    Engine::Random* random = &Engine::Random::Presentation();
 };
 
 }  // namespace Effects

@@ -163,7 +163,7 @@ void GameInstaller::BindServices() {
     _quitSubscription = _keys->QuitPressed.Subscribe([this] { _context.platform->RequestQuit(); });
 
     _soundPlayer = std::make_unique<Sounds::SoundPlayer>(settings, store, *_audioDevice, _mixer, _clips,
-                                                         *_context.tweens, Engine::Random::Global());
+                                                         *_context.tweens, Engine::Random::Presentation());
     _levelProvider = std::make_unique<CoreMechanic::LevelProvider>(_content.levelsConfig, settings);
     _rewardedProvider =
         std::make_unique<CoreMechanic::RewardedLevelProvider>(_content.rewardedConfig, *_context.themes);

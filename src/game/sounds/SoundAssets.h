@@ -5,7 +5,7 @@
 //
 //     auto clips = Sounds::SoundAssets::CreateClips();
 //     auto mixer = Sounds::SoundAssets::CreateMixer(themes);
-//     Sounds::SoundPlayer player(settings, store, device, mixer, clips, tweens, Engine::Random::Global());
+//     Sounds::SoundPlayer player(settings, store, device, mixer, clips, tweens, Engine::Random::Presentation());
 
 #include <memory>
 #include <string_view>

@@ -53,7 +53,7 @@ public:
 
     // The mixer needs a "Master" group and the parameter "_MasterVolume" (std::invalid_argument
     // otherwise). The mixer's volume is left as it is: the stored switch acts through Enabled() until
-    // the next write. Random pitches are drawn from `random` (the game passes Random::Global()).
+    // the next write. Random pitches are drawn from `random` (the game passes Random::Presentation()).
     SoundPlayer(Services::Settings& settings, Engine::IKeyValueStore& store, Engine::AudioDevice& device,
                 std::shared_ptr<Engine::AudioMixer> mixer, std::shared_ptr<const Engine::ClipLibrary> clips,
                 Engine::TweenRunner& tweens, Engine::Random& random);

@@ -11,7 +11,6 @@
 #include "game/themes/Theme.h"
 
 using Engine::Random;
-using Engine::RandomScope;
 using Engine::RandomState;
 using Engine::Vector2;
 using Engine::Vector4;
@@ -39,12 +38,15 @@ TEST(Theme, PicksFromEmptyListsGiveNone) {
     EXPECT_TRUE(theme.HasMovementSound());
 }
 
-TEST(Theme, PicksDrawTheIndexFromTheGlobalGenerator) {
+// Picks decorate: they draw from the presentation generator and leave the one the rules draw from alone.
+TEST(Theme, PicksDrawTheIndexFromThePresentationGenerator) {
     Theme theme;
     theme.sounds.mergeSounds = {"pop-a", "pop-b", "pop-c"};
     theme.blockMeshes = {"roundedBox", "roundedBoxBevelled"};
 
-    RandomScope scope(kState);
+    const RandomState rules = Random::Global().State();
+    const RandomState presentation = Random::Presentation().State();
+    Random::Presentation().SetState(kState);
     Random reference(kState);
     std::map<std::string, int> seen;
     for (int i = 0; i < 300; ++i) {
@@ -58,6 +60,8 @@ TEST(Theme, PicksDrawTheIndexFromTheGlobalGenerator) {
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& [sound, count] : seen)
         EXPECT_GT(count, 60) << sound;
+    EXPECT_EQ(Random::Global().State(), rules);
+    Random::Presentation().SetState(presentation);
 }
 
 TEST(Theme, ResetMaterialsUndoesRunTimeWritesAsTheFlagsSay) {

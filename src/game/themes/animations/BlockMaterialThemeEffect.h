@@ -33,7 +33,7 @@ protected:
     // Cancels the running loop.
     void Stop();
 
-    Engine::Random& Random() const { return _random != nullptr ? *_random : Engine::Random::Global(); }
+    Engine::Random& Random() const { return _random != nullptr ? *_random : Engine::Random::Presentation(); }
     Engine::TweenRunner& Tweens() const {
         return _tweens != nullptr ? *_tweens : Engine::TweenRunner::Current();
     }

@@ -59,7 +59,7 @@ Engine::Task<> GalaxyThemeBlinkEffect::Loop(Engine::CancellationToken ct) {
         std::shared_ptr<Engine::Material> material =
             materials[static_cast<size_t>(random.Range(0, static_cast<int32_t>(materials.size())))];
         if (_soundPlayer != nullptr)
-            _soundPlayer->Play(RandomPick(_parameters.sounds));
+            _soundPlayer->Play(RandomPick(_parameters.sounds, random));
         const Engine::Ease ease = _parameters.curves.empty()
                                       ? Engine::Ease::InOutSine
                                       : _parameters.curves[static_cast<size_t>(random.Range(

@@ -55,7 +55,7 @@ Engine::Task<> GoldThemeShineEffect::Loop(Engine::CancellationToken ct) {
         const float radius = (board * 0.5f).Length();
         const float edge = radius + board.x * 0.5f;
         if (_soundPlayer != nullptr)
-            _soundPlayer->Play(RandomPick(_parameters.sounds));
+            _soundPlayer->Play(RandomPick(_parameters.sounds, random));
         Engine::Tween sweep = Tweens()
                                   .FromTo([this](float coord) { SetShineCoord(coord); }, -edge, edge,
                                           board.Length() * _parameters.perUnitTime)

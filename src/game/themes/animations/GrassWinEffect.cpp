@@ -50,7 +50,7 @@ void GrassWinEffect::GrowGrass() {
         taken[static_cast<size_t>(index)] = true;
     }
 
-    Engine::Random& random = _random != nullptr ? *_random : Engine::Random::Global();
+    Engine::Random& random = _random != nullptr ? *_random : Engine::Random::Presentation();
     Engine::TweenRunner& tweens = _tweens != nullptr ? *_tweens : Engine::TweenRunner::Current();
     for (int index = 0; index < cells; ++index) {
         if (taken[static_cast<size_t>(index)])

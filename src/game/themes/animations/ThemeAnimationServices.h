@@ -51,7 +51,7 @@ struct ThemeAnimationServices {
     GameUI::IUIFactory* uiFactory = nullptr;
     const Engine::TemplateRegistry* templates = nullptr;
     Engine::TweenRunner* tweens = nullptr;
-    Engine::Random* random = &Engine::Random::Global();
+    Engine::Random* random = &Engine::Random::Presentation();
     // The game's token: cancels the waits of win effects.
     Engine::CancellationToken ct;
     // Raised once when the game quits (Gameplay::OnApplicationQuit): shared materials are restored.

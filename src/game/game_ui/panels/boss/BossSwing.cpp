@@ -8,7 +8,7 @@
 namespace GameUI::Panels {
 
 float DrawSwingDirection() {
-    return Engine::Random::Global().Range(0, 2) == 1 ? -1.0f : 1.0f;
+    return Engine::Random::Presentation().Range(0, 2) == 1 ? -1.0f : 1.0f;
 }
 
 void StartSwing(Engine::Transform& transform, float direction, float delay) {
