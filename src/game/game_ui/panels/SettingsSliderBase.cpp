@@ -173,10 +173,10 @@ void SettingsSliderBase::OpenMorePage() {
     Engine::UI::CanvasGroup* page = morePage;
     page->SetAlpha(0);
     page->Owner().SetActive(true);
-    Engine::TweenRunner::Current()
-        .FromTo([page](float alpha) { page->SetAlpha(alpha); }, 0.0f, 1.0f, time)
-        .SetEase(Engine::Ease::OutQuad)
-        .SetLink(page->Owner());
+    _pageFade = Engine::TweenRunner::Current()
+                    .FromTo([page](float alpha) { page->SetAlpha(alpha); }, 0.0f, 1.0f, time)
+                    .SetEase(Engine::Ease::OutQuad)
+                    .SetLink(page->Owner());
 }
 
 void SettingsSliderBase::Hide() {
@@ -195,9 +195,15 @@ void SettingsSliderBase::Hide() {
         RollAllIn(destroy);
         return;
     }
-    // The icons have rolled in behind the page already: the page shrinks away, out of use meanwhile.
-    morePage->SetInteractable(false);
-    RollIn(morePage->Owner(), 0, destroy);
+    // The icons have rolled in behind the page already: the page fades out, out of use meanwhile.
+    Engine::UI::CanvasGroup* page = morePage;
+    page->SetInteractable(false);
+    _pageFade.Kill();
+    Engine::TweenRunner::Current()
+        .FromTo([page](float alpha) { page->SetAlpha(alpha); }, page->Alpha(), 0.0f, time)
+        .SetEase(Engine::Ease::InQuad)
+        .SetLink(page->Owner())
+        .OnComplete(destroy);
 }
 
 void SettingsSliderBase::RaiseClosed() {

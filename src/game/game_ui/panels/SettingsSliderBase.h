@@ -11,9 +11,9 @@
 //
 // The "more" button opens the panel's second page, a card over a dimmed backdrop in the middle of the
 // screen with the rows that have no room in a column of icons (language, reduced motion, theme): the
-// icons roll in behind it. Its close button or a tap on the backdrop raises Closed, and Hide() then
-// shrinks the page away and removes the panel. Without a more button or page in the template there is no
-// second page.
+// page fades in over one roll while the icons roll in behind it. Its close button or a tap on the
+// backdrop raises Closed, and Hide() then fades the page out and removes the panel. A template without
+// a more button or page has no second page.
 
 #include <functional>
 #include <memory>
@@ -21,6 +21,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 
 #include "game/game_input/IInput.h"
 #include "game/game_input/InputLock.h"
@@ -118,6 +119,7 @@ private:
     bool _hidden = false;
     bool _closeRaised = false;
     bool _pageOpen = false;
+    Engine::Tween _pageFade;  // the page's fade-in
 };
 
 }  // namespace GameUI::Panels
