@@ -377,7 +377,7 @@ bool Game::StepFrame() {
 void Game::ShowError(const std::string& message) {
     if (_errorNotice)
         return;
-    _errorNotice = std::make_unique<ErrorNotice>(_scene, message);
+    _errorNotice = std::make_unique<ErrorNotice>(_scene, message, &_localization);
     if (_installer) {
         _errorLock = std::make_shared<GameInput::InputLock>();
         _installer->Input().AddRestriction(_errorLock);

@@ -32,8 +32,7 @@ constexpr Icon kIcons[] = {
     {"arrow-up", 0xf062},      {"arrow-down", 0xf063},    {"arrow-left", 0xf060},   {"arrow-right", 0xf061},
     {"chevron-right", 0xf054}, {"chevron-left", 0xf053},  {"circle-glyph", 0xf111}, {"ban", 0xf05e},
     {"puzzle", 0xf12e},        {"map-marker", 0xf041},    {"diamond", 0xf219},      {"fire", 0xf06d},
-    {"undo", 0xf0e2},          {"lightbulb", 0xf0eb},
-    {"globe", 0xf0ac},
+    {"undo", 0xf0e2},          {"lightbulb", 0xf0eb},     {"globe", 0xf0ac},        {"ellipsis", 0xf141},
 };
 
 Sprite Shape(float cornerFraction, bool square = false, float inset = 0) {

@@ -189,6 +189,15 @@ TEST_F(HeadlessRun, TheCaptionSpeaksTheChosenLocaleAndTheChoiceOutlivesTheRun) {
         0u);
     EXPECT_EQ(Engine::SqliteStore(Data() / "progress.db").GetString("Locale"), "ko");
     EXPECT_EQ(caption("", {}).rfind("레벨 ", 0), 0u) << "the stored choice";
+    // The sliding panel's language row, on its second page behind the more button: on to Portuguese.
+    EXPECT_EQ(
+        caption("tap-ui levelUI/settingsButton\nwait-ui gameSettingsUI/slider/moreButton\nwait 0.8\n"
+                "tap-ui gameSettingsUI/slider/moreButton\nwait-ui gameSettingsUI/morePage/card/language\n"
+                "tap-ui gameSettingsUI/morePage/card/language\nwait 0.2\n",
+                {})
+            .rfind("Nível ", 0),
+        0u);
+    EXPECT_EQ(Engine::SqliteStore(Data() / "progress.db").GetString("Locale"), "pt-BR");
 
     const auto unknown = Play("wait 1\n", {"--locale", "tlh"});
     EXPECT_EQ(unknown.status, 1);

@@ -41,6 +41,8 @@
 #include "game/locale/Localization.h"
 #include "game/services/Haptics.h"
 #include "game/services/LocalBrevokSdk.h"
+#include "game/services/MotionPreference.h"
+#include "game/services/ThemePreference.h"
 #include "game/services/UrlOpener.h"
 #include "game/sounds/SoundPlayer.h"
 
@@ -284,6 +286,8 @@ struct SettingsServices {
     std::filesystem::path folder;
     std::unique_ptr<Engine::IKeyValueStore> store;
     Services::Haptics haptics;
+    Services::MotionPreference motion{*store, false, false};
+    Services::ThemePreference themePreference{*store, false};
     Services::LocalBrevokSdk sdk;
     RestrictionsOnly swipes;
     Engine::AudioDevice device;
@@ -326,6 +330,8 @@ public:
         context.chooseLocale = [this](const std::string& tag) {
             Locale::StoreChosenLocale(localization, *store, tag);
         };
+        context.motion = &motion;
+        context.themePreference = &themePreference;
         factory = std::make_unique<UIFactory>(ui, templates, config, context);
         factory->SetDeveloperTools(variant == SettingsVariant::Debug);
         factory->SpawnRoot();
@@ -506,12 +512,14 @@ TEST_F(SettingsPanelSuite, DebugVariantRollsItsDebugButtonFirstAndOpensADevelope
     f.Tap(f.CentreOf("debugGameSettingsUI/slider/soundButton"));
     EXPECT_FALSE(f.soundPlayer->Enabled());
 
-    // Dismissed: vibration rolls in first, the debug button last, then the panel goes.
+    // Dismissed: the more button rolls in first, then vibration and sound, the debug button last, then
+    // the panel goes.
     f.Tap(f.CentreOf("debugGameSettingsUI/background"));
     f.Frames(13);
     const auto scale = [](Engine::Component* control) { return control->Owner().Transform().LocalScale().x; };
-    EXPECT_FLOAT_EQ(scale(panel->vibrationButton), 0.0f);
-    EXPECT_GT(scale(panel->soundButton), 0.0f);
+    EXPECT_FLOAT_EQ(scale(panel->moreButton), 0.0f);
+    EXPECT_GT(scale(panel->vibrationButton), 0.0f);
+    EXPECT_GT(scale(panel->soundButton), scale(panel->vibrationButton));
     EXPECT_GT(scale(panel->debugButton), scale(panel->soundButton));
     EXPECT_FALSE(panel->debugButton->Interactable()) << "no use while rolling in";
     f.Frames(30);
@@ -653,6 +661,85 @@ TEST_F(SettingsPanelSuite, WindowLanguageRowSwitchesTheLocaleAtOnceAndKeepsTheCh
     EXPECT_EQ(f.level->levelText->GetText(), "关卡 3");
     f.Tap(f.CentreOf("gameSettingsUI/safeArea/card/language"));
     EXPECT_EQ(label("title"), "Settings");
+}
+
+TEST_F(SettingsPanelSuite, SlidersMoreButtonOpensAPageWhoseRowsApplyAtOnceAndAreKept) {
+    for (const SettingsVariant variant : {SettingsVariant::Slider, SettingsVariant::Debug}) {
+        const std::string root =
+            variant == SettingsVariant::Slider ? "gameSettingsUI" : "debugGameSettingsUI";
+        SCOPED_TRACE(root);
+        SettingsPanelTest f(Services::ConsentApplies::No, variant);
+        f.OpenSettings();
+        auto* panel = f.ui.FindVisible(root)->FindComponent<Panels::SettingsSliderBase>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(f.ui.FindVisible(root + "/morePage")) << "the page waits for its button";
+        EXPECT_TRUE(panel->moreButton->Interactable());
+        int closed = 0;
+        panel->Closed().Subscribe([&] { ++closed; });
+
+        f.Tap(f.CentreOf(root + "/slider/moreButton"));
+        EXPECT_TRUE(panel->MorePageOpen());
+        EXPECT_EQ(closed, 0);
+        EXPECT_FALSE(panel->soundButton->Toggle()->Interactable()) << "the icons roll in behind the page";
+        f.Frames(40);
+        EXPECT_FLOAT_EQ(panel->soundButton->Owner().Transform().LocalScale().x, 0.0f);
+        EXPECT_FALSE(f.swipes.SwipeGoesThrough());
+        const std::string card = root + "/morePage/card/";
+        auto label = [&](const std::string& path) {
+            const std::shared_ptr<Engine::GameObject> element = f.ui.FindVisible(card + path);
+            EXPECT_TRUE(element) << path;
+            return element ? element->FindComponent<Engine::UI::Text>()->GetText() : std::string();
+        };
+        EXPECT_EQ(label("language/value"), "English");
+        EXPECT_EQ(label("motion/value"), "Off");
+        EXPECT_EQ(label("theme/value"), "System");
+
+        // Each row's press applies at once; the language's relabels the page, the other rows too.
+        f.Tap(f.CentreOf(card + "language"));
+        EXPECT_EQ(f.localization.Current(), "de");
+        EXPECT_EQ(label("title"), "Einstellungen");
+        EXPECT_EQ(label("language/value"), "Deutsch");
+        EXPECT_EQ(label("motion/value"), "Aus");
+        f.Tap(f.CentreOf(card + "motion"));
+        EXPECT_TRUE(f.motion.Reduced());
+        EXPECT_EQ(label("motion/value"), "An");
+        f.Tap(f.CentreOf(card + "theme"));
+        EXPECT_EQ(f.themePreference.Current(), Services::ThemePreference::Choice::Light);
+        EXPECT_EQ(label("theme/value"), "Hell");
+        // A change made elsewhere shows on the page as well.
+        f.motion.SetReduced(false);
+        EXPECT_EQ(label("motion/value"), "Aus");
+        f.motion.SetReduced(true);
+        {
+            // The next run starts with every choice.
+            std::unique_ptr<Engine::IKeyValueStore> nextRun = OpenProgressStore(f.folder);
+            EXPECT_TRUE(Services::MotionPreference(*nextRun, false, false).Reduced());
+            EXPECT_EQ(Services::ThemePreference(*nextRun, true).Current(),
+                      Services::ThemePreference::Choice::Light);
+            Locale::Localization next =
+                Locale::Localization::LoadDirectory(Testing::GameUIFixture::Assets() / "locales");
+            EXPECT_EQ(Locale::ApplyStartLocale(next, *nextRun, std::nullopt, {"C"}), "de");
+        }
+
+        // A press on the card is no dismissal; the close button is, once, and the panel goes.
+        f.Tap(f.CentreOf(card + "title"));
+        EXPECT_EQ(closed, 0);
+        f.Tap(f.CentreOf(card + "closeButton"));
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(f.swipes.SwipeGoesThrough());
+        f.Frames(20);
+        EXPECT_FALSE(f.ui.FindVisible(root));
+
+        // Opened again, a tap on the dimmed backdrop closes it as well.
+        f.Frames(60);
+        f.OpenSettings();
+        f.Tap(f.CentreOf(root + "/slider/moreButton"));
+        f.Frames(20);  // faded in
+        ASSERT_TRUE(f.ui.FindVisible(root + "/morePage"));
+        f.Tap({20, 20});
+        f.Frames(20);
+        EXPECT_FALSE(f.ui.FindVisible(root));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "game/locale/Localization.h"
 #include "game/themes/ThemesConfig.h"
 
+#include "mergeway/ErrorNotice.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,7 +84,8 @@ TEST(ShippedLocales, EveryIdIsUsedByATemplateTheIconsOrThePanels) {
     for (const char* id :
          {GameUI::Panels::LevelUI::kCaption, GameUI::Panels::AdCard::kInterstitial,
           GameUI::Panels::AdCard::kRewarded, GameUI::Panels::AdCard::kRewardEarned,
-          GameUI::Panels::AdCard::kFinished, GameUI::Panels::MotionRow::kOn, GameUI::Panels::MotionRow::kOff})
+          GameUI::Panels::AdCard::kFinished, GameUI::Panels::MotionRow::kOn, GameUI::Panels::MotionRow::kOff,
+          App::ErrorNotice::kTitle, App::ErrorNotice::kHint})
         used.insert(id);
     for (auto choice : {Services::ThemePreference::Choice::System, Services::ThemePreference::Choice::Light,
                         Services::ThemePreference::Choice::Dark})

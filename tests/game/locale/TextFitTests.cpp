@@ -2,7 +2,7 @@
 // status bar of 48 pixels: the first of the developer screenshots' sizes): no label may run out of
 // its box, and none may be shrunk below a readable size. Labels the panels fill in themselves are
 // tried with each text they can show (both boss descriptions, every theme and language name, the
-// caption at a six-digit level).
+// caption at a six-digit level, reduced motion on and off).
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +22,7 @@
 #include "game/game_ui/panels/AdCard.h"
 #include "game/game_ui/panels/LanguageRow.h"
 #include "game/game_ui/panels/LevelUI.h"
+#include "game/game_ui/panels/MotionRow.h"
 #include "game/game_ui/panels/RewardedPrompt.h"
 #include "game/game_ui/panels/ThemeRow.h"
 #include "game/game_ui/panels/boss/BossBeginUI.h"
@@ -36,9 +37,10 @@ constexpr Engine::UI::SafeAreaInsets kSmallestInsets{0, 48, 0, 0};
 constexpr float kReadablePixels = 24.0f;
 
 // The panels that carry words, each on its own.
-const std::vector<std::string> kPanels{"levelUI",        "settingsWindow", "networkPrompt", "rateUs",
-                                       "rewardedPrompt", "skipButton",     "bossUI",        "bossBeginUI",
-                                       "bossEndUI",      "adCard",         "loadingScreen"};
+const std::vector<std::string> kPanels{
+    "levelUI",   "settingsSlider", "settingsSliderDebug", "settingsWindow", "networkPrompt",
+    "rateUs",    "rewardedPrompt", "skipButton",          "bossUI",         "bossBeginUI",
+    "bossEndUI", "adCard",         "loadingScreen"};
 
 void ActivateAll(Engine::GameObject& object) {
     object.SetActive(true);
@@ -123,6 +125,8 @@ protected:
                                GameUI::Panels::ThemeRow::TextId(Choice::Light),
                                GameUI::Panels::ThemeRow::TextId(Choice::Dark)}});
         }
+        if (auto row = panel.GetComponentInChildren<GameUI::Panels::MotionRow>(true))
+            filled.push_back({row->value, {GameUI::Panels::MotionRow::kOn, GameUI::Panels::MotionRow::kOff}});
         if (auto row = panel.GetComponentInChildren<GameUI::Panels::LanguageRow>(true)) {
             std::vector<std::string> names;
             for (const std::string& tag : f.localization.Tags())

@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
+#include "game/game_ui/panels/SettingsCardStyle.h"
 #include "game/services/IBrevokSdk.h"
 #include "game/services/IVibrate.h"
 #include "game/services/Settings.h"
@@ -16,14 +16,6 @@
 #include "game/themes/Theme.h"
 
 namespace GameUI::Panels {
-
-namespace {
-
-Engine::UI::Image* IconOf(Engine::UI::Button* button) {
-    return button != nullptr ? dynamic_cast<Engine::UI::Image*>(button->TargetGraphic()) : nullptr;
-}
-
-}  // namespace
 
 void GameSettingsWindowUI::Construct(const PanelContext& context) {
     if (!context.setTimeScale || context.input == nullptr)
@@ -93,19 +85,9 @@ void GameSettingsWindowUI::OnThemeChanged(const std::shared_ptr<Themes::Theme>& 
     if (!theme)
         return;
     const Themes::ThemeUI& ui = theme->ui;
-    // Every button's icon (the support button's too), but not the dimmed background.
-    for (const auto& button : Owner().GetComponentsInChildren<Engine::UI::Button>(true)) {
-        if (Engine::UI::Image* image = IconOf(button.get()); image != nullptr && button.get() != background)
-            image->SetColor(ui.uiButtonsColor);
-    }
+    StyleSettingsCard(Owner(), ui, card, background);
     if (Engine::UI::Image* image = IconOf(withdrawConsent))
         image->SetSprite(ui.withdrawConsentIcon);
-    if (card != nullptr)
-        card->SetColor(ui.uiMazeColor.WithAlpha(1));
-    for (const auto& text : Owner().GetComponentsInChildren<Engine::UI::Text>(true)) {
-        text->SetFont(ui.uiFont);
-        text->SetColor(ui.uiPrimaryColor);
-    }
     ShowSwitches();
 }
 

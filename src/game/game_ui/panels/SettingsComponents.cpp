@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIParticles.h"
@@ -43,6 +44,47 @@ Rolls ReadRolls(ComponentFields& fields) {
     return {time, delay};
 }
 
+// The paths of a sliding panel's second page, all optional.
+struct MorePage {
+    std::string button;
+    std::string page;
+    std::string backdrop;
+    std::string close;
+    std::string card;
+
+    static MorePage Read(ComponentFields& fields) {
+        return {fields.Reference("moreButton", {"Button"}, false),
+                fields.Reference("morePage", {"CanvasGroup"}, false),
+                fields.Reference("moreBackdrop", {"Button"}, false),
+                fields.Reference("moreClose", {"Button"}, false),
+                fields.Reference("moreCard", {"Image"}, false)};
+    }
+
+    void Bind(SettingsSliderBase& panel, const UIReferences& references) const {
+        panel.moreButton = references.GetOptional<Engine::UI::Button>(button);
+        panel.morePage = references.GetOptional<Engine::UI::CanvasGroup>(page);
+        panel.moreBackdrop = references.GetOptional<Engine::UI::Button>(backdrop);
+        panel.moreClose = references.GetOptional<Engine::UI::Button>(close);
+        panel.moreCard = references.GetOptional<Engine::UI::Image>(card);
+    }
+};
+
+// A choice row (SettingsRow): its button and the label that shows the value.
+template <typename Row>
+void RegisterRow(UITemplates& templates, const char* type) {
+    templates.RegisterComponent(type, [](ComponentFields& fields) -> UITemplates::Build {
+        const std::string button = fields.Reference("button", {"Button"});
+        const std::string value = fields.Reference("value", {"Text"});
+        return [=](Engine::GameObject& object, UIReferences& references) {
+            Row* row = object.AddComponent<Row>().get();
+            references.Defer([=, &references] {
+                row->button = references.Get<Engine::UI::Button>(button);
+                row->value = references.Get<Engine::UI::Text>(value);
+            });
+        };
+    });
+}
+
 }  // namespace
 
 void RegisterSettingsComponents(UITemplates& templates) {
@@ -76,6 +118,7 @@ void RegisterSettingsComponents(UITemplates& templates) {
         const std::string withdraw = fields.Reference("withdrawConsent", {"Button"});
         const std::string background = fields.Reference("background", {"Button"});
         const Rolls rolls = ReadRolls(fields);
+        const MorePage more = MorePage::Read(fields);
         return [=](Engine::GameObject& object, UIReferences& references) {
             SettingsSliderUI* panel = object.AddComponent<SettingsSliderUI>().get();
             panel->time = rolls.time;
@@ -85,6 +128,7 @@ void RegisterSettingsComponents(UITemplates& templates) {
                 panel->vibrationButton = references.Get<CustomToggle>(vibration);
                 panel->withdrawConsent = references.Get<Engine::UI::Button>(withdraw);
                 panel->background = references.Get<Engine::UI::Button>(background);
+                more.Bind(*panel, references);
             });
         };
     });
@@ -95,6 +139,7 @@ void RegisterSettingsComponents(UITemplates& templates) {
         const std::string debug = fields.Reference("debugButton", {"Button"});
         const std::string background = fields.Reference("background", {"Button"});
         const Rolls rolls = ReadRolls(fields);
+        const MorePage more = MorePage::Read(fields);
         return [=](Engine::GameObject& object, UIReferences& references) {
             SettingsSliderDebugUI* panel = object.AddComponent<SettingsSliderDebugUI>().get();
             panel->time = rolls.time;
@@ -104,6 +149,7 @@ void RegisterSettingsComponents(UITemplates& templates) {
                 panel->vibrationButton = references.Get<CustomToggle>(vibration);
                 panel->debugButton = references.Get<Engine::UI::Button>(debug);
                 panel->background = references.Get<Engine::UI::Button>(background);
+                more.Bind(*panel, references);
             });
         };
     });
@@ -132,41 +178,9 @@ void RegisterSettingsComponents(UITemplates& templates) {
         };
     });
 
-    templates.RegisterComponent("LanguageRow", [](ComponentFields& fields) -> UITemplates::Build {
-        const std::string button = fields.Reference("button", {"Button"});
-        const std::string value = fields.Reference("value", {"Text"});
-        return [=](Engine::GameObject& object, UIReferences& references) {
-            LanguageRow* row = object.AddComponent<LanguageRow>().get();
-            references.Defer([=, &references] {
-                row->button = references.Get<Engine::UI::Button>(button);
-                row->value = references.Get<Engine::UI::Text>(value);
-            });
-        };
-    });
-
-    templates.RegisterComponent("MotionRow", [](ComponentFields& fields) -> UITemplates::Build {
-        const std::string button = fields.Reference("button", {"Button"});
-        const std::string value = fields.Reference("value", {"Text"});
-        return [=](Engine::GameObject& object, UIReferences& references) {
-            MotionRow* row = object.AddComponent<MotionRow>().get();
-            references.Defer([=, &references] {
-                row->button = references.Get<Engine::UI::Button>(button);
-                row->value = references.Get<Engine::UI::Text>(value);
-            });
-        };
-    });
-
-    templates.RegisterComponent("ThemeRow", [](ComponentFields& fields) -> UITemplates::Build {
-        const std::string button = fields.Reference("button", {"Button"});
-        const std::string value = fields.Reference("value", {"Text"});
-        return [=](Engine::GameObject& object, UIReferences& references) {
-            ThemeRow* row = object.AddComponent<ThemeRow>().get();
-            references.Defer([=, &references] {
-                row->button = references.Get<Engine::UI::Button>(button);
-                row->value = references.Get<Engine::UI::Text>(value);
-            });
-        };
-    });
+    RegisterRow<LanguageRow>(templates, "LanguageRow");
+    RegisterRow<MotionRow>(templates, "MotionRow");
+    RegisterRow<ThemeRow>(templates, "ThemeRow");
 
     // On a button (or given one): the button opens the support page.
     templates.RegisterComponent("ShowSupportEvent", [](ComponentFields& fields) -> UITemplates::Build {

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the components of the settings panels with the UI template reader, so their templates
 // under assets/ui/panels can name them: CustomToggle, SettingsSliderUI, SettingsSliderDebugUI,
-// GameSettingsWindowUI, ShowSupportEvent and ThemePreview (the rewarded prompt's theme preview).
+// GameSettingsWindowUI, the choice rows (LanguageRow, MotionRow, ThemeRow), ShowSupportEvent and
+// ThemePreview (the rewarded prompt's theme preview).
 
 namespace Engine::UI {
 class UITemplates;

@@ -5,10 +5,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 
 #include "game/game_ui/panels/CustomToggle.h"
+#include "game/game_ui/panels/SettingsCardStyle.h"
 #include "game/services/IVibrate.h"
 #include "game/services/Settings.h"
 #include "game/sounds/ISoundPlayer.h"
@@ -68,6 +71,9 @@ void SettingsSliderBase::ConstructSwitches(Services::Settings& settings, Service
     input.AddRestriction(_restriction);
     _themeSubscription = settings.ThemeChanged.Subscribe(
         [this](const std::shared_ptr<Themes::Theme>& theme) { OnThemeChanged(theme); });
+    // The second page waits for its button, hidden before the panel's first frame.
+    if (morePage != nullptr)
+        morePage->Owner().SetActive(false);
 }
 
 void SettingsSliderBase::OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme) {
@@ -79,6 +85,23 @@ void SettingsSliderBase::OnThemeChanged(const std::shared_ptr<Themes::Theme>& th
         soundButton->SetIcons(ui.soundOnIcon, ui.soundOffIcon, ui.uiButtonsColor);
     if (vibrationButton != nullptr)
         vibrationButton->SetIcons(ui.vibrationOnIcon, ui.vibrationOffIcon, ui.uiButtonsColor);
+    if (Engine::UI::Image* icon = IconOf(moreButton))
+        icon->SetColor(ui.uiButtonsColor);
+    if (morePage != nullptr)
+        StyleSettingsCard(morePage->Owner(), ui, moreCard, moreBackdrop);
+}
+
+std::vector<SettingsSliderBase::Rolled> SettingsSliderBase::RolledControls() const {
+    std::vector<Rolled> controls;
+    if (Engine::UI::Button* lead = LeadButton())
+        controls.push_back({&lead->Owner(), lead});
+    if (soundButton != nullptr)
+        controls.push_back({&soundButton->Owner(), soundButton->Toggle()});
+    if (vibrationButton != nullptr)
+        controls.push_back({&vibrationButton->Owner(), vibrationButton->Toggle()});
+    if (moreButton != nullptr && morePage != nullptr)
+        controls.push_back({&moreButton->Owner(), moreButton});
+    return controls;
 }
 
 void SettingsSliderBase::Start() {
@@ -96,31 +119,64 @@ void SettingsSliderBase::Start() {
             [this](bool value) { _vibrator->SetEnabled(value); });
         vibrationButton->SetIsOnWithoutNotify(_vibrator->Enabled());
     }
+    if (moreButton != nullptr) {
+        // A template without a page shows no button that leads nowhere.
+        moreButton->Owner().SetActive(morePage != nullptr);
+        moreButton->Clicked.Subscribe([this] { OpenMorePage(); });
+    }
+    if (moreBackdrop != nullptr)
+        moreBackdrop->Clicked.Subscribe([this] { RaiseClosed(); });
+    if (moreClose != nullptr)
+        moreClose->Clicked.Subscribe([this] { RaiseClosed(); });
     if (_settings != nullptr)
         OnThemeChanged(_settings->Theme());
 
     SetControlsInteractable(false);
-    Engine::UI::Button* lead = LeadButton();
-    const float step = lead != nullptr ? delay : 0;
-    if (lead != nullptr)
-        RollOut(lead->Owner(), 0, [lead] { lead->SetInteractable(true); });
-    if (soundButton != nullptr) {
-        Engine::UI::Toggle* toggle = soundButton->Toggle();
-        RollOut(soundButton->Owner(), step, [toggle] { toggle->SetInteractable(true); });
-    }
-    if (vibrationButton != nullptr) {
-        Engine::UI::Toggle* toggle = vibrationButton->Toggle();
-        RollOut(vibrationButton->Owner(), step + delay, [toggle] { toggle->SetInteractable(true); });
+    float rollDelay = 0;
+    for (const Rolled& rolled : RolledControls()) {
+        Engine::UI::Selectable* control = rolled.control;
+        RollOut(*rolled.object, rollDelay, [control] {
+            if (control != nullptr)
+                control->SetInteractable(true);
+        });
+        rollDelay += delay;
     }
 }
 
 void SettingsSliderBase::SetControlsInteractable(bool value) {
-    if (Engine::UI::Button* lead = LeadButton())
-        lead->SetInteractable(value);
-    if (soundButton != nullptr && soundButton->Toggle() != nullptr)
-        soundButton->Toggle()->SetInteractable(value);
-    if (vibrationButton != nullptr && vibrationButton->Toggle() != nullptr)
-        vibrationButton->Toggle()->SetInteractable(value);
+    for (const Rolled& rolled : RolledControls()) {
+        if (rolled.control != nullptr)
+            rolled.control->SetInteractable(value);
+    }
+}
+
+void SettingsSliderBase::RollAllIn(std::function<void()> onComplete) {
+    const std::vector<Rolled> controls = RolledControls();
+    float rollDelay = 0;
+    for (auto rolled = controls.rbegin(); rolled != controls.rend(); ++rolled) {
+        // The last roll to end calls onComplete.
+        RollIn(*rolled->object, rollDelay,
+               rolled + 1 == controls.rend() ? onComplete : std::function<void()>());
+        rollDelay += delay;
+    }
+    if (controls.empty() && onComplete)
+        onComplete();
+}
+
+void SettingsSliderBase::OpenMorePage() {
+    if (_hidden || _pageOpen || morePage == nullptr)
+        return;
+    _pageOpen = true;
+    SetControlsInteractable(false);
+    RollAllIn();
+    // The page fades in over one roll while the icons roll in behind it.
+    Engine::UI::CanvasGroup* page = morePage;
+    page->SetAlpha(0);
+    page->Owner().SetActive(true);
+    _pageFade = Engine::TweenRunner::Current()
+                    .FromTo([page](float alpha) { page->SetAlpha(alpha); }, 0.0f, 1.0f, time)
+                    .SetEase(Engine::Ease::OutQuad)
+                    .SetLink(page->Owner());
 }
 
 void SettingsSliderBase::Hide() {
@@ -135,16 +191,19 @@ void SettingsSliderBase::Hide() {
         if (auto object = owner.lock())
             object->Destroy();
     };
-    Engine::UI::Button* lead = LeadButton();
-    if (vibrationButton != nullptr)
-        RollIn(vibrationButton->Owner(), 0);
-    // The last roll to end removes the panel.
-    if (soundButton != nullptr)
-        RollIn(soundButton->Owner(), delay, lead != nullptr ? std::function<void()>() : destroy);
-    if (lead != nullptr)
-        RollIn(lead->Owner(), delay * 2, destroy);
-    else if (soundButton == nullptr)
-        destroy();
+    if (!_pageOpen) {
+        RollAllIn(destroy);
+        return;
+    }
+    // The icons have rolled in behind the page already: the page fades out, out of use meanwhile.
+    Engine::UI::CanvasGroup* page = morePage;
+    page->SetInteractable(false);
+    _pageFade.Kill();
+    Engine::TweenRunner::Current()
+        .FromTo([page](float alpha) { page->SetAlpha(alpha); }, page->Alpha(), 0.0f, time)
+        .SetEase(Engine::Ease::InQuad)
+        .SetLink(page->Owner())
+        .OnComplete(destroy);
 }
 
 void SettingsSliderBase::RaiseClosed() {
