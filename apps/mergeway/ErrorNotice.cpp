@@ -141,7 +141,7 @@ std::vector<std::string> ErrorNotice::Wrap(const std::string& text, size_t lengt
 }
 
 ErrorNotice::ErrorNotice(Engine::Scene& scene, const std::string& message,
-                         const Locale::Localization* localization) {
+                         const Locale::Localization* localization, Host host) {
     _root = scene.CreateGameObject("ErrorNotice");
     _veil = _root->CreateChild("Veil")->AddComponent<Engine::ScreenRect>();
     _veil->SetAnchor(Engine::ScreenAnchor::Center);
@@ -156,7 +156,9 @@ ErrorNotice::ErrorNotice(Engine::Scene& scene, const std::string& message,
     _title->SetText(Lines(Wrap(title, kTitleLength, 2)));
     _message = MakeText(*_root, "Message", kMessageSize, {0, 0}, white);
     _message->SetText(Lines(Wrap(message, kLineLength, kMaxLines)));
-    const std::string hint = TextOf(localization, kHint, "Close the window or press Escape to quit");
+    const std::string hint = host == Host::Page
+                                 ? TextOf(localization, kPageHint, "Reload the page to play again")
+                                 : TextOf(localization, kHint, "Close the window or press Escape to quit");
     _hint = MakeText(*_root, "Hint", kHintSize, {0, -300}, white.WithAlpha(0.7f));
     _hint->SetText(Lines(Wrap(hint, kHintLength, 2)));
     for (Engine::ScreenText* text : {_title.get(), _message.get(), _hint.get()}) {

@@ -2,8 +2,8 @@
 // The error on screen once the game has stopped (FatalErrors): a dark veil over the board, a title,
 // the error's message wrapped to the screen's width and how to leave. White on near-black, so it
 // reads the same in every theme. The title and the way out speak the player's language (the locale
-// tables' "error.title" and "error.hint", in the CJK font where they need it); the message itself
-// stays as the error gave it, like the log.
+// tables' "error.title", and "error.hint" in a window or "error.hintPage" in a browser's page, in the
+// CJK font where they need it); the message itself stays as the error gave it, like the log.
 
 #include <memory>
 #include <string>
@@ -23,6 +23,9 @@ class ErrorNotice {
 public:
     static constexpr const char* kTitle = "error.title";
     static constexpr const char* kHint = "error.hint";
+    static constexpr const char* kPageHint = "error.hintPage";
+    // Where the game runs, which decides the way out the notice names.
+    enum class Host { Window, Page };
     // Columns per line (a wide character, as in Chinese, Japanese and Korean, takes two) of the message,
     // the title and the hint: what fits the narrowest shipped screen at their sizes.
     static constexpr size_t kLineLength = 36;
@@ -32,7 +35,7 @@ public:
 
     // Without a localization the title and hint are English.
     ErrorNotice(Engine::Scene& scene, const std::string& message,
-                const Locale::Localization* localization = nullptr);
+                const Locale::Localization* localization = nullptr, Host host = Host::Window);
 
     const Engine::ScreenText& Title() const { return *_title; }
     const Engine::ScreenText& Message() const { return *_message; }

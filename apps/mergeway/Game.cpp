@@ -377,7 +377,12 @@ bool Game::StepFrame() {
 void Game::ShowError(const std::string& message) {
     if (_errorNotice)
         return;
-    _errorNotice = std::make_unique<ErrorNotice>(_scene, message, &_localization);
+#ifdef __EMSCRIPTEN__
+    constexpr ErrorNotice::Host kHost = ErrorNotice::Host::Page;
+#else
+    constexpr ErrorNotice::Host kHost = ErrorNotice::Host::Window;
+#endif
+    _errorNotice = std::make_unique<ErrorNotice>(_scene, message, &_localization, kHost);
     if (_installer) {
         _errorLock = std::make_shared<GameInput::InputLock>();
         _installer->Input().AddRestriction(_errorLock);

@@ -1,5 +1,6 @@
-// The error notice: its title and way out in every locale, each line within the narrowest shipped
-// screen in the font that draws it, the error's own message as given; and the wrapping of its lines.
+// The error notice: its title and way out (from a window or from a browser's page) in every locale,
+// each line within the narrowest shipped screen in the font that draws it, the error's own message as
+// given; and the wrapping of its lines.
 
 #include <string>
 #include <vector>
@@ -43,25 +44,30 @@ TEST(ErrorNotice, SpeaksEveryLocaleWithinTheNarrowestScreen) {
     for (const std::string& tag : localization.Tags()) {
         SCOPED_TRACE(tag);
         localization.SetCurrent(tag);
-        Engine::Scene scene;
-        const App::ErrorNotice notice(scene, message, &localization);
         const bool cjk = tag == "ja" || tag == "ko" || tag == "zh-Hans";
-        for (const auto& [text, id] : {std::pair{&notice.Title(), App::ErrorNotice::kTitle},
-                                       std::pair{&notice.Hint(), App::ErrorNotice::kHint}}) {
-            // Broken at spaces or, in Chinese and Japanese, between characters: nothing lost.
-            std::string expected = localization.Text(id);
-            std::string shown = text->Text();
-            if (cjk)
-                std::erase(expected, ' '), std::erase(shown, ' '), std::erase(shown, '\n');
-            else
-                shown = Joined(shown);
-            EXPECT_EQ(shown, expected);
-            EXPECT_EQ(text->Font(), cjk ? std::string(Engine::FontLibrary::kCjkFont) : std::string()) << id;
-        }
-        EXPECT_EQ(Joined(notice.Message().Text()), message) << "the error's own words";
-        for (const Engine::ScreenText* text : {&notice.Title(), &notice.Message(), &notice.Hint()}) {
-            for (const std::string& line : LinesOf(text->Text()))
-                EXPECT_LE(fonts.Get(text->Font()).MeasureWidth(line, text->Size()), kUsableWidth) << line;
+        for (const auto& [host, hintId] :
+             {std::pair{App::ErrorNotice::Host::Window, App::ErrorNotice::kHint},
+              std::pair{App::ErrorNotice::Host::Page, App::ErrorNotice::kPageHint}}) {
+            Engine::Scene scene;
+            const App::ErrorNotice notice(scene, message, &localization, host);
+            for (const auto& [text, id] :
+                 {std::pair{&notice.Title(), App::ErrorNotice::kTitle}, std::pair{&notice.Hint(), hintId}}) {
+                // Broken at spaces or, in Chinese and Japanese, between characters: nothing lost.
+                std::string expected = localization.Text(id);
+                std::string shown = text->Text();
+                if (cjk)
+                    std::erase(expected, ' '), std::erase(shown, ' '), std::erase(shown, '\n');
+                else
+                    shown = Joined(shown);
+                EXPECT_EQ(shown, expected);
+                EXPECT_EQ(text->Font(), cjk ? std::string(Engine::FontLibrary::kCjkFont) : std::string())
+                    << id;
+            }
+            EXPECT_EQ(Joined(notice.Message().Text()), message) << "the error's own words";
+            for (const Engine::ScreenText* text : {&notice.Title(), &notice.Message(), &notice.Hint()}) {
+                for (const std::string& line : LinesOf(text->Text()))
+                    EXPECT_LE(fonts.Get(text->Font()).MeasureWidth(line, text->Size()), kUsableWidth) << line;
+            }
         }
     }
     Engine::Scene scene;

@@ -85,7 +85,7 @@ TEST(ShippedLocales, EveryIdIsUsedByATemplateTheIconsOrThePanels) {
          {GameUI::Panels::LevelUI::kCaption, GameUI::Panels::AdCard::kInterstitial,
           GameUI::Panels::AdCard::kRewarded, GameUI::Panels::AdCard::kRewardEarned,
           GameUI::Panels::AdCard::kFinished, GameUI::Panels::MotionRow::kOn, GameUI::Panels::MotionRow::kOff,
-          App::ErrorNotice::kTitle, App::ErrorNotice::kHint})
+          App::ErrorNotice::kTitle, App::ErrorNotice::kHint, App::ErrorNotice::kPageHint})
         used.insert(id);
     for (auto choice : {Services::ThemePreference::Choice::System, Services::ThemePreference::Choice::Light,
                         Services::ThemePreference::Choice::Dark})
