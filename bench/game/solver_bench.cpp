@@ -90,6 +90,30 @@ void BM_KernelSwipeBusyBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_KernelSwipeBusyBoard)->Arg(5)->Arg(7);
 
+// The search's expansion of a board: its four swipes at once (the pieces laid out once), then on from
+// the board the turn's swipe reached; four swipes an iteration.
+void BM_KernelSwipeEachBusyBoard(benchmark::State& state) {
+    const BoardKernel kernel(BusyStage(state.range(0)));
+    KernelState board = kernel.Start();
+    const int32_t blocks = board.Blocks();
+    std::array<KernelState, 4> after;
+    std::array<CoreMechanic::Solver::KernelSwipe, 4> reports;
+    int turn = 0;
+    int64_t moved = 0;
+    for (auto _ : state) {
+        kernel.SwipeEach(board, after, reports);
+        const size_t direction = static_cast<size_t>(turn++ & 3);
+        moved += reports[direction].moved ? 1 : 0;
+        board = after[direction];
+        benchmark::DoNotOptimize(after);
+    }
+    if (board.Blocks() != blocks || moved == 0)
+        state.SkipWithError("the board lost its load or never moved");
+    state.counters["swipes"] =
+        benchmark::Counter(4.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_KernelSwipeEachBusyBoard)->Arg(5)->Arg(7);
+
 void BM_StepSwipeBusyBoard(benchmark::State& state) {
     const BoardKernel kernel(BusyStage(state.range(0)));
     SwipeInTurn(state, kernel, [&kernel](KernelState& board, int direction) {

@@ -126,14 +126,34 @@ KernelSwipe BoardKernel::Swipe(KernelState& state, int direction) const {
         report = StepSwipe(state, _width, _height, _rules, direction);
         blocks = -1;
     }
-    if (!report.moved)
-        return report;
+    if (report.moved)
+        Settle(state, blocks);
+    return report;
+}
+
+void BoardKernel::SwipeEach(const KernelState& from, std::array<KernelState, 4>& to,
+                            std::array<KernelSwipe, 4>& reports) const {
+    std::array<int32_t, 4> blocks;
+    if (from.won || _rules == KernelRules::Sticky ||
+        !LineSwipeEach(from, _width, _height, _rules == KernelRules::Paint, to, reports, blocks)) {
+        for (int direction = 0; direction < 4; ++direction) {
+            to[static_cast<size_t>(direction)] = from;
+            reports[static_cast<size_t>(direction)] = Swipe(to[static_cast<size_t>(direction)], direction);
+        }
+        return;
+    }
+    for (size_t d = 0; d < 4; ++d) {
+        if (reports[d].moved)
+            Settle(to[d], blocks[d]);
+    }
+}
+
+void BoardKernel::Settle(KernelState& state, int32_t blocks) const {
     if (_rules == KernelRules::Paint)
         state.won = (state.painted[0] & _allCells[0]) == _allCells[0] &&
                     (state.painted[1] & _allCells[1]) == _allCells[1];
     else
         state.won = (blocks >= 0 ? blocks : state.Blocks()) < 2;
-    return report;
 }
 
 bool BoardKernel::IsUnpainted(const KernelState& state, int32_t x, int32_t y) const {

@@ -1,5 +1,6 @@
 #include "game/core/solver/HintSearch.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 
 #include "game/core/helpers/StageSimulator.h"
 #include "game/core/solver/BoardKernel.h"
+#include "game/core/solver/SearchTables.h"
 
 namespace CoreMechanic::Solver {
 
@@ -57,52 +59,63 @@ struct Entry {
     int first;
 };
 
-// Ordinary, paint and sticky boards through the board kernel.
+// Ordinary, paint and sticky boards through the board kernel. Each layer's boards are packed to their
+// live bytes with the first swipe of the way that reached them.
 class KernelSearch : public HintSearch::Impl {
 public:
-    KernelSearch(BoardKernel kernel, KernelState from, const HintBudget& budget)
-        : _kernel(std::move(kernel)), _budget(budget) {
-        _visited.insert(from.Hash());
-        _current.push_back({from, -1});
+    KernelSearch(BoardKernel kernel, const KernelState& from, const HintBudget& budget)
+        : _kernel(std::move(kernel)), _budget(budget), _visited(kFirstSlots) {
+        _visited.Insert(from.Hash());
+        _current.Push(from, kNoSwipe);
     }
 
     void Step() override {
         for (int64_t work = 0; work < _budget.statesPerStep; ++work) {
-            if (_index == _current.size()) {
-                if (EndOfLayers(_next.empty(), _depth, _budget.maxSwipes))
+            if (_index == _current.Size()) {
+                if (EndOfLayers(_next.Size() == 0, _depth, _budget.maxSwipes))
                     return;
-                _current.swap(_next);
-                _next.clear();
+                std::swap(_current, _next);
+                _next.Clear();
                 _index = 0;
                 ++_depth;
             }
-            const Entry<KernelState> entry = _current[_index++];
+            const uint32_t firstSwipe = _current.Node(_index);
+            _current.Read(_index++, _board);
+            _kernel.SwipeEach(_board, _after, _reports);
             for (int direction = 0; direction < 4; ++direction) {
-                KernelState state = entry.board;
-                if (!_kernel.Swipe(state, direction).moved || !_visited.insert(state.Hash()).second)
+                const KernelState& state = _after[static_cast<size_t>(direction)];
+                if (!_reports[static_cast<size_t>(direction)].moved || !_visited.Insert(state.Hash()))
                     continue;
-                const int first = entry.first < 0 ? direction : entry.first;
+                const uint32_t first = firstSwipe == kNoSwipe ? static_cast<uint32_t>(direction) : firstSwipe;
                 if (state.won) {
-                    Found(first, _depth + 1);
+                    Found(static_cast<int>(first), _depth + 1);
                     return;
                 }
                 if (++states > _budget.maxStates) {
                     Finish(Outcome::OverBudget, kOverBudget);
                     return;
                 }
-                _next.push_back({state, first});
+                _next.Push(state, first);
             }
         }
     }
 
 private:
+    static constexpr uint32_t kNoSwipe = 4;
+    // Most hints meet a few hundred boards: the visited set starts small and grows.
+    static constexpr size_t kFirstSlots = 1024;
+
     BoardKernel _kernel;
     HintBudget _budget;
-    std::unordered_set<uint64_t> _visited;
-    std::vector<Entry<KernelState>> _current;
-    std::vector<Entry<KernelState>> _next;
+    VisitedSet _visited;
+    Layer _current;
+    Layer _next;
     size_t _index = 0;
     int32_t _depth = 0;
+    // The board expanded and its four swipes, kept to spare their copies on each board.
+    KernelState _board;
+    std::array<KernelState, 4> _after;
+    std::array<KernelSwipe, 4> _reports;
 };
 
 // Merge-target boards through the swipe engine: each board met is kept as a snapshot, and its swipes
