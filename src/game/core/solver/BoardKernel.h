@@ -55,6 +55,11 @@ struct KernelState {
     bool won = false;
     // Paint stages: bit y * width + x is set once the cell is painted (walls' cells count as painted).
     std::array<uint64_t, 2> painted{};
+    // The swipe the last swipe was known to leave nothing to do for (one that packed every line under
+    // the base rules), so swiping it again moves nothing and is not played; kNoSwipe otherwise. Not
+    // part of the board: Hash and == leave it out.
+    static constexpr uint8_t kNoSwipe = 0xFF;
+    uint8_t settled = kNoSwipe;
 
     // A 64-bit digest of the live part (pieces in order, painted cells, won).
     uint64_t Hash() const;
@@ -67,6 +72,7 @@ struct KernelState {
         count = other.count;
         won = other.won;
         painted = other.painted;
+        settled = other.settled;
     }
 };
 

@@ -174,6 +174,8 @@ int32_t Pack(KernelState& state, Grid& grid, const Lines& lines, int direction, 
     }
     if (killed != 0)
         Compact(state, killed);
+    // Every mover now stands against the edge or a piece it cannot enter or take in.
+    state.settled = static_cast<uint8_t>(direction);
     report.steps = steps;
     report.merges = merges;
     report.moved = steps >= 1;
@@ -322,6 +324,7 @@ int32_t SlideLaid(KernelState& state, Grid& grid, const Layout& layout, int32_t 
         return Pack(state, grid, lines, direction, layout.blocks, report);
     LineSlide slide(state, grid, paint, direction);
     report = slide.Run(lines);
+    state.settled = KernelState::kNoSwipe;
     return layout.blocks - slide.Merges();
 }
 
@@ -329,6 +332,12 @@ int32_t SlideLaid(KernelState& state, Grid& grid, const Layout& layout, int32_t 
 
 bool LineSwipe(KernelState& state, int32_t width, int32_t height, bool paint, int direction,
                KernelSwipe& report, int32_t* blocks) {
+    if (state.settled == direction) {
+        report = {};
+        if (blocks)
+            *blocks = state.Blocks();
+        return true;
+    }
     Grid grid;
     const Layout layout = Lay(state, width, paint, grid);
     if (layout.refused)
@@ -351,6 +360,11 @@ bool LineSwipeEach(const KernelState& from, int32_t width, int32_t height, bool 
         Grid grid;
         std::memcpy(grid.data(), laid.data(), static_cast<size_t>(width * height));
         to[d].AssignLive(from);
+        if (from.settled == direction) {
+            reports[d] = {};
+            blocks[d] = layout.blocks;
+            continue;
+        }
         blocks[d] = SlideLaid(to[d], grid, layout, width, height, paint, direction, reports[d]);
     }
     return true;

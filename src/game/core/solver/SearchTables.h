@@ -78,7 +78,8 @@ public:
         uint8_t* out = _bytes.data() + at;
         out[0] = state.count;
         out[1] = state.won ? 1 : 0;
-        std::memcpy(out + 2, state.painted.data(), sizeof state.painted);
+        out[2] = state.settled;
+        std::memcpy(out + 3, state.painted.data(), sizeof state.painted);
         std::memcpy(out + kHeader, state.pieces.data(), pieces);
     }
     size_t Size() const { return _offsets.size(); }
@@ -88,7 +89,8 @@ public:
         const uint8_t* in = _bytes.data() + _offsets[i];
         state.count = in[0];
         state.won = in[1] != 0;
-        std::memcpy(state.painted.data(), in + 2, sizeof state.painted);
+        state.settled = in[2];
+        std::memcpy(state.painted.data(), in + 3, sizeof state.painted);
         std::memcpy(state.pieces.data(), in + kHeader, sizeof(KernelPiece) * state.count);
     }
     void Clear() {
@@ -107,7 +109,7 @@ public:
     }
 
 private:
-    static constexpr size_t kHeader = 2 + sizeof(KernelState::painted);
+    static constexpr size_t kHeader = 3 + sizeof(KernelState::painted);
     std::vector<uint8_t> _bytes;
     std::vector<size_t> _offsets;
     std::vector<uint32_t> _nodes;
