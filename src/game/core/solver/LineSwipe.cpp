@@ -40,6 +40,25 @@ constexpr std::array<uint8_t, 256> MakeKinds() {
 }
 constexpr std::array<uint8_t, 256> kKinds = MakeKinds();
 
+// What laying a piece of a kind on the grid takes, in one look-up: its cell's mark (low byte), and
+// whether a board holding it on a cell is refused, holds a kind a mover may enter, counts a block.
+enum LayFlags : uint16_t { kRefusedOnCell = 0x100, kEnteredOnCell = 0x200, kCountsBlock = 0x400 };
+
+constexpr std::array<uint16_t, 256> MakeLayTable() {
+    std::array<uint16_t, 256> table{};
+    for (size_t type = 0; type < 256; ++type) {
+        const uint8_t kind = kKinds[type];
+        const bool block = type == static_cast<size_t>(EntityTypes::Block);
+        uint16_t entry = (kind & kMoves) ? (block ? kMoverMark | kBlockMark : kMoverMark) : 0;
+        entry |= (kind & kCovered) ? 0 : kRefusedOnCell;
+        entry |= (kind & kEntered) ? kEnteredOnCell : 0;
+        entry |= block ? kCountsBlock : 0;
+        table[type] = entry;
+    }
+    return table;
+}
+constexpr std::array<uint16_t, 256> kLayTable = MakeLayTable();
+
 constexpr int kDx[4] = {0, 1, 0, -1};
 constexpr int kDy[4] = {1, 0, -1, 0};
 
@@ -75,15 +94,16 @@ struct Layout {
     int32_t blocks;
 };
 
-Layout Lay(const KernelState& state, int32_t width, bool paint, Grid& grid) {
+template <bool kPaint>
+Layout LayPieces(const KernelState& state, int32_t width, Grid& grid) {
     grid.fill(kNoPiece);
-    // Locals, and one flag for everything the slide refuses, tested once at the end: the loop stores
-    // bytes, which the compiler must assume may change anything reached through a pointer.
+    // Locals, and one flag word for everything the slide refuses, tested once at the end: the loop
+    // stores bytes, which the compiler must assume may change anything reached through a pointer.
     const uint8_t count = state.count;
     const KernelPiece* const pieces = state.pieces.data();
     const std::array<uint64_t, 2> painted = state.painted;
-    uint8_t refused = 0;
-    uint8_t entered = 0;
+    uint32_t flags = 0;
+    uint32_t refused = 0;
     int32_t blocks = 0;
     for (uint8_t i = 0; i < count; ++i) {
         const KernelPiece piece = pieces[i];
@@ -91,20 +111,22 @@ Layout Lay(const KernelState& state, int32_t width, bool paint, Grid& grid) {
             refused |= IsMovable(piece.Type()) ? 1 : 0;
             continue;  // a boss on no cell takes no part in the slide
         }
-        const uint8_t kind = kKinds[piece.type];
-        const bool block = piece.Type() == EntityTypes::Block;
+        const uint16_t lay = kLayTable[piece.type];
         const int32_t cell = piece.y * width + piece.x;
-        refused |= static_cast<uint8_t>(!(kind & kCovered));
-        refused |= static_cast<uint8_t>(grid[static_cast<size_t>(cell)] != kNoPiece);
+        refused |= grid[static_cast<size_t>(cell)] != kNoPiece ? 1 : 0;
         // Every block with paint left stands on a painted cell between swipes; on any other board the
         // first step would paint before anything moved, which the slide does not model.
-        refused |= static_cast<uint8_t>(paint && block && piece.value > 0 && !TestBit(painted, cell));
-        entered |= kind & kEntered;
-        blocks += block ? 1 : 0;
-        const uint8_t mark = (kind & kMoves) ? (block ? kMoverMark | kBlockMark : kMoverMark) : 0;
-        grid[static_cast<size_t>(cell)] = static_cast<uint8_t>(i | mark);
+        if constexpr (kPaint)
+            refused |= (lay & kCountsBlock) && piece.value > 0 && !TestBit(painted, cell) ? 1 : 0;
+        flags |= lay;
+        blocks += (lay & kCountsBlock) ? 1 : 0;
+        grid[static_cast<size_t>(cell)] = static_cast<uint8_t>(i | (lay & 0xFF));
     }
-    return {refused != 0, entered != 0, blocks};
+    return {refused != 0 || (flags & kRefusedOnCell) != 0, (flags & kEnteredOnCell) != 0, blocks};
+}
+
+Layout Lay(const KernelState& state, int32_t width, bool paint, Grid& grid) {
+    return paint ? LayPieces<true>(state, width, grid) : LayPieces<false>(state, width, grid);
 }
 
 // Drops the killed pieces (bit i for piece i), keeping the order of the others.
