@@ -26,20 +26,30 @@ std::optional<KernelRules> RulesFor(Map::LevelType type) {
 }
 
 uint64_t KernelState::Hash() const {
-    // 64-bit multiply-xorshift over the live words.
-    uint64_t hash = 0x9E3779B97F4A7C15ull ^ (uint64_t{count} << 1) ^ uint64_t { won };
-    const auto mix = [&hash](uint64_t word) {
+    // 64-bit multiply-xorshift over the live words, the pieces dealt to two lanes in turn so that the
+    // multiplies of neighbouring pieces overlap; the lanes are folded together at the end.
+    const auto mix = [](uint64_t hash, uint64_t word) {
         hash ^= word;
         hash *= 0xBF58476D1CE4E5B9ull;
-        hash ^= hash >> 31;
+        return hash ^ (hash >> 31);
     };
-    for (uint8_t i = 0; i < count; ++i) {
-        uint64_t word;
-        std::memcpy(&word, &pieces[i], sizeof word);
-        mix(word);
+    const auto word = [this](int i) {
+        uint64_t bits;
+        std::memcpy(&bits, &pieces[static_cast<size_t>(i)], sizeof bits);
+        return bits;
+    };
+    uint64_t even = 0x9E3779B97F4A7C15ull ^ (uint64_t{count} << 1) ^ uint64_t { won };
+    uint64_t odd = 0xD6E8FEB86659FD93ull;
+    int i = 0;
+    for (; i + 1 < count; i += 2) {
+        even = mix(even, word(i));
+        odd = mix(odd, word(i + 1));
     }
-    mix(painted[0]);
-    mix(painted[1]);
+    if (i < count)
+        even = mix(even, word(i));
+    even = mix(even, painted[0]);
+    odd = mix(odd, painted[1]);
+    uint64_t hash = mix(even, odd);
     hash *= 0x94D049BB133111EBull;
     return hash ^ (hash >> 29);
 }
