@@ -1,6 +1,7 @@
 #include "game/core/solver/BoardKernel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -164,6 +165,13 @@ void BoardKernel::Settle(KernelState& state, int32_t blocks) const {
                     (state.painted[1] & _allCells[1]) == _allCells[1];
     else
         state.won = (blocks >= 0 ? blocks : state.Blocks()) < 2;
+}
+
+int32_t BoardKernel::WorkLeft(const KernelState& state) const {
+    if (_rules == KernelRules::Paint)
+        return std::popcount(_allCells[0] & ~state.painted[0]) +
+               std::popcount(_allCells[1] & ~state.painted[1]);
+    return std::max(state.Blocks() - 1, 0);
 }
 
 bool BoardKernel::IsUnpainted(const KernelState& state, int32_t x, int32_t y) const {

@@ -101,6 +101,10 @@ public:
     void SwipeEach(const KernelState& from, std::array<KernelState, 4>& to,
                    std::array<KernelSwipe, 4>& reports) const;
 
+    // What is left to do before the stage is won: the cells still to paint on a paint stage, else the
+    // blocks beyond the last one. 0 on a won board.
+    int32_t WorkLeft(const KernelState& state) const;
+
     // Whether the cell is a paint stage's cell still to be painted.
     bool IsUnpainted(const KernelState& state, int32_t x, int32_t y) const;
 

@@ -1,5 +1,6 @@
 #include "game/core/solver/HintSearch.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -60,27 +61,36 @@ struct Entry {
 };
 
 // Ordinary, paint and sticky boards through the board kernel. Each layer's boards are packed to their
-// live bytes with the first swipe of the way that reached them.
+// live bytes with the first swipe of the way that reached them, sorted into buckets by the work left
+// on them (BoardKernel::WorkLeft) and expanded from the least: every win found in a layer is a
+// shortest one, and in the layer that holds one the boards nearest a win are tried first, so the
+// search stops before most of that layer, the largest, is expanded.
 class KernelSearch : public HintSearch::Impl {
 public:
     KernelSearch(BoardKernel kernel, const KernelState& from, const HintBudget& budget)
         : _kernel(std::move(kernel)), _budget(budget), _visited(kFirstSlots) {
         _visited.Insert(from.Hash());
-        _current.Push(from, kNoSwipe);
+        _current[Bucket(from)].Push(from, kNoSwipe);
     }
 
     void Step() override {
         for (int64_t work = 0; work < _budget.statesPerStep; ++work) {
-            if (_index == _current.Size()) {
-                if (EndOfLayers(_next.Size() == 0, _depth, _budget.maxSwipes))
+            while (_index == _current[_bucket].Size()) {
+                _index = 0;
+                if (++_bucket < kBuckets)
+                    continue;
+                if (EndOfLayers(_nextSize == 0, _depth, _budget.maxSwipes))
                     return;
                 std::swap(_current, _next);
-                _next.Clear();
-                _index = 0;
+                for (Layer& layer : _next)
+                    layer.Clear();
+                _nextSize = 0;
+                _bucket = 0;
                 ++_depth;
             }
-            const uint32_t firstSwipe = _current.Node(_index);
-            _current.Read(_index++, _board);
+            const Layer& layer = _current[_bucket];
+            const uint32_t firstSwipe = layer.Node(_index);
+            layer.Read(_index++, _board);
             _kernel.SwipeEach(_board, _after, _reports);
             for (int direction = 0; direction < 4; ++direction) {
                 const KernelState& state = _after[static_cast<size_t>(direction)];
@@ -95,7 +105,8 @@ public:
                     Finish(Outcome::OverBudget, kOverBudget);
                     return;
                 }
-                _next.Push(state, first);
+                _next[Bucket(state)].Push(state, first);
+                ++_nextSize;
             }
         }
     }
@@ -104,12 +115,20 @@ private:
     static constexpr uint32_t kNoSwipe = 4;
     // Most hints meet a few hundred boards: the visited set starts small and grows.
     static constexpr size_t kFirstSlots = 1024;
+    // Boards with more work left than the last bucket share it.
+    static constexpr size_t kBuckets = 16;
+
+    size_t Bucket(const KernelState& state) const {
+        return std::min(static_cast<size_t>(_kernel.WorkLeft(state)), kBuckets - 1);
+    }
 
     BoardKernel _kernel;
     HintBudget _budget;
     VisitedSet _visited;
-    Layer _current;
-    Layer _next;
+    std::array<Layer, kBuckets> _current;
+    std::array<Layer, kBuckets> _next;
+    size_t _nextSize = 0;
+    size_t _bucket = 0;
     size_t _index = 0;
     int32_t _depth = 0;
     // The board expanded and its four swipes, kept to spare their copies on each board.
