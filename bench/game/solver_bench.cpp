@@ -1,10 +1,10 @@
 // The board kernel and the solver behind mergeway-tool solve: kernel swipes per second on a 5x5 board
 // with 8 blocks and 4 walls and on a 7x7 board with 20 blocks and 10 walls, one at a time and four at
-// once (a search's expansion of a board), each beside the kernel's
-// step-by-step swipe (the engine's own order of passes, which the kernel took for every board before
-// the line slide) and beside a plain byte-array slide ending on the same cells (the yardstick);
-// distinct states per second while solving, and the time to solve every stage the game ships
-// (assets/, as `mergeway-tool check assets` does).
+// once (a search's expansion of a board), beside the kernel's step-by-step swipe (the engine's own
+// order of passes, which the kernel took for every board before the line slide) and beside a plain
+// byte-array slide ending on the same cells (the yardstick); distinct states per second while
+// solving, and the time to solve every stage the game ships (assets/, as `mergeway-tool check
+// assets` does).
 
 #include <array>
 #include <cstddef>
