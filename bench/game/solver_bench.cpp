@@ -1,9 +1,10 @@
 // The board kernel and the solver behind mergeway-tool solve: kernel swipes per second on a 5x5 board
-// with 8 blocks and 4 walls and on a 7x7 board with 20 blocks and 10 walls, each beside the kernel's
-// step-by-step swipe (the engine's own order of passes, which the kernel took for every board before
-// the line slide) and beside a plain byte-array slide ending on the same cells (the yardstick);
-// distinct states per second while solving, and the time to solve every stage the game ships
-// (assets/, as `mergeway-tool check assets` does).
+// with 8 blocks and 4 walls and on a 7x7 board with 20 blocks and 10 walls, one at a time and four at
+// once (a search's expansion of a board), beside the kernel's step-by-step swipe (the engine's own
+// order of passes, which the kernel took for every board before the line slide) and beside a plain
+// byte-array slide ending on the same cells (the yardstick); distinct states per second while
+// solving, and the time to solve every stage the game ships (assets/, as `mergeway-tool check
+// assets` does).
 
 #include <array>
 #include <cstddef>
@@ -89,6 +90,30 @@ void BM_KernelSwipeBusyBoard(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_KernelSwipeBusyBoard)->Arg(5)->Arg(7);
+
+// The search's expansion of a board: its four swipes at once (the pieces laid out once), then on from
+// the board the turn's swipe reached; four swipes an iteration.
+void BM_KernelSwipeEachBusyBoard(benchmark::State& state) {
+    const BoardKernel kernel(BusyStage(state.range(0)));
+    KernelState board = kernel.Start();
+    const int32_t blocks = board.Blocks();
+    std::array<KernelState, 4> after;
+    std::array<CoreMechanic::Solver::KernelSwipe, 4> reports;
+    int turn = 0;
+    int64_t moved = 0;
+    for (auto _ : state) {
+        kernel.SwipeEach(board, after, reports);
+        const size_t direction = static_cast<size_t>(turn++ & 3);
+        moved += reports[direction].moved ? 1 : 0;
+        board = after[direction];
+        benchmark::DoNotOptimize(after);
+    }
+    if (board.Blocks() != blocks || moved == 0)
+        state.SkipWithError("the board lost its load or never moved");
+    state.counters["swipes"] =
+        benchmark::Counter(4.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_KernelSwipeEachBusyBoard)->Arg(5)->Arg(7);
 
 void BM_StepSwipeBusyBoard(benchmark::State& state) {
     const BoardKernel kernel(BusyStage(state.range(0)));

@@ -1,8 +1,10 @@
 // The board kernel must end every swipe on the board the real swipe engine ends on: random boards of
 // every kind and random swipe sequences are played through both, each under its stage's rule set
-// (ordinary, paint boss, sticky boss), and compared after each swipe. A few small cases pin the paint
-// and sticky rules where the comparison would only say that both agree.
+// (ordinary, paint boss, sticky boss), and compared after each swipe, the four-swipe expansion beside
+// the single swipe. A few small cases pin the paint and sticky rules where the comparison would only
+// say that both agree.
 
+#include <array>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -159,9 +161,20 @@ TEST(BoardKernel, EndsEverySwipeOnTheBoardOfTheSwipeEngine) {
             const int direction = std::uniform_int_distribution<int>(0, 3)(random);
             SCOPED_TRACE("swipe " + std::to_string(swipe) + " direction " + std::to_string(direction));
             const auto expected = simulator.Swipe(Engine::kDirections[direction]);
+            // The search's expansion of the board must reach what the single swipe reaches.
+            std::array<KernelState, 4> each;
+            std::array<CoreMechanic::Solver::KernelSwipe, 4> eachReports;
+            kernel.SwipeEach(state, each, eachReports);
             const auto actual = kernel.Swipe(state, direction);
             ++swipes;
             ASSERT_EQ(KernelBoard(state), EngineBoard(simulator));
+            const auto& reached = each[static_cast<size_t>(direction)];
+            ASSERT_EQ(KernelBoard(reached), KernelBoard(state));
+            ASSERT_EQ(Unpainted(kernel, reached), Unpainted(kernel, state));
+            ASSERT_EQ(reached.won, state.won);
+            ASSERT_EQ(eachReports[static_cast<size_t>(direction)].moved, actual.moved);
+            ASSERT_EQ(eachReports[static_cast<size_t>(direction)].steps, actual.steps);
+            ASSERT_EQ(eachReports[static_cast<size_t>(direction)].merges, actual.merges);
             ASSERT_EQ(Unpainted(kernel, state), Unpainted(simulator));
             ASSERT_EQ(actual.moved, expected.moved);
             ASSERT_EQ(actual.steps, expected.steps);

@@ -1,6 +1,7 @@
 #include "game/core/solver/BoardKernel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -26,20 +27,30 @@ std::optional<KernelRules> RulesFor(Map::LevelType type) {
 }
 
 uint64_t KernelState::Hash() const {
-    // 64-bit multiply-xorshift over the live words.
-    uint64_t hash = 0x9E3779B97F4A7C15ull ^ (uint64_t{count} << 1) ^ uint64_t { won };
-    const auto mix = [&hash](uint64_t word) {
+    // 64-bit multiply-xorshift over the live words, the pieces dealt to two lanes in turn so that the
+    // multiplies of neighbouring pieces overlap; the lanes are folded together at the end.
+    const auto mix = [](uint64_t hash, uint64_t word) {
         hash ^= word;
         hash *= 0xBF58476D1CE4E5B9ull;
-        hash ^= hash >> 31;
+        return hash ^ (hash >> 31);
     };
-    for (uint8_t i = 0; i < count; ++i) {
-        uint64_t word;
-        std::memcpy(&word, &pieces[i], sizeof word);
-        mix(word);
+    const auto word = [this](int i) {
+        uint64_t bits;
+        std::memcpy(&bits, &pieces[static_cast<size_t>(i)], sizeof bits);
+        return bits;
+    };
+    uint64_t even = 0x9E3779B97F4A7C15ull ^ (uint64_t{count} << 1) ^ uint64_t { won };
+    uint64_t odd = 0xD6E8FEB86659FD93ull;
+    int i = 0;
+    for (; i + 1 < count; i += 2) {
+        even = mix(even, word(i));
+        odd = mix(odd, word(i + 1));
     }
-    mix(painted[0]);
-    mix(painted[1]);
+    if (i < count)
+        even = mix(even, word(i));
+    even = mix(even, painted[0]);
+    odd = mix(odd, painted[1]);
+    uint64_t hash = mix(even, odd);
     hash *= 0x94D049BB133111EBull;
     return hash ^ (hash >> 29);
 }
@@ -126,14 +137,41 @@ KernelSwipe BoardKernel::Swipe(KernelState& state, int direction) const {
         report = StepSwipe(state, _width, _height, _rules, direction);
         blocks = -1;
     }
-    if (!report.moved)
-        return report;
+    if (report.moved)
+        Settle(state, blocks);
+    return report;
+}
+
+void BoardKernel::SwipeEach(const KernelState& from, std::array<KernelState, 4>& to,
+                            std::array<KernelSwipe, 4>& reports) const {
+    std::array<int32_t, 4> blocks;
+    if (from.won || _rules == KernelRules::Sticky ||
+        !LineSwipeEach(from, _width, _height, _rules == KernelRules::Paint, to, reports, blocks)) {
+        for (int direction = 0; direction < 4; ++direction) {
+            to[static_cast<size_t>(direction)] = from;
+            reports[static_cast<size_t>(direction)] = Swipe(to[static_cast<size_t>(direction)], direction);
+        }
+        return;
+    }
+    for (size_t d = 0; d < 4; ++d) {
+        if (reports[d].moved)
+            Settle(to[d], blocks[d]);
+    }
+}
+
+void BoardKernel::Settle(KernelState& state, int32_t blocks) const {
     if (_rules == KernelRules::Paint)
         state.won = (state.painted[0] & _allCells[0]) == _allCells[0] &&
                     (state.painted[1] & _allCells[1]) == _allCells[1];
     else
         state.won = (blocks >= 0 ? blocks : state.Blocks()) < 2;
-    return report;
+}
+
+int32_t BoardKernel::WorkLeft(const KernelState& state) const {
+    if (_rules == KernelRules::Paint)
+        return std::popcount(_allCells[0] & ~state.painted[0]) +
+               std::popcount(_allCells[1] & ~state.painted[1]);
+    return std::max(state.Blocks() - 1, 0);
 }
 
 bool BoardKernel::IsUnpainted(const KernelState& state, int32_t x, int32_t y) const {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -54,11 +55,25 @@ struct KernelState {
     bool won = false;
     // Paint stages: bit y * width + x is set once the cell is painted (walls' cells count as painted).
     std::array<uint64_t, 2> painted{};
+    // The swipe the last swipe was known to leave nothing to do for (one that packed every line under
+    // the base rules), so swiping it again moves nothing and is not played; kNoSwipe otherwise. Not
+    // part of the board: Hash and == leave it out.
+    static constexpr uint8_t kNoSwipe = 0xFF;
+    uint8_t settled = kNoSwipe;
 
     // A 64-bit digest of the live part (pieces in order, painted cells, won).
     uint64_t Hash() const;
     bool operator==(const KernelState& other) const;
     int32_t Blocks() const;
+    // Takes the live part of `other` (what Hash and == read); the pieces past `count` keep what they
+    // held. A search copies boards far more often than it reads past the live part, which it never does.
+    void AssignLive(const KernelState& other) {
+        std::memcpy(pieces.data(), other.pieces.data(), sizeof(KernelPiece) * other.count);
+        count = other.count;
+        won = other.won;
+        painted = other.painted;
+        settled = other.settled;
+    }
 };
 
 class BoardKernel {
@@ -81,12 +96,22 @@ public:
     // Plays one swipe (0 up, 1 right, 2 down, 3 left) on `state`. A swipe after the stage was won is
     // dropped, as the game drops it.
     KernelSwipe Swipe(KernelState& state, int direction) const;
+    // The four swipes from `from`, each played on its own copy (to[direction]) as Swipe plays it; the
+    // search's expansion of a board, which lays its pieces out once for all four.
+    void SwipeEach(const KernelState& from, std::array<KernelState, 4>& to,
+                   std::array<KernelSwipe, 4>& reports) const;
+
+    // What is left to do before the stage is won: the cells still to paint on a paint stage, else the
+    // blocks beyond the last one. 0 on a won board.
+    int32_t WorkLeft(const KernelState& state) const;
 
     // Whether the cell is a paint stage's cell still to be painted.
     bool IsUnpainted(const KernelState& state, int32_t x, int32_t y) const;
 
 private:
     void Load(const Map::LevelGrid& stage);
+    // Sets `won` after a swipe that moved; `blocks` is the blocks left, or -1 when not counted.
+    void Settle(KernelState& state, int32_t blocks) const;
 
     int32_t _width = 0;
     int32_t _height = 0;

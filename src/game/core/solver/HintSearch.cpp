@@ -1,5 +1,7 @@
 #include "game/core/solver/HintSearch.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +14,7 @@
 
 #include "game/core/helpers/StageSimulator.h"
 #include "game/core/solver/BoardKernel.h"
+#include "game/core/solver/SearchTables.h"
 
 namespace CoreMechanic::Solver {
 
@@ -57,52 +60,81 @@ struct Entry {
     int first;
 };
 
-// Ordinary, paint and sticky boards through the board kernel.
+// Ordinary, paint and sticky boards through the board kernel. Each layer's boards are packed to their
+// live bytes with the first swipe of the way that reached them, sorted into buckets by the work left
+// on them (BoardKernel::WorkLeft) and expanded from the least: every win found in a layer is a
+// shortest one, and in the layer that holds one the boards nearest a win are tried first, so the
+// search stops before most of that layer, the largest, is expanded.
 class KernelSearch : public HintSearch::Impl {
 public:
-    KernelSearch(BoardKernel kernel, KernelState from, const HintBudget& budget)
-        : _kernel(std::move(kernel)), _budget(budget) {
-        _visited.insert(from.Hash());
-        _current.push_back({from, -1});
+    KernelSearch(BoardKernel kernel, const KernelState& from, const HintBudget& budget)
+        : _kernel(std::move(kernel)), _budget(budget), _visited(kFirstSlots) {
+        _visited.Insert(from.Hash());
+        _current[Bucket(from)].Push(from, kNoSwipe);
     }
 
     void Step() override {
         for (int64_t work = 0; work < _budget.statesPerStep; ++work) {
-            if (_index == _current.size()) {
-                if (EndOfLayers(_next.empty(), _depth, _budget.maxSwipes))
-                    return;
-                _current.swap(_next);
-                _next.clear();
+            while (_index == _current[_bucket].Size()) {
                 _index = 0;
+                if (++_bucket < kBuckets)
+                    continue;
+                if (EndOfLayers(_nextSize == 0, _depth, _budget.maxSwipes))
+                    return;
+                std::swap(_current, _next);
+                for (Layer& layer : _next)
+                    layer.Clear();
+                _nextSize = 0;
+                _bucket = 0;
                 ++_depth;
             }
-            const Entry<KernelState> entry = _current[_index++];
+            const Layer& layer = _current[_bucket];
+            const uint32_t firstSwipe = layer.Node(_index);
+            layer.Read(_index++, _board);
+            _kernel.SwipeEach(_board, _after, _reports);
             for (int direction = 0; direction < 4; ++direction) {
-                KernelState state = entry.board;
-                if (!_kernel.Swipe(state, direction).moved || !_visited.insert(state.Hash()).second)
+                const KernelState& state = _after[static_cast<size_t>(direction)];
+                if (!_reports[static_cast<size_t>(direction)].moved || !_visited.Insert(state.Hash()))
                     continue;
-                const int first = entry.first < 0 ? direction : entry.first;
+                const uint32_t first = firstSwipe == kNoSwipe ? static_cast<uint32_t>(direction) : firstSwipe;
                 if (state.won) {
-                    Found(first, _depth + 1);
+                    Found(static_cast<int>(first), _depth + 1);
                     return;
                 }
                 if (++states > _budget.maxStates) {
                     Finish(Outcome::OverBudget, kOverBudget);
                     return;
                 }
-                _next.push_back({state, first});
+                _next[Bucket(state)].Push(state, first);
+                ++_nextSize;
             }
         }
     }
 
 private:
+    static constexpr uint32_t kNoSwipe = 4;
+    // Most hints meet a few hundred boards: the visited set starts small and grows.
+    static constexpr size_t kFirstSlots = 1024;
+    // Boards with more work left than the last bucket share it.
+    static constexpr size_t kBuckets = 16;
+
+    size_t Bucket(const KernelState& state) const {
+        return std::min(static_cast<size_t>(_kernel.WorkLeft(state)), kBuckets - 1);
+    }
+
     BoardKernel _kernel;
     HintBudget _budget;
-    std::unordered_set<uint64_t> _visited;
-    std::vector<Entry<KernelState>> _current;
-    std::vector<Entry<KernelState>> _next;
+    VisitedSet _visited;
+    std::array<Layer, kBuckets> _current;
+    std::array<Layer, kBuckets> _next;
+    size_t _nextSize = 0;
+    size_t _bucket = 0;
     size_t _index = 0;
     int32_t _depth = 0;
+    // The board expanded and its four swipes, kept to spare their copies on each board.
+    KernelState _board;
+    std::array<KernelState, 4> _after;
+    std::array<KernelSwipe, 4> _reports;
 };
 
 // Merge-target boards through the swipe engine: each board met is kept as a snapshot, and its swipes

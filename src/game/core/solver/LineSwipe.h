@@ -12,6 +12,7 @@
 // kinds block, wall, moving wall, key, lock, magnet, gate and sticky boss (a movable piece that stops
 // every mover), plus pieces on no cell; StepSwipe takes the rest.
 
+#include <array>
 #include <cstdint>
 
 #include "game/core/solver/BoardKernel.h"
@@ -23,5 +24,11 @@ namespace CoreMechanic::Solver {
 // given, receives the number of blocks left.
 bool LineSwipe(KernelState& state, int32_t width, int32_t height, bool paint, int direction,
                KernelSwipe& report, int32_t* blocks = nullptr);
+
+// The four swipes from one board, each on its own copy of `from` (to[direction]), the pieces laid on
+// the grid once; false when the board is not one it covers.
+bool LineSwipeEach(const KernelState& from, int32_t width, int32_t height, bool paint,
+                   std::array<KernelState, 4>& to, std::array<KernelSwipe, 4>& reports,
+                   std::array<int32_t, 4>& blocks);
 
 }  // namespace CoreMechanic::Solver

@@ -297,6 +297,7 @@ private:
 }  // namespace
 
 KernelSwipe StepSwipe(KernelState& state, int32_t width, int32_t height, KernelRules rules, int direction) {
+    state.settled = KernelState::kNoSwipe;
     SwipeRun run(state, width, height, rules, direction);
     return run.Run();
 }
