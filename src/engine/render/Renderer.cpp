@@ -34,6 +34,8 @@ namespace Engine {
 
 // ---- caches of GPU objects -------------------------------------------------------------------------
 
+static_assert(CanvasShader::kVariants == 4, "Renderer::_canvas holds one shader per variant");
+
 struct Renderer::MeshEntry {
     std::weak_ptr<const Mesh> source;
     std::unique_ptr<GpuMesh> gpu;
@@ -653,7 +655,7 @@ void Renderer::AddScreenLayers(Vector2Int size) {
                 variant = CanvasShader::Variant::Glyphs;
             } else if (batch.texture != nullptr) {
                 item.texture = TextureFor(*batch.texture);
-                variant = CanvasShader::Variant::Textures;
+                variant = batch.shapes ? CanvasShader::Variant::Textures : CanvasShader::Variant::Images;
             }
             item.canvasVariant = static_cast<int>(variant);
             item.sequence = _screen.size();

@@ -153,7 +153,7 @@ private:
     std::unique_ptr<ParticleShader> _particles;
     std::unique_ptr<UiShader> _ui;
     // One per CanvasShader::Variant, each built when first drawn with.
-    std::unique_ptr<CanvasShader> _canvas[3];
+    std::unique_ptr<CanvasShader> _canvas[4];  // one per CanvasShader::Variant
     std::unique_ptr<MazeShader> _maze;
     std::unique_ptr<GeometryStream> _stream;
     std::unique_ptr<GpuTexture> _white;
