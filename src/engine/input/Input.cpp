@@ -12,6 +12,7 @@ void Input::BeginFrame() {
     _downThisFrame = false;
     _upThisFrame = false;
     _touchOrigin = _position;
+    _frameStartPosition = _position;
     for (KeyState& key : _keys) {
         key.down = false;
         key.up = false;
@@ -42,6 +43,22 @@ void Input::FeedKey(Key key, bool pressed) {
         return;
     state.held = pressed;
     (pressed ? state.down : state.up) = true;
+}
+
+bool Input::ActiveThisFrame() const {
+    if (_pressed || _downThisFrame || _upThisFrame || _position != _frameStartPosition)
+        return true;
+    for (const KeyState& key : _keys) {
+        if (key.held || key.down || key.up)
+            return true;
+    }
+    if (!_gamepad.connected)
+        return false;
+    for (bool held : _gamepad.buttons) {
+        if (held)
+            return true;
+    }
+    return _gamepad.leftStick != Vector2{};
 }
 
 Touch Input::GetTouch(int index) const {

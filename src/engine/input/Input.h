@@ -103,6 +103,10 @@ public:
 
     const GamepadState& Gamepad() const { return _gamepad; }
 
+    // Anything from the player this frame: the pointer held, pressed, lifted or moved, a key held or
+    // changed, a gamepad button held or its stick off centre.
+    bool ActiveThisFrame() const;
+
 private:
     struct KeyState {
         bool held = false;
@@ -115,6 +119,8 @@ private:
     Vector2 _position;
     // Where touch 0 was when this frame began, or where it was pressed if that happened this frame.
     Vector2 _touchOrigin;
+    // Where the pointer was when this frame began.
+    Vector2 _frameStartPosition;
     bool _pressed = false;
     bool _downThisFrame = false;
     bool _upThisFrame = false;

@@ -43,6 +43,9 @@ uniform sampler2D u_Texture;
 out vec4 o_Color;
 
 void main() {
+#if defined(IMAGES)
+    o_Color = v_Color * texture(u_Texture, v_Uv);
+#else
     float mode = v_Shape.w;
     if (mode >= 0.0) {
         vec2 halfSize = v_Shape.xy;
@@ -59,6 +62,7 @@ void main() {
         o_Color = v_Color;
 #endif
     }
+#endif
 }
 )";
 
@@ -70,6 +74,8 @@ std::string FragmentFor(CanvasShader::Variant variant) {
             return GlyphShading::FragmentSource(std::string("#define GLYPHS 1\n") + kFragment);
         case CanvasShader::Variant::Textures:
             return GlyphShading::FragmentSource(std::string("#define TEXTURES 1\n") + kFragment);
+        case CanvasShader::Variant::Images:
+            return GlyphShading::FragmentSource(std::string("#define IMAGES 1\n") + kFragment);
     }
     return GlyphShading::FragmentSource(kFragment);
 }
@@ -82,6 +88,8 @@ const char* NameOf(CanvasShader::Variant variant) {
             return "canvas glyphs";
         case CanvasShader::Variant::Textures:
             return "canvas textures";
+        case CanvasShader::Variant::Images:
+            return "canvas images";
     }
     return "canvas";
 }

@@ -4,7 +4,8 @@
 // one atlas go in one draw call. A batch holds shapes and at most one kind of textured quad (the glyphs
 // of its atlas, or its image), so each batch is drawn with the variant that shades only what it holds:
 // a software rasteriser runs every branch of a shader for every pixel, and a full-screen image drawn
-// with the glyph branch in its shader paid for a distance field it never had.
+// with the glyph branch in its shader paid for a distance field it never had. A batch of images
+// without shapes (a full-screen vignette) draws with Images, which only samples its texture.
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/render/ShaderProgram.h"
@@ -15,8 +16,8 @@ class RenderState;
 
 class CanvasShader {
 public:
-    enum class Variant { Shapes, Glyphs, Textures };
-    static constexpr int kVariants = 3;
+    enum class Variant { Shapes, Glyphs, Textures, Images };
+    static constexpr int kVariants = 4;
 
     explicit CanvasShader(Variant variant = Variant::Glyphs);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "engine/render/RenderState.h"
 
@@ -57,7 +58,8 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+// After the variant's defines (LitShader::Feature).
+const char* kFragment = R"(
 precision highp float;
 
 in vec3 v_WorldPosition;
@@ -72,9 +74,7 @@ uniform vec4 _TilingOffset;
 uniform float _TileOpacity;
 uniform sampler2D _AddTex;
 uniform vec4 _AddTex_ST;
-uniform float u_AddStrength;
 uniform sampler2D _MaskTex;
-uniform float u_UseMask;
 uniform vec4 _UnpaintedColor;
 uniform float _ShineCoord;
 
@@ -88,26 +88,26 @@ uniform vec4 u_OutlineColor;
 out vec4 o_Color;
 
 void main() {
-    if (u_OutlineColor.a > 0.0) {
-        o_Color = vec4(u_OutlineColor.rgb, 1.0);
-        return;
-    }
+#if defined(OUTLINE)
+    o_Color = vec4(u_OutlineColor.rgb, 1.0);
+#else
     vec4 surface = _Color * _Tint;
-    vec3 pattern = vec3(1.0);
-    if (_TileOpacity > 0.0) {
-        vec4 texel = texture(_MainTex, v_Uv * _MainTex_ST.xy + _MainTex_ST.zw + _TilingOffset.xy);
-        pattern = mix(vec3(1.0), texel.rgb, _TileOpacity);
-        surface.a *= mix(1.0, texel.a, _TileOpacity);
-    }
-    if (u_UseMask > 0.5) {
-        vec4 paint = texture(_MaskTex, v_Uv);
-        surface.rgb = mix(_UnpaintedColor.rgb, paint.rgb, paint.a);
-    }
+#if defined(TILED)
+    vec4 texel = texture(_MainTex, v_Uv * _MainTex_ST.xy + _MainTex_ST.zw + _TilingOffset.xy);
+    vec3 pattern = mix(vec3(1.0), texel.rgb, _TileOpacity);
+    surface.a *= mix(1.0, texel.a, _TileOpacity);
+#endif
+#if defined(MASKED)
+    vec4 paint = texture(_MaskTex, v_Uv);
+    surface.rgb = mix(_UnpaintedColor.rgb, paint.rgb, paint.a);
+#endif
+#if defined(TILED)
     surface.rgb *= pattern;
-    if (u_AddStrength > 0.0) {
-        vec4 detail = texture(_AddTex, v_Uv * _AddTex_ST.xy + _AddTex_ST.zw);
-        surface.rgb += detail.rgb * detail.a * u_AddStrength;
-    }
+#endif
+#if defined(DETAIL)
+    vec4 detail = texture(_AddTex, v_Uv * _AddTex_ST.xy + _AddTex_ST.zw);
+    surface.rgb += detail.rgb * detail.a;
+#endif
 
     vec3 normal = normalize(v_Normal);
     vec3 toLight = normalize(u_LightDirection);
@@ -116,19 +116,50 @@ void main() {
     float diffuse = clamp((dot(normal, toLight) + 0.35) / 1.35, 0.0, 1.0);
     float rim = pow(1.0 - clamp(dot(normal, toEye), 0.0, 1.0), 3.0) * u_Rim;
     vec3 lit = surface.rgb * (u_Ambient + u_LightColor * diffuse) + vec3(rim);
-    if (_ShineCoord > -1.0e30) {
-        float band = (v_WorldPosition.x + v_WorldPosition.z - _ShineCoord) / 0.35;
-        lit += vec3(0.6) * exp(-band * band);
-    }
+#if defined(SHINE)
+    float band = (v_WorldPosition.x + v_WorldPosition.z - _ShineCoord) / 0.35;
+    lit += vec3(0.6) * exp(-band * band);
+#endif
     o_Color = vec4(lit, surface.a);
+#endif
 }
 )";
 
 constexpr float kShineOff = -3.4028235e38f;
 
+std::string FragmentFor(unsigned features) {
+    std::string source = "#version 300 es\n";
+    if ((features & LitShader::kTiled) != 0)
+        source += "#define TILED 1\n";
+    if ((features & LitShader::kDetail) != 0)
+        source += "#define DETAIL 1\n";
+    if ((features & LitShader::kMasked) != 0)
+        source += "#define MASKED 1\n";
+    if ((features & LitShader::kShine) != 0)
+        source += "#define SHINE 1\n";
+    if ((features & LitShader::kOutline) != 0)
+        source += "#define OUTLINE 1\n";
+    return source + kFragment;
+}
+
 }  // namespace
 
-LitShader::LitShader() : _program("lit", kVertex, kFragment) {}
+unsigned LitShader::FeaturesFor(const Material& material, const Textures& textures) {
+    unsigned features = 0;
+    if (textures.main != 0 && material.GetFloat("_TileOpacity", 1.0f) > 0.0f)
+        features |= kTiled;
+    if (textures.add != 0)
+        features |= kDetail;
+    if (textures.mask != 0)
+        features |= kMasked;
+    if (material.GetFloat("_ShineCoord", kShineOff) > -1.0e30f)
+        features |= kShine;
+    return features;
+}
+
+LitShader::LitShader(unsigned features)
+    : _features(features),
+      _program((features & kOutline) != 0 ? "lit outline" : "lit", kVertex, FragmentFor(features).c_str()) {}
 
 void LitShader::Begin(RenderState& state, const Matrix4x4& viewProjection, Vector3 cameraPosition,
                       const Light& light) {
@@ -185,8 +216,6 @@ void LitShader::SetMaterial(RenderState& state, const Material& material, const 
     const Vector2 addScale = material.GetTextureScale("_AddTex");
     const Vector2 addOffset = material.GetTextureOffset("_AddTex");
     _program.Set("_AddTex_ST", Vector4{addScale.x, addScale.y, addOffset.x, addOffset.y});
-    _program.Set("u_AddStrength", textures.add != 0 ? 1.0f : 0.0f);
-    _program.Set("u_UseMask", textures.mask != 0 ? 1.0f : 0.0f);
     state.BindTexture(0, textures.main != 0 ? textures.main : white);
     state.BindTexture(1, textures.add != 0 ? textures.add : white);
     state.BindTexture(2, textures.mask != 0 ? textures.mask : white);

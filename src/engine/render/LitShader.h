@@ -6,7 +6,9 @@
 // additive detail texture _AddTex with its own tiling, a paint mask _MaskTex over _UnpaintedColor
 // (transparent texels show the unpainted colour), and _ShineCoord (a bright band across the world
 // at x + z = coordinate; far off by default). It bends meshes by up to four bones (MeshRenderer), and
-// draws the outline pass (SetOutline).
+// draws the outline pass (SetOutline, with the kOutline variant). Each variant computes only the
+// features it is made with (FeaturesFor a material): a software rasteriser pays for every branch of a
+// shader at every pixel, so a plain block samples no texture and no shine.
 
 #include <span>
 
@@ -36,7 +38,22 @@ public:
         unsigned int mask = 0;
     };
 
-    LitShader();
+    // What a variant computes.
+    enum Feature : unsigned {
+        kTiled = 1,     // _MainTex over the colour, by _TileOpacity
+        kDetail = 2,    // the additive _AddTex
+        kMasked = 4,    // the paint mask _MaskTex
+        kShine = 8,     // the band at _ShineCoord
+        kOutline = 16,  // the outline pass's flat colour, nothing else
+    };
+    static constexpr unsigned kVariantCount = 32;
+
+    // The features drawing `material` with its resolved textures needs; the picture is the one the
+    // variant with every feature would draw.
+    static unsigned FeaturesFor(const Material& material, const Textures& textures);
+
+    explicit LitShader(unsigned features = kTiled | kDetail | kMasked | kShine);
+    unsigned Features() const { return _features; }
 
     // Selects the program and sets what stays the same for the whole frame.
     void Begin(RenderState& state, const Matrix4x4& viewProjection, Vector3 cameraPosition,
@@ -53,6 +70,7 @@ public:
                      unsigned int white);
 
 private:
+    unsigned _features;
     ShaderProgram _program;
 };
 

@@ -11,6 +11,7 @@
 // local +y (180 for every direction). Draws come from the system's own generator, never the game's.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,11 @@ public:
 
     void SetSeed(int32_t seed) { _random.InitState(seed); }
 
+    // While `paused` answers true, Update leaves the simulation as it stands (the particles hold
+    // still, nothing is emitted); empty: never paused. Simulate itself always runs.
+    void SetPausedWhile(std::function<bool()> paused) { _pausedWhile = std::move(paused); }
+    bool Paused() const { return _pausedWhile && _pausedWhile(); }
+
     // Whether the renderer draws it in the world (the default); a UI layer that draws it itself on a
     // canvas switches this off.
     bool DrawnInWorld() const { return _drawnInWorld; }
@@ -117,7 +123,10 @@ public:
 
 protected:
     void Awake() override;
-    void Update(float deltaTime) override { Simulate(deltaTime); }
+    void Update(float deltaTime) override {
+        if (!Paused())
+            Simulate(deltaTime);
+    }
 
 private:
     void EmitOne();
@@ -132,6 +141,7 @@ private:
     float _cycleTime = 0;
     float _emissionDebt = 0;
     bool _drawnInWorld = true;
+    std::function<bool()> _pausedWhile;
 };
 
 }  // namespace Engine

@@ -34,6 +34,8 @@ namespace Engine {
 
 // ---- caches of GPU objects -------------------------------------------------------------------------
 
+static_assert(CanvasShader::kVariants == 4, "Renderer::_canvas holds one shader per variant");
+
 struct Renderer::MeshEntry {
     std::weak_ptr<const Mesh> source;
     std::unique_ptr<GpuMesh> gpu;
@@ -78,6 +80,8 @@ struct Renderer::Item {
     Matrix4x4 model;
     std::size_t firstBone = 0;
     std::size_t boneCount = 0;
+    // Lit meshes: the shader variant the material needs (LitShader::Feature).
+    unsigned litFeatures = 0;
 
     // Streamed geometry: text, particles, trails, screen shapes.
     GeometryStream::Range range;
@@ -386,6 +390,8 @@ void Renderer::AddMesh(MeshRenderer& renderer, const View& view) {
     item.program = shading.program;
     item.blend = ToState(shading.blend);
     item.material = &material;
+    if (shading.program == ShaderCatalog::Program::Lit)
+        item.litFeatures = LitShader::FeaturesFor(material, LitTextures(material));
     item.mesh = entry->gpu.get();
     item.model = renderer.Transform().LocalToWorldMatrix();
     item.sortingOrder = renderer.SortingOrder();
@@ -649,7 +655,7 @@ void Renderer::AddScreenLayers(Vector2Int size) {
                 variant = CanvasShader::Variant::Glyphs;
             } else if (batch.texture != nullptr) {
                 item.texture = TextureFor(*batch.texture);
-                variant = CanvasShader::Variant::Textures;
+                variant = batch.shapes ? CanvasShader::Variant::Textures : CanvasShader::Variant::Images;
             }
             item.canvasVariant = static_cast<int>(variant);
             item.sequence = _screen.size();
@@ -661,9 +667,21 @@ void Renderer::AddScreenLayers(Vector2Int size) {
 
 // ---- drawing ---------------------------------------------------------------------------------------
 
+LitShader::Textures Renderer::LitTextures(const Material& material) {
+    return {TextureFor(material.MainTexture()), TextureFor(material.GetTexture("_AddTex")),
+            TextureFor(material.GetTexture("_MaskTex"))};
+}
+
+LitShader& Renderer::Lit(unsigned features) {
+    std::unique_ptr<LitShader>& lit = _lit.at(features);
+    if (!lit)
+        lit = std::make_unique<LitShader>(features);
+    return *lit;
+}
+
 void Renderer::DrawOutlines(const View& view) {
     const RendererData& pipeline = _assets.Pipeline();
-    LitShader& lit = Made(_lit);
+    LitShader& lit = Lit(LitShader::kOutline);
     lit.Begin(_state, view.viewProjection, view.position, _light);
     lit.SetOutline(pipeline.outlineColor.WithAlpha(1), pipeline.outlineWidth);
     for (const Item& item : _opaque) {
@@ -713,26 +731,26 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
     enum class Bound { None, Lit, Unlit, Text, Sprites, Ui, ScreenText, Canvas, Maze };
     Bound bound = Bound::None;
     int boundCanvas = -1;
+    unsigned boundLit = 0;
     const Material* material = nullptr;
     const unsigned int white = _white->Handle();
 
     auto drawMesh = [&](const Item& item) {
         if (item.program == ShaderCatalog::Program::Lit) {
-            if (bound != Bound::Lit) {
-                Made(_lit).Begin(_state, view->viewProjection, view->position, _light);
+            LitShader& lit = Lit(item.litFeatures);
+            if (bound != Bound::Lit || boundLit != item.litFeatures) {
+                lit.Begin(_state, view->viewProjection, view->position, _light);
                 bound = Bound::Lit;
+                boundLit = item.litFeatures;
                 material = nullptr;
             }
             if (item.material != material) {
-                const LitShader::Textures textures{TextureFor(item.material->MainTexture()),
-                                                   TextureFor(item.material->GetTexture("_AddTex")),
-                                                   TextureFor(item.material->GetTexture("_MaskTex"))};
-                Made(_lit).SetMaterial(_state, *item.material, textures, white);
+                lit.SetMaterial(_state, *item.material, LitTextures(*item.material), white);
                 material = item.material;
             }
-            Made(_lit).SetObject(item.model, std::span(_boneMatrices).subspan(item.firstBone, item.boneCount),
-                                 std::span(_boneHeights).subspan(item.firstBone, item.boneCount),
-                                 std::span(_boneBands).subspan(item.firstBone, item.boneCount));
+            lit.SetObject(item.model, std::span(_boneMatrices).subspan(item.firstBone, item.boneCount),
+                          std::span(_boneHeights).subspan(item.firstBone, item.boneCount),
+                          std::span(_boneBands).subspan(item.firstBone, item.boneCount));
         } else {
             if (bound != Bound::Unlit) {
                 Made(_unlit).Begin(_state, view->viewProjection);

@@ -19,6 +19,7 @@
 // Screen-layer units are reference pixels: a screen of ReferenceHeight pixels draws them 1:1, others
 // scale them by screen height / ReferenceHeight (so high-DPI and small windows keep the layout).
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -132,6 +133,9 @@ private:
 
     const MeshEntry* MeshFor(const MeshRenderer& renderer);
     unsigned int TextureFor(const std::string& name);
+    // A lit material's textures, resolved.
+    LitShader::Textures LitTextures(const Material& material);
+    LitShader& Lit(unsigned features);
     unsigned int AtlasTexture(FontAtlas& atlas);
     void UploadAtlases();
     void PurgeExpired();
@@ -142,13 +146,14 @@ private:
 
     RenderAssets& _assets;
     RenderState _state;
-    std::unique_ptr<LitShader> _lit;
+    // Made when first drawn with, one per LitShader feature set.
+    std::array<std::unique_ptr<LitShader>, LitShader::kVariantCount> _lit;
     std::unique_ptr<UnlitShader> _unlit;
     std::unique_ptr<TextShader> _text;
     std::unique_ptr<ParticleShader> _particles;
     std::unique_ptr<UiShader> _ui;
     // One per CanvasShader::Variant, each built when first drawn with.
-    std::unique_ptr<CanvasShader> _canvas[3];
+    std::unique_ptr<CanvasShader> _canvas[4];  // one per CanvasShader::Variant
     std::unique_ptr<MazeShader> _maze;
     std::unique_ptr<GeometryStream> _stream;
     std::unique_ptr<GpuTexture> _white;

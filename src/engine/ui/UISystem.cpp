@@ -168,10 +168,12 @@ void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen) {
         return;
     const auto base = static_cast<uint32_t>(_geometry.vertices.size());
     const float pixels = toScreen.MeanScale();
+    bool shapes = false;
     for (SpriteVertex vertex : mesh.Vertices()) {
         const Vector2 at = toScreen.Apply({vertex.position.x, vertex.position.y});
         vertex.position = {at.x, at.y, 0};
         if (vertex.extra.z >= 0) {
+            shapes = true;
             // Shapes are cut out per pixel: their offsets, half sizes and radius go to pixels too.
             vertex.extra = {vertex.extra.x * pixels, vertex.extra.y * pixels, vertex.extra.z * pixels,
                             vertex.extra.w * pixels};
@@ -179,11 +181,14 @@ void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen) {
         }
         _geometry.vertices.push_back(vertex);
     }
-    // Shapes read no texture, so they join any batch; textured meshes need a batch of their texture;
-    // a material mesh has a batch of its own (its shader draws it), and nothing joins it.
+    // Shapes read no texture, so they join any batch but one of images alone (which draws cheaper
+    // without them); textured meshes need a batch of their texture; a material mesh has a batch of
+    // its own (its shader draws it), and nothing joins it.
     const bool textured = mesh.atlas != nullptr || mesh.texture != nullptr;
     ScreenBatch* batch = _geometry.batches.empty() ? nullptr : &_geometry.batches.back();
     if (batch != nullptr && (mesh.material || batch->material))
+        batch = nullptr;
+    if (batch != nullptr && shapes && batch->texture != nullptr && !batch->shapes)
         batch = nullptr;
     if (batch != nullptr && textured) {
         const bool batchTextured = batch->atlas != nullptr || batch->texture != nullptr;
@@ -209,6 +214,7 @@ void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen) {
     for (uint32_t index : mesh.Indices())
         _geometry.indices.push_back(base + index);
     batch->indexCount += static_cast<uint32_t>(mesh.Indices().size());
+    batch->shapes = batch->shapes || shapes;
 }
 
 const ScreenGeometry& UISystem::ScreenGeometryFor(Vector2Int screenSize) {

@@ -156,6 +156,8 @@ void GameInstaller::BindServices() {
         std::make_unique<GameInput::MobileInput>(*_context.input, _camera.get(), _destroyCts.Token());
     _mobileInput->SetControls(_controls);
     _keys = std::make_unique<GameInput::KeyboardShortcuts>(*_context.input, _destroyCts.Token(), _controls);
+    _rest = _context.scene->CreateGameObject("RestWatch")->AddComponent<Engine::RestWatch>();
+    _rest->Construct(*_context.input);
     _confirmSubscription = _keys->ConfirmPressed.Subscribe([] {
         if (Engine::UI::Button* primary = GameUI::Panels::PrimaryButton::Current())
             primary->Click();
@@ -344,6 +346,7 @@ Themes::IThemeAnimator& GameInstaller::ThemeAnimatorOf(const Themes::Theme& them
         services.uiFactory = _uiFactory.get();
         services.templates = _context.templates;
         services.tweens = _context.tweens;
+        services.rest = _rest.get();
         services.ct = _destroyCts.Token();
         services.applicationQuit = &CoreMechanic::Gameplay::OnApplicationQuit();
         auto animator = std::make_unique<Themes::ThemeAnimator>(theme);

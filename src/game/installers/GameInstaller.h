@@ -31,6 +31,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/input/Input.h"
+#include "engine/input/RestWatch.h"
 #include "engine/platform/IPlatform.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RendererData.h"
@@ -249,6 +250,8 @@ private:
     std::unique_ptr<CoreMechanic::GameModes::GameModeProvider> _gameModeProvider;
     std::unique_ptr<CoreMechanic::Gameplay> _gameplay;
     std::shared_ptr<Installers::TimeScaler> _timeScaler;
+    // When the player has left the game alone; the theme effects settle then.
+    std::shared_ptr<Engine::RestWatch> _rest;
     std::unique_ptr<DebugTools::DebugJumps> _debugJumps;
 
     Engine::SubscriptionHandle _restartSubscription;

@@ -51,11 +51,14 @@ void ThemeAnimator::Inject(const ThemeAnimationServices& services) {
     if (_quit != nullptr)
         _quit->Unsubscribe(_quitSubscription);
     _quit = services.applicationQuit;
+    _rest = services.rest;
     if (_quit != nullptr)
         _quitSubscription = _quit->Subscribe([this] { _theme.ResetMaterials(); });
 }
 
 void ThemeAnimator::AnimateThemeIn(bool animate) {
+    if (_rest != nullptr)
+        _rest->Wake();
     for (const auto& effect : _themeEffects)
         effect->Activate(animate).Forget();
     if (_themeChangeAnimation)
@@ -75,6 +78,8 @@ void ThemeAnimator::OnLevelEnded() {
 }
 
 void ThemeAnimator::OnLevelStarted() {
+    if (_rest != nullptr)
+        _rest->Wake();
     for (ThemeAnimation* animation : Animations())
         animation->OnLevelStarted();
 }

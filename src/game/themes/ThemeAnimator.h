@@ -63,6 +63,8 @@ private:
     std::vector<std::unique_ptr<ThemeEffect>> _themeEffects;
     Engine::Event<>* _quit = nullptr;
     Engine::SubscriptionHandle _quitSubscription;
+    // Woken when the theme comes in and when a stage starts: the player is to see its effects.
+    Engine::RestWatch* _rest = nullptr;
 };
 
 }  // namespace Themes

@@ -114,5 +114,73 @@ TEST(Input, KeyEdgesLastOneFrameAndIgnoreAutoRepeat) {
     EXPECT_THROW((void)input.KeyHeld(static_cast<Key>(-1)), std::out_of_range);
 }
 
+TEST(Input, ActivityIsAnyPlayerInputOfTheFrameAndNothingElse) {
+    struct Case {
+        const char* name;
+        void (*feed)(Input&);
+        bool active;
+    };
+    const Case cases[] = {
+        {"nothing", [](Input&) {}, false},
+        {"the pointer resting where it was",
+         [](Input& input) {
+             input.FeedPointerPosition({50, 60});
+         },
+         false},
+        {"the pointer moving",
+         [](Input& input) {
+             input.FeedPointerPosition({51, 60});
+         },
+         true},
+        {"a press",
+         [](Input& input) {
+             input.FeedPointer({50, 60}, true);
+         },
+         true},
+        {"a key", [](Input& input) { input.FeedKey(Key::Space, true); }, true},
+        {"a gamepad at rest",
+         [](Input& input) { input.FeedGamepad({.connected = true, .buttons = {}, .leftStick = {}}); }, false},
+        {"a gamepad button",
+         [](Input& input) {
+             GamepadState pad{.connected = true, .buttons = {}, .leftStick = {}};
+             pad.Set(GamepadButton::South, true);
+             input.FeedGamepad(pad);
+         },
+         true},
+        {"a stick off centre",
+         [](Input& input) {
+             input.FeedGamepad({.connected = true, .buttons = {}, .leftStick = {0, 0.5f}});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input input;
+        input.FeedPointerPosition({50, 60});
+        input.BeginFrame();
+        c.feed(input);
+        EXPECT_EQ(input.ActiveThisFrame(), c.active);
+    }
+}
+
+TEST(Input, AHeldPressOrKeyStaysActivityAndItsReleaseIsTheLast) {
+    Input input;
+    input.BeginFrame();
+    input.FeedPointer({5, 5}, true);
+    input.BeginFrame();
+    EXPECT_TRUE(input.ActiveThisFrame()) << "held still";
+    input.FeedPointer({5, 5}, false);
+    EXPECT_TRUE(input.ActiveThisFrame()) << "the release";
+    input.BeginFrame();
+    EXPECT_FALSE(input.ActiveThisFrame());
+
+    input.FeedKey(Key::Space, true);
+    input.BeginFrame();
+    EXPECT_TRUE(input.ActiveThisFrame()) << "a held key";
+    input.FeedKey(Key::Space, false);
+    input.BeginFrame();
+    EXPECT_FALSE(input.ActiveThisFrame());
+}
+
 }  // namespace
 }  // namespace Engine

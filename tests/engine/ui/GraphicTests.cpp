@@ -128,6 +128,38 @@ TEST(UIGraphicTest, AnImagesOwnTextureIsDrawnInPlaceOfItsSprite) {
     EXPECT_NE(fixture.ui.Geometry().batches[0].atlas, nullptr);
 }
 
+TEST(UIGraphicTest, ShapesJoinAnImagesBatchOnlyWhenItHoldsShapesAlready) {
+    // An image alone keeps a batch of its own (drawn without the shapes' cut-out); a shape before it
+    // takes the image into its batch as before.
+    struct Case {
+        const char* name;
+        bool shapeFirst;
+        size_t batches;
+        bool imageBatchShapes;
+    };
+    for (const Case& c :
+         {Case{"image, then shapes", false, 2, false}, Case{"shape, then image", true, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        Testing::UIFixture fixture;
+        auto addShape = [&](const char* name) {
+            fixture.Element(name, {0.5f, 0.2f}, {100, 50})->AddComponent<Image>("rect");
+        };
+        if (c.shapeFirst)
+            addShape("shape0");
+        fixture.Element("vignette", {0.5f, 0.5f}, {100, 50})
+            ->AddComponent<Image>("gear")
+            ->SetTexture("checker");
+        addShape("shape1");
+        addShape("shape2");
+        fixture.ui.Refresh(Testing::UIFixture::kScreen);
+        const ScreenGeometry& geometry = fixture.ui.Geometry();
+        ASSERT_EQ(geometry.batches.size(), c.batches);
+        ASSERT_NE(geometry.batches[0].texture, nullptr);
+        EXPECT_EQ(geometry.batches[0].shapes, c.imageBatchShapes);
+        EXPECT_TRUE(geometry.batches.back().shapes);
+    }
+}
+
 TEST(UIGraphicTest, TextWrapsAndShrinksToStayInsideItsRectangle) {
     Testing::UIFixture fixture;
     auto object = fixture.Element("label", {0.5f, 0.5f}, {200, 400});

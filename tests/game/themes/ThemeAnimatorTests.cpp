@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/input/Input.h"
+#include "engine/input/RestWatch.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RendererData.h"
@@ -82,6 +84,7 @@ protected:
         services.applicationQuit = &quit;
         services.uiFactory = uiFactory;
         services.templates = uiTemplates;
+        services.rest = rest.get();
         themeAnimator->Inject(services);
     }
 
@@ -114,6 +117,8 @@ protected:
     // Full-screen effects draw on this factory's canvas, made of these templates (none by default).
     GameUI::IUIFactory* uiFactory = nullptr;
     const Engine::TemplateRegistry* uiTemplates = nullptr;
+    // When the player has left the game alone (none by default: effects never settle).
+    std::shared_ptr<Engine::RestWatch> rest;
     std::unique_ptr<CoreMechanic::LevelAnimator> levelAnimator;
     std::unique_ptr<ThemeAnimator> themeAnimator;
 };
@@ -530,6 +535,55 @@ TEST_F(FullscreenTest, TheParticleLayerStopsEmittingAndGoesWhenItsLastParticleHa
     EXPECT_EQ(OnCanvas("dust"), 1);
     EXPECT_EQ(effect.Leaving(), 0u);
     EXPECT_TRUE(effect.Instance()->GetComponent<Engine::ParticleSystem>()->IsEmitting());
+}
+
+TEST_F(FullscreenTest, EffectsThatNeverEndSettleWhileTheGameIsAtRestAndResumeOnTheFirstInput) {
+    Engine::Input input;
+    rest = h.scene.CreateGameObject("rest")->AddComponent<Engine::RestWatch>();
+    rest->Construct(input, 1.0f);
+    Make({{"winEffect", kDefaultWin},
+          {"themeEffects",
+           {kDust, kBlink, {{"type", "ScrollTiledTexture"}, {"scrollSpeed", {0.5, 0.25, 0}}}}}});
+    h.Play("1 . 2 . 3");
+    themeAnimator->AnimateThemeIn(false);
+    themeAnimator->OnLevelStarted();
+    const auto system =
+        EffectAt<Themes::FullscreenUIParticlesEffect>(0).Instance()->GetComponent<Engine::ParticleSystem>();
+    auto positions = [&] {
+        std::vector<Engine::Vector3> all;
+        for (const auto& particle : system->Particles())
+            all.push_back(particle.position);
+        return all;
+    };
+    // The blink of 0.2 s to 1.2 s plays out; the next, due at 1.4 s, waits: at rest since 1 s.
+    h.RunSeconds(1.5f);
+    ASSERT_TRUE(rest->AtRest());
+    EXPECT_EQ(PlayedSounds("twinkle"), 1);
+    const std::vector<Engine::Vector3> dust = positions();
+    ASSERT_FALSE(dust.empty());
+    const Engine::Vector3 offset = levelAnimator->TilingOffset();
+    h.RunSeconds(2.0f);
+    EXPECT_EQ(positions(), dust) << "the dust holds still";
+    EXPECT_EQ(levelAnimator->TilingOffset(), offset) << "the floor stands";
+    EXPECT_EQ(PlayedSounds("twinkle"), 1) << "no blink";
+    for (const auto& material : h.theme->blockMaterials)
+        EXPECT_EQ(material->GetColor(kTint), Engine::Color::White());
+
+    // A press wakes everything in its frame.
+    input.FeedPointer({100, 100}, true);
+    h.RunSeconds(0.1f);
+    EXPECT_NE(positions(), dust);
+    EXPECT_GT(levelAnimator->TilingOffset().x, offset.x + 0.04f);
+    EXPECT_EQ(PlayedSounds("twinkle"), 2) << "the blink that waited";
+
+    // A layer leaving while the game is at rest still dies out.
+    input.FeedPointer({100, 100}, false);
+    input.BeginFrame();
+    h.RunSeconds(1.1f);
+    ASSERT_TRUE(rest->AtRest());
+    themeAnimator->AnimateThemeOut(false);
+    h.RunSeconds(0.6f);
+    EXPECT_EQ(OnCanvas("dust"), 0);
 }
 
 TEST_F(FullscreenTest, QuitLeavesNoOverlayBehindAndMissingTemplatesShowNothing) {

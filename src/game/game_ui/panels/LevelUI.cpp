@@ -123,7 +123,7 @@ void LevelUI::Pulse(Engine::UI::Button* button, Engine::Tween& pulse, bool on) {
         pulse = Engine::TweenRunner::Current()
                     .Scale(transform, kPulseScale, kPulseSeconds)
                     .SetEase(Engine::Ease::InOutSine)
-                    .SetLoops(-1, Engine::LoopType::Yoyo);
+                    .SetLoops(kPulseBeats, Engine::LoopType::Yoyo);
 }
 
 void LevelUI::UpdateText() {

@@ -4,7 +4,9 @@
 // the settings window, a restart button, an undo button and a hint button, styled by the current theme
 // (font and colour of the caption, icons and colour of the buttons). The settings and restart buttons
 // spin when pressed. The hint's popup line (its text comes from the template) shows for
-// kNoHintSeconds; on a board that can no longer be won the undo and restart buttons pulse.
+// kNoHintSeconds; when the board becomes one that can no longer be won the undo and restart buttons
+// pulse kPulseBeats times and rest at their size (an animation that never ends would keep an idle
+// board drawing every frame).
 //
 // The settings button opens the window through the UI factory; while it is open a second press is
 // ignored. When the game has no settings window yet, the button spins, the press says so in the log
@@ -46,6 +48,8 @@ public:
     static constexpr float kNoHintSeconds = 3.0f;
     static constexpr float kPulseSeconds = 0.45f;
     static constexpr float kPulseScale = 1.18f;
+    // Beats out and back of one dead-end pulse: even, so it ends at the buttons' own size.
+    static constexpr int kPulseBeats = 6;
 
     Engine::Event<>& Closed() override { return _closed; }
     Engine::Event<>& RestartClicked() override { return _restartClicked; }

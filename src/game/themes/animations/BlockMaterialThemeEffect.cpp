@@ -13,6 +13,7 @@ void BlockMaterialThemeEffect::Construct(const ThemeAnimationServices& services)
     _soundPlayer = services.soundPlayer;
     _tweens = services.tweens;
     _random = services.random;
+    _rest = services.rest;
     _quit = services.applicationQuit;
     if (_quit != nullptr)
         _quitSubscription = _quit->Subscribe([this] { RestoreMaterials(); });

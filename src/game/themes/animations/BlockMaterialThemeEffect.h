@@ -2,7 +2,8 @@
 // The base of theme effects that animate the theme's block materials (blinks, shines): it keeps the
 // services they use, one cancellable loop at a time, and the game's quit, on which the derived effect
 // puts the materials back (RestoreMaterials). Between a stage's win and the next stage's start the
-// loop is told to rest (PlayEffects()). The quit subscription ends with the effect.
+// loop is told to rest (_playEffects), and while the game is at rest (AtRest()) it starts nothing new. The
+// quit subscription ends with the effect.
 
 #include <optional>
 

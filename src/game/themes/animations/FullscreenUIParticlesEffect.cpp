@@ -44,6 +44,7 @@ void FullscreenUIParticlesEffect::Construct(const ThemeAnimationServices& servic
     _uiFactory = services.uiFactory;
     _templates = services.templates;
     _quit = services.applicationQuit;
+    _rest = services.rest;
     if (_quit != nullptr)
         _quitSubscription = _quit->Subscribe([this] { Clear(); });
 }
@@ -77,6 +78,10 @@ Engine::Task<> FullscreenUIParticlesEffect::Activate(bool animate) {
     const float particlesScale = canvas->ScaleFactor() * 100.0f;
     for (const auto& particles : _effect->GetComponentsInChildren<Engine::UI::UIParticles>(true))
         particles->SetScale(particlesScale);
+    if (const Engine::RestWatch* rest = _rest) {
+        for (const auto& system : _effect->GetComponentsInChildren<Engine::ParticleSystem>(true))
+            system->SetPausedWhile([rest] { return rest->AtRest(); });
+    }
     return Completed();
 }
 
@@ -86,8 +91,11 @@ Engine::Task<> FullscreenUIParticlesEffect::Deactivate(bool animate) {
     _effect.reset();
     if (!layer || layer->IsDestroyed())
         return Completed();
-    for (const auto& system : layer->GetComponentsInChildren<Engine::ParticleSystem>(true))
+    // A leaving layer dies out even at rest.
+    for (const auto& system : layer->GetComponentsInChildren<Engine::ParticleSystem>(true)) {
+        system->SetPausedWhile({});
         system->Stop();
+    }
     std::erase_if(_leaving,
                   [](const std::weak_ptr<Engine::GameObject>& leaving) { return leaving.expired(); });
     _leaving.push_back(layer);

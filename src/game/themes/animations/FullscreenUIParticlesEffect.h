@@ -1,9 +1,10 @@
 #pragma once
 // A full-screen particle layer behind the heads-up panels while the theme is current (drifting dust,
 // falling petals): made from a UI particle template on the UI root's canvas as its first child, scaled
-// by the UI's particle scale. Deactivating stops every particle system in it from emitting and removes
-// the layer once the last particle has died, so nothing pops off the screen. The layer never takes a
-// press. The game's quit and the effect's end destroy whatever it still shows.
+// by the UI's particle scale. While the game is at rest its particles hold still. Deactivating stops every
+// particle system in it from emitting and removes the layer once the last particle has died, so nothing pops
+// off the screen. The layer never takes a press. The game's quit and the effect's end destroy whatever it
+// still shows.
 
 #include <memory>
 #include <string>

@@ -41,8 +41,8 @@ Engine::Task<> GalaxyThemeBlinkEffect::Loop(Engine::CancellationToken ct) {
     while (!ct.IsCancellationRequested()) {
         if (wait)
             co_await Engine::Delay(random.Range(_parameters.delay.x, _parameters.delay.y), ct);
-        if (!_playEffects) {
-            // The next stage's first blink comes without a delay.
+        if (!_playEffects || AtRest()) {
+            // The next stage's first blink (or the first after a rest) comes without a delay.
             wait = false;
             co_await Engine::NextFrame(ct);
             continue;

@@ -1,8 +1,8 @@
 #pragma once
 // Blocks that blink like stars: now and then one block material of the board (shared by every block of
 // that value) dims towards minTint and lights up again, with a twinkle. Blinks come only between a
-// stage's start and its win; a board without blocks skips the blink. Deactivating, and the game's quit,
-// put every block material of the theme back to a white tint.
+// stage's start and its win, and none starts while the game is at rest; a board without blocks skips the
+// blink. Deactivating, and the game's quit, put every block material of the theme back to a white tint.
 
 #include <string>
 #include <vector>

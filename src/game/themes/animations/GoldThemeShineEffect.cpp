@@ -44,7 +44,7 @@ Engine::Task<> GoldThemeShineEffect::Loop(Engine::CancellationToken ct) {
         SetShineCoord(DefaultCoord);
         if (wait)
             co_await Engine::Delay(random.Range(_parameters.delay.x, _parameters.delay.y), ct);
-        if (!_playEffects) {
+        if (!_playEffects || AtRest()) {
             wait = false;
             co_await Engine::NextFrame(ct);
             continue;

@@ -1,8 +1,8 @@
 #pragma once
 // A shine that sweeps diagonally across every block now and then, with a glint: the block materials'
 // "_ShineCoord" moves from one corner of the board past the other. It sweeps only between a stage's
-// start and its win; at a win, on deactivation and when the game quits the shine is put off every block
-// (DefaultCoord).
+// start and its win, and none starts while the game is at rest; at a win, on deactivation and when the game
+// quits the shine is put off every block (DefaultCoord).
 
 #include <limits>
 #include <string>

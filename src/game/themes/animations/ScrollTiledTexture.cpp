@@ -13,6 +13,7 @@ ScrollTiledTexture::~ScrollTiledTexture() {
 
 void ScrollTiledTexture::Construct(const ThemeAnimationServices& services) {
     _animator = services.levelAnimator;
+    _rest = services.rest;
 }
 
 void ScrollTiledTexture::Stop() {
@@ -44,7 +45,9 @@ Engine::Task<> ScrollTiledTexture::Loop(Engine::CancellationToken ct) {
     for (;;) {
         co_await Engine::NextFrame(ct);
         const double now = scheduler.GameTime();
-        _animator->SetTilingOffset(_animator->TilingOffset() + _scrollSpeed * static_cast<float>(now - last));
+        if (!AtRest())
+            _animator->SetTilingOffset(_animator->TilingOffset() +
+                                       _scrollSpeed * static_cast<float>(now - last));
         last = now;
     }
 }

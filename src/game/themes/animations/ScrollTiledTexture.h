@@ -1,7 +1,7 @@
 #pragma once
 // A floor texture that drifts while the theme is current: the level animator's tiling offset (which the
 // tiled platform reads) moves by scrollSpeed units per second of game time, frame after frame, across
-// stages, until the theme is replaced.
+// stages, until the theme is replaced. It stands still while the game is at rest.
 
 #include <optional>
 

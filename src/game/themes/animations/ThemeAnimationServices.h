@@ -23,6 +23,7 @@ class IEffectManager;
 }
 namespace Engine {
 class RendererData;
+class RestWatch;
 class TemplateRegistry;
 }  // namespace Engine
 namespace GameUI {
@@ -51,6 +52,9 @@ struct ThemeAnimationServices {
     GameUI::IUIFactory* uiFactory = nullptr;
     const Engine::TemplateRegistry* templates = nullptr;
     Engine::TweenRunner* tweens = nullptr;
+    // Whether the player has left the game alone: effects that never end settle while it is at rest.
+    // Without one they never settle.
+    Engine::RestWatch* rest = nullptr;
     Engine::Random* random = &Engine::Random::Presentation();
     // The game's token: cancels the waits of win effects.
     Engine::CancellationToken ct;
