@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 
 #include "game/configs/ConfigFormatError.h"
 #include "game/configs/ConfigJsonReader.h"
 #include "game/configs/LevelGroupJson.h"
 #include "game/configs/LevelHeaderReader.h"
+#include "game/configs/LevelIndex.h"
 #include "game/configs/LevelsConfigRanges.h"
 #include "game/configs/RewardedJson.h"
 #include "game/configs/SerializableList.h"
@@ -153,6 +155,15 @@ std::vector<CoreMechanic::Map::LevelGrid> LoadStages(const fs::path& file, const
     return level->Grids();
 }
 
+// A catalogue level known by its header, its stages read from the file when first played.
+std::shared_ptr<Level> IndexedLevel(const fs::path& file, const Level& indexed) {
+    auto level = std::make_shared<Level>([file, indexed] { return LoadStages(file, indexed); },
+                                         indexed.Difficulty(), indexed.HashCode(), indexed.LevelType());
+    level->SetName(indexed.Name());
+    level->SetUseInRandom(indexed.UseInRandom());
+    return level;
+}
+
 // A catalogue level from the cheap pass over its file (LevelHeaderReader), its stages left for first
 // use; a file the cheap pass cannot vouch for is read in full now, so its faults stop the start.
 std::shared_ptr<Level> IndexLevelFile(const fs::path& file) {
@@ -168,11 +179,7 @@ std::shared_ptr<Level> IndexLevelFile(const fs::path& file) {
     } catch (const CoreMechanic::Map::LevelFormatError& error) {
         throw FromFormatError(file, error);
     }
-    auto level = std::make_shared<Level>([file, indexed] { return LoadStages(file, indexed); },
-                                         indexed.Difficulty(), indexed.HashCode(), indexed.LevelType());
-    level->SetName(indexed.Name());
-    level->SetUseInRandom(indexed.UseInRandom());
-    return level;
+    return IndexedLevel(file, indexed);
 }
 
 // Which file holds each level hash code seen so far: completion records and remote data know levels
@@ -193,6 +200,41 @@ public:
 private:
     std::map<int32_t, fs::path> _files;
 };
+
+// The catalogue's levels, each from the index when its file is unchanged since it was indexed, else
+// from the file itself; the index keeps what this start found.
+std::vector<std::shared_ptr<Level>> LoadCatalogue(const fs::path& folder, const fs::path& indexFile,
+                                                  LevelHashes& hashes) {
+    std::optional<LevelIndex> index;
+    if (!indexFile.empty())
+        index.emplace(indexFile);
+    std::vector<std::shared_ptr<Level>> levels;
+    for (const fs::path& file : JsonFilesIn(folder)) {
+        // The stamp is taken before the file is read: a change made while it is read shows at the next
+        // start as a stamp that differs.
+        const std::optional<LevelIndex::Stamp> stamp = index ? LevelIndex::StampOf(file) : std::nullopt;
+        const std::string name = file.filename().string();
+        const LevelIndex::Entry* entry = stamp ? index->Find(name, *stamp) : nullptr;
+        std::shared_ptr<Level> level;
+        if (entry != nullptr) {
+            Level indexed(std::vector<CoreMechanic::Map::LevelGrid>{}, entry->difficulty, entry->hashCode,
+                          entry->levelType);
+            indexed.SetName(file.stem().string());
+            indexed.SetUseInRandom(entry->useInRandom);
+            level = IndexedLevel(file, indexed);
+        } else {
+            level = IndexLevelFile(file);
+        }
+        hashes.Add(*level, file);
+        if (stamp)
+            index->Record(name, {*stamp, level->HashCode(), level->LevelType(), level->Difficulty(),
+                                 level->UseInRandom()});
+        levels.push_back(std::move(level));
+    }
+    if (index && !index->Save())
+        Engine::Log::Warning("could not write the level index " + indexFile.string());
+    return levels;
+}
 
 std::shared_ptr<Rewarded> LoadPack(const fs::path& file, const fs::path& levelsFolder,
                                    const Themes::ThemesConfig& themes, LevelHashes& hashes) {
@@ -278,14 +320,11 @@ ContentLoader::LoadError::LoadError(std::filesystem::path file, std::string memb
       _member(std::move(member)) {}
 
 ContentLoader::Content ContentLoader::Load(const std::filesystem::path& assetsDirectory,
-                                           const Themes::ThemesConfig& themes) {
+                                           const Themes::ThemesConfig& themes,
+                                           const std::filesystem::path& levelIndexFile) {
     LevelHashes hashes;
-    std::vector<std::shared_ptr<Level>> levels;
-    for (const fs::path& file : JsonFilesIn(assetsDirectory / LevelsFolder)) {
-        std::shared_ptr<Level> level = IndexLevelFile(file);
-        hashes.Add(*level, file);
-        levels.push_back(std::move(level));
-    }
+    std::vector<std::shared_ptr<Level>> levels =
+        LoadCatalogue(assetsDirectory / LevelsFolder, levelIndexFile, hashes);
 
     std::vector<std::shared_ptr<Rewarded>> packs;
     std::map<int32_t, fs::path> packFiles;
