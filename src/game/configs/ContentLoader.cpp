@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -64,12 +65,18 @@ std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error))
         throw LoadError(folder, "", "missing folder");
-    std::vector<fs::path> files;
+    // Sorted by name as plain text: comparing whole paths element by element costs more than the rest of
+    // an indexed start's work on a large catalogue.
+    std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(entry.path());
+            names.push_back(entry.path().filename().string());
     }
-    std::sort(files.begin(), files.end());
+    std::sort(names.begin(), names.end());
+    std::vector<fs::path> files;
+    files.reserve(names.size());
+    for (const std::string& name : names)
+        files.push_back(folder / name);
     return files;
 }
 
@@ -285,6 +292,10 @@ std::vector<LevelGroup> ResolveGroups(const Json& json, const char* member, cons
     const Json& groups = Require(json, member, file);
     if (!groups.is_array())
         throw LoadError(file, member, "expected an array of level groups");
+    std::unordered_map<int32_t, std::shared_ptr<Level>> byHash;
+    for (const std::shared_ptr<Level>& level : content.AllLevels())
+        if (level)
+            byHash.emplace(level->HashCode(), level);
     std::vector<LevelGroup> result;
     for (size_t i = 0; i < groups.size(); ++i) {
         const std::string groupPath = ConfigJsonReader::Element(member, i);
@@ -297,14 +308,11 @@ std::vector<LevelGroup> ResolveGroups(const Json& json, const char* member, cons
                 levels.push_back(nullptr);
                 continue;
             }
-            const auto& all = content.AllLevels();
-            auto found = std::find_if(all.begin(), all.end(), [&](const std::shared_ptr<Level>& level) {
-                return level && level->HashCode() == hashCode;
-            });
-            if (found == all.end())
+            auto found = byHash.find(hashCode);
+            if (found == byHash.end())
                 throw LoadError(file, ConfigJsonReader::Element(groupPath + ".hashCodes", j),
                                 "no level has hash code " + std::to_string(hashCode));
-            levels.push_back(*found);
+            levels.push_back(found->second);
         }
         result.emplace_back(group.useInRandom, std::move(levels));
     }
