@@ -212,15 +212,27 @@ private:
 // from the file itself; the index keeps what this start found.
 std::vector<std::shared_ptr<Level>> LoadCatalogue(const fs::path& folder, const fs::path& indexFile,
                                                   LevelHashes& hashes) {
+    const std::vector<fs::path> files = JsonFilesIn(folder);
     std::optional<LevelIndex> index;
-    if (!indexFile.empty())
+    int directory = -1;
+    if (!indexFile.empty()) {
         index.emplace(indexFile);
+        directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    struct CloseDirectory {
+        int fd;
+        ~CloseDirectory() {
+            if (fd >= 0)
+                close(fd);
+        }
+    } closeDirectory{directory};
     std::vector<std::shared_ptr<Level>> levels;
-    for (const fs::path& file : JsonFilesIn(folder)) {
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
         // The stamp is taken before the file is read: a change made while it is read shows at the next
         // start as a stamp that differs.
-        const std::optional<LevelIndex::Stamp> stamp = index ? LevelIndex::StampOf(file) : std::nullopt;
-        const std::string name = file.filename().string();
+        const std::optional<LevelIndex::Stamp> stamp =
+            directory >= 0 ? LevelIndex::StampOf(directory, name.c_str()) : std::nullopt;
         const LevelIndex::Entry* entry = stamp ? index->Find(name, *stamp) : nullptr;
         std::shared_ptr<Level> level;
         if (entry != nullptr) {

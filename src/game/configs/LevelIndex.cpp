@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,9 +78,9 @@ fs::path LevelIndex::FileFor(const fs::path& cacheDirectory, const fs::path& lev
            ("levels-" + Engine::Hash128::Compute(folder.lexically_normal().string()).ToString() + ".index");
 }
 
-std::optional<LevelIndex::Stamp> LevelIndex::StampOf(const fs::path& file) {
+std::optional<LevelIndex::Stamp> LevelIndex::StampOf(int directory, const char* name) {
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstatat(directory, name, &status, 0) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     Stamp stamp;
     stamp.size = static_cast<uint64_t>(status.st_size);

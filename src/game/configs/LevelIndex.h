@@ -39,8 +39,9 @@ public:
     // folder's absolute path, so two asset trees never share one).
     static std::filesystem::path FileFor(const std::filesystem::path& cacheDirectory,
                                          const std::filesystem::path& levelsFolder);
-    // The stamp of a regular file; none when it cannot be read.
-    static std::optional<Stamp> StampOf(const std::filesystem::path& file);
+    // The stamp of the regular file `name` in the open directory `directory` (a descriptor, so a large
+    // catalogue costs no walk of the folder's path per file); none when it cannot be read.
+    static std::optional<Stamp> StampOf(int directory, const char* name);
 
     // Reads `file` when it holds a sound index; a missing or bad one only means nothing is indexed.
     explicit LevelIndex(std::filesystem::path file);
