@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 
+#include "game/configs/ContentLoader.h"
+#include "game/configs/LevelIndex.h"
 #include "game/core/Tutorial.h"
 #include "game/core/helpers/BoardJson.h"
 #include "game/game_ui/UIAssets.h"
@@ -97,6 +99,9 @@ Game::Game(std::unique_ptr<Engine::IPlatform> platform, Engine::Input& input, En
 #endif
         _renderer = std::make_unique<Engine::Renderer>(_renderAssets);
         _renderer->Attach(*_platform, _scene);
+    } else {
+        // Without a window text is laid out (the UI's geometry, what a window would draw) but never drawn.
+        _renderAssets.Fonts().SetLayoutOnly(true);
     }
     // The UI lays out after the tweens and components have moved it, and takes presses on its panels.
     _ui = std::make_unique<Engine::UI::UISystem>(_renderAssets);
@@ -178,6 +183,12 @@ void Game::Compose() {
     context.sdk = _sdk.get();
     context.network = &_network;
     context.rumble = _options.rumble;
+#ifndef __EMSCRIPTEN__
+    // The catalogue's headers are read back from the index rather than from every level file.
+    if (auto cache = Services::ResolveCacheDirectory())
+        context.levelIndexFile = Configs::LevelIndex::FileFor(
+            *cache, _options.assetsDirectory / Configs::ContentLoader::LevelsFolder);
+#endif
     // Only a windowed game sends the player to a browser; a headless run logs that nothing opens.
     if (_window != nullptr) {
         context.urlOpener = &_urlOpener;

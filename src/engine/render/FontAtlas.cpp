@@ -78,6 +78,12 @@ FontAtlas::~FontAtlas() {
     }
 }
 
+void FontAtlas::SetLayoutOnly(bool layoutOnly) {
+    if (!_glyphs.empty())
+        throw std::logic_error("a font atlas is made layout-only before its first glyph");
+    _layoutOnly = layoutOnly;
+}
+
 bool FontAtlas::HasGlyph(char32_t codepoint) const {
     return stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint)) != 0;
 }
@@ -97,6 +103,16 @@ FontAtlas::Glyph FontAtlas::Bake(char32_t codepoint) {
     stbtt_GetGlyphHMetrics(_info.get(), glyph.glyphIndex, &advance, &bearing);
     glyph.advance = static_cast<float>(advance) * _scale * toSize;
 
+    if (_layoutOnly) {
+        // The box stb_truetype's field would have (its ink box grown by the padding), without the field.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(_info.get(), glyph.glyphIndex, _scale, _scale, 0, 0, &x0, &y0, &x1,
+                                        &y1);
+        if (_scale == 0 || x0 == x1 || y0 == y1)
+            return glyph;  // no ink: a space
+        Place(glyph, 0, 0, x1 - x0 + 2 * kPadding, y1 - y0 + 2 * kPadding, x0 - kPadding, y0 - kPadding);
+        return glyph;
+    }
     FontAtlasCache::Field baked;
     const FontAtlasCache::Field* field = _cache ? _cache->Find(codepoint) : nullptr;
     if (field != nullptr) {
@@ -128,6 +144,12 @@ FontAtlas::Glyph FontAtlas::Bake(char32_t codepoint) {
                     static_cast<std::size_t>(width));
     }
     ++_revision;
+    Place(glyph, x, y, width, height, xOffset, yOffset);
+    return glyph;
+}
+
+void FontAtlas::Place(Glyph& glyph, int x, int y, int width, int height, int xOffset, int yOffset) const {
+    const float toSize = 1.0f / static_cast<float>(_bakeHeight);
     glyph.atlasX = x;
     glyph.atlasY = y;
     glyph.atlasWidth = width;
@@ -135,7 +157,6 @@ FontAtlas::Glyph FontAtlas::Bake(char32_t codepoint) {
     // stb_truetype measures y downwards from the baseline; boxes here measure it upwards.
     glyph.boxMin = {static_cast<float>(xOffset) * toSize, -static_cast<float>(yOffset + height) * toSize};
     glyph.boxMax = {static_cast<float>(xOffset + width) * toSize, -static_cast<float>(yOffset) * toSize};
-    return glyph;
 }
 
 void FontAtlas::Reserve(int width, int height, int& x, int& y) {

@@ -72,6 +72,12 @@ public:
 
     const std::string& Path() const { return _path; }
 
+    // A layout-only atlas measures and places glyphs exactly as a baking one does but bakes no field
+    // and leaves the atlas empty (every glyph at its corner): for a run that lays text out and never
+    // draws it. Set before the first glyph (std::logic_error after).
+    void SetLayoutOnly(bool layoutOnly);
+    bool LayoutOnly() const { return _layoutOnly; }
+
     // Whether the font has a glyph of its own for the character.
     bool HasGlyph(char32_t codepoint) const;
     // The glyph, baked into the atlas on first use.
@@ -109,6 +115,8 @@ private:
     };
 
     Glyph Bake(char32_t codepoint);
+    // Sets a glyph's atlas place and its box from a field's size and offsets (stb_truetype's, y down).
+    void Place(Glyph& glyph, int x, int y, int width, int height, int xOffset, int yOffset) const;
     // A free spot of the given size in the atlas, growing it when full (FontError past its largest size).
     void Reserve(int width, int height, int& x, int& y);
     Vector2 AtlasUv(int x, int y) const;
@@ -128,6 +136,7 @@ private:
     uint64_t _revision = 1;
     std::optional<FontAtlasCache> _cache;
     std::size_t _cachedGlyphs = 0;
+    bool _layoutOnly = false;
 };
 
 }  // namespace Engine

@@ -32,6 +32,7 @@ FontAtlas& FontLibrary::Get(std::string_view name) {
                                                 source.path, source.faceIndex, FontAtlas::kDefaultBakeHeight,
                                                 FontAtlas::kDefaultAtlasWidth, _cacheDirectory))
                 .first;
+        found->second->SetLayoutOnly(_layoutOnly);
     }
     return *found->second;
 }

@@ -31,6 +31,9 @@ public:
     // Where atlases made from now on keep their baked glyphs between runs (FontAtlasCache); empty, the
     // default, keeps none.
     void SetCacheDirectory(std::filesystem::path directory) { _cacheDirectory = std::move(directory); }
+    // Atlases made from now on lay text out without baking fields (FontAtlas::SetLayoutOnly), for a run
+    // that never draws.
+    void SetLayoutOnly(bool layoutOnly) { _layoutOnly = layoutOnly; }
 
     // The atlas of the named font, or of the default font for an empty or unknown name. Throws
     // FontError when the file cannot be read (for the default font too: there is nothing to draw with).
@@ -46,6 +49,7 @@ private:
     std::map<std::string, std::unique_ptr<FontAtlas>, std::less<>> _atlases;
     std::set<std::string, std::less<>> _reportedUnknown;
     std::filesystem::path _cacheDirectory;
+    bool _layoutOnly = false;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -12,11 +13,13 @@
 #include <unistd.h>
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 
 #include "game/configs/ConfigFormatError.h"
 #include "game/configs/ConfigJsonReader.h"
 #include "game/configs/LevelGroupJson.h"
 #include "game/configs/LevelHeaderReader.h"
+#include "game/configs/LevelIndex.h"
 #include "game/configs/LevelsConfigRanges.h"
 #include "game/configs/RewardedJson.h"
 #include "game/configs/SerializableList.h"
@@ -62,12 +65,18 @@ std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error))
         throw LoadError(folder, "", "missing folder");
-    std::vector<fs::path> files;
+    // Sorted by name as plain text: comparing whole paths element by element costs more than the rest of
+    // an indexed start's work on a large catalogue.
+    std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(entry.path());
+            names.push_back(entry.path().filename().string());
     }
-    std::sort(files.begin(), files.end());
+    std::sort(names.begin(), names.end());
+    std::vector<fs::path> files;
+    files.reserve(names.size());
+    for (const std::string& name : names)
+        files.push_back(folder / name);
     return files;
 }
 
@@ -153,6 +162,15 @@ std::vector<CoreMechanic::Map::LevelGrid> LoadStages(const fs::path& file, const
     return level->Grids();
 }
 
+// A catalogue level known by its header, its stages read from the file when first played.
+std::shared_ptr<Level> IndexedLevel(const fs::path& file, const Level& indexed) {
+    auto level = std::make_shared<Level>([file, indexed] { return LoadStages(file, indexed); },
+                                         indexed.Difficulty(), indexed.HashCode(), indexed.LevelType());
+    level->SetName(indexed.Name());
+    level->SetUseInRandom(indexed.UseInRandom());
+    return level;
+}
+
 // A catalogue level from the cheap pass over its file (LevelHeaderReader), its stages left for first
 // use; a file the cheap pass cannot vouch for is read in full now, so its faults stop the start.
 std::shared_ptr<Level> IndexLevelFile(const fs::path& file) {
@@ -168,11 +186,7 @@ std::shared_ptr<Level> IndexLevelFile(const fs::path& file) {
     } catch (const CoreMechanic::Map::LevelFormatError& error) {
         throw FromFormatError(file, error);
     }
-    auto level = std::make_shared<Level>([file, indexed] { return LoadStages(file, indexed); },
-                                         indexed.Difficulty(), indexed.HashCode(), indexed.LevelType());
-    level->SetName(indexed.Name());
-    level->SetUseInRandom(indexed.UseInRandom());
-    return level;
+    return IndexedLevel(file, indexed);
 }
 
 // Which file holds each level hash code seen so far: completion records and remote data know levels
@@ -193,6 +207,53 @@ public:
 private:
     std::map<int32_t, fs::path> _files;
 };
+
+// The catalogue's levels, each from the index when its file is unchanged since it was indexed, else
+// from the file itself; the index keeps what this start found.
+std::vector<std::shared_ptr<Level>> LoadCatalogue(const fs::path& folder, const fs::path& indexFile,
+                                                  LevelHashes& hashes) {
+    const std::vector<fs::path> files = JsonFilesIn(folder);
+    std::optional<LevelIndex> index;
+    int directory = -1;
+    if (!indexFile.empty()) {
+        index.emplace(indexFile);
+        directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    struct CloseDirectory {
+        int fd;
+        ~CloseDirectory() {
+            if (fd >= 0)
+                close(fd);
+        }
+    } closeDirectory{directory};
+    std::vector<std::shared_ptr<Level>> levels;
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        // The stamp is taken before the file is read: a change made while it is read shows at the next
+        // start as a stamp that differs.
+        const std::optional<LevelIndex::Stamp> stamp =
+            directory >= 0 ? LevelIndex::StampOf(directory, name.c_str()) : std::nullopt;
+        const LevelIndex::Entry* entry = stamp ? index->Find(name, *stamp) : nullptr;
+        std::shared_ptr<Level> level;
+        if (entry != nullptr) {
+            Level indexed(std::vector<CoreMechanic::Map::LevelGrid>{}, entry->difficulty, entry->hashCode,
+                          entry->levelType);
+            indexed.SetName(file.stem().string());
+            indexed.SetUseInRandom(entry->useInRandom);
+            level = IndexedLevel(file, indexed);
+        } else {
+            level = IndexLevelFile(file);
+        }
+        hashes.Add(*level, file);
+        if (stamp)
+            index->Record(name, {*stamp, level->HashCode(), level->LevelType(), level->Difficulty(),
+                                 level->UseInRandom()});
+        levels.push_back(std::move(level));
+    }
+    if (index && !index->Save())
+        Engine::Log::Warning("could not write the level index " + indexFile.string());
+    return levels;
+}
 
 std::shared_ptr<Rewarded> LoadPack(const fs::path& file, const fs::path& levelsFolder,
                                    const Themes::ThemesConfig& themes, LevelHashes& hashes) {
@@ -243,6 +304,10 @@ std::vector<LevelGroup> ResolveGroups(const Json& json, const char* member, cons
     const Json& groups = Require(json, member, file);
     if (!groups.is_array())
         throw LoadError(file, member, "expected an array of level groups");
+    std::unordered_map<int32_t, std::shared_ptr<Level>> byHash;
+    for (const std::shared_ptr<Level>& level : content.AllLevels())
+        if (level)
+            byHash.emplace(level->HashCode(), level);
     std::vector<LevelGroup> result;
     for (size_t i = 0; i < groups.size(); ++i) {
         const std::string groupPath = ConfigJsonReader::Element(member, i);
@@ -255,14 +320,11 @@ std::vector<LevelGroup> ResolveGroups(const Json& json, const char* member, cons
                 levels.push_back(nullptr);
                 continue;
             }
-            const auto& all = content.AllLevels();
-            auto found = std::find_if(all.begin(), all.end(), [&](const std::shared_ptr<Level>& level) {
-                return level && level->HashCode() == hashCode;
-            });
-            if (found == all.end())
+            auto found = byHash.find(hashCode);
+            if (found == byHash.end())
                 throw LoadError(file, ConfigJsonReader::Element(groupPath + ".hashCodes", j),
                                 "no level has hash code " + std::to_string(hashCode));
-            levels.push_back(*found);
+            levels.push_back(found->second);
         }
         result.emplace_back(group.useInRandom, std::move(levels));
     }
@@ -278,14 +340,11 @@ ContentLoader::LoadError::LoadError(std::filesystem::path file, std::string memb
       _member(std::move(member)) {}
 
 ContentLoader::Content ContentLoader::Load(const std::filesystem::path& assetsDirectory,
-                                           const Themes::ThemesConfig& themes) {
+                                           const Themes::ThemesConfig& themes,
+                                           const std::filesystem::path& levelIndexFile) {
     LevelHashes hashes;
-    std::vector<std::shared_ptr<Level>> levels;
-    for (const fs::path& file : JsonFilesIn(assetsDirectory / LevelsFolder)) {
-        std::shared_ptr<Level> level = IndexLevelFile(file);
-        hashes.Add(*level, file);
-        levels.push_back(std::move(level));
-    }
+    std::vector<std::shared_ptr<Level>> levels =
+        LoadCatalogue(assetsDirectory / LevelsFolder, levelIndexFile, hashes);
 
     std::vector<std::shared_ptr<Rewarded>> packs;
     std::map<int32_t, fs::path> packFiles;

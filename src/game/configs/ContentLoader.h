@@ -55,7 +55,11 @@ public:
     // file-name order), then the two configuration files resolved against them. Level hash codes must
     // be non-zero and unique over the catalogue and the pack levels together, since completion records
     // and remote data know levels only by hash code. Theme names must match a theme of `themes` exactly.
-    static Content Load(const std::filesystem::path& assetsDirectory, const Themes::ThemesConfig& themes);
+    // With a levelIndexFile (LevelIndex), a level file whose stamp matches its entry there is not opened
+    // at start; the index is rewritten when the catalogue changed. Broken content is reported alike
+    // either way, since only files that loaded cleanly are ever indexed.
+    static Content Load(const std::filesystem::path& assetsDirectory, const Themes::ThemesConfig& themes,
+                        const std::filesystem::path& levelIndexFile = {});
 
     // The authored levels configuration, its groups resolved against the catalogue.
     static LevelsConfig LoadLevelsConfig(const std::filesystem::path& file, const AllContentConfig& content);

@@ -90,7 +90,7 @@ GameInstaller::~GameInstaller() {
 void GameInstaller::BindConfigs() {
     const std::filesystem::path& assets = _context.assetsDirectory;
     const Services::BrevokGameConfig& remote = _context.gameConfig->GameConfig();
-    _content = Configs::ContentLoader::Load(assets, *_context.themes);
+    _content = Configs::ContentLoader::Load(assets, *_context.themes, _context.levelIndexFile);
     _levelAnimationsConfig =
         Configs::LevelAnimationsConfig::Load(assets / "config" / "level-animations.json");
     _entitiesConfig = CoreMechanic::Entities::EntitiesConfig::Load(assets / "entities.json");

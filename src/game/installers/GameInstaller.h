@@ -104,6 +104,8 @@ public:
 
     struct Context {
         std::filesystem::path assetsDirectory;
+        // Where the catalogue's level index is kept (Configs::LevelIndex); empty for none.
+        std::filesystem::path levelIndexFile;
         Engine::IPlatform* platform = nullptr;
         Engine::Input* input = nullptr;
         Engine::IKeyValueStore* store = nullptr;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,33 @@ TEST(FontAtlas, GrowsWhenFullAndKeepsEarlierGlyphsWhereTheyWere) {
     ASSERT_EQ(layout.quads.size(), 1u);
     EXPECT_NEAR(layout.quads[0].uvMin.y,
                 static_cast<float>(again.atlasY) / static_cast<float>(font.AtlasHeight()), 1e-6f);
+}
+
+// A run that never draws lays text out where a drawing run would, without baking a field.
+TEST(FontAtlas, LayoutOnlyPlacesGlyphsAsBakingDoesWithoutBaking) {
+    for (std::string_view font : {FontLibrary::kDefaultFont, FontLibrary::kCjkFont}) {
+        SCOPED_TRACE(font);
+        FontLibrary baking, layoutOnly;
+        layoutOnly.SetLayoutOnly(true);
+        FontAtlas& baked = baking.Get(font);
+        FontAtlas& measured = layoutOnly.Get(font);
+        const uint64_t revision = measured.Revision();
+        for (const char* text : {"Level 12", "1024\n 8 ", "关卡 7", ""}) {
+            const FontAtlas::TextLayout expected = baked.Layout(text, 40);
+            const FontAtlas::TextLayout got = measured.Layout(text, 40);
+            EXPECT_EQ(got.width, expected.width) << text;
+            EXPECT_EQ(got.lineWidths, expected.lineWidths) << text;
+            ASSERT_EQ(got.quads.size(), expected.quads.size()) << text;
+            for (size_t i = 0; i < got.quads.size(); ++i) {
+                EXPECT_EQ(got.quads[i].min, expected.quads[i].min) << text << " glyph " << i;
+                EXPECT_EQ(got.quads[i].max, expected.quads[i].max) << text << " glyph " << i;
+            }
+        }
+        EXPECT_EQ(measured.Revision(), revision) << "nothing was baked";
+        EXPECT_TRUE(std::all_of(measured.AtlasPixels().begin(), measured.AtlasPixels().end(),
+                                [](uint8_t pixel) { return pixel == 0; }));
+        EXPECT_THROW(measured.SetLayoutOnly(false), std::logic_error);
+    }
 }
 
 TEST(FontAtlas, ReportsFilesAndFacesItCannotUse) {

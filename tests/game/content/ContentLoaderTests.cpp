@@ -1,6 +1,7 @@
 // ContentLoader on a small assets folder written per test: what it resolves, and the error it gives
 // (file and member) for each kind of broken content.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,10 +63,22 @@ public:
         std::ofstream(_assets / name, std::ios::binary | std::ios::trunc) << text;
     }
 
-    ContentLoader::Content Load() const { return ContentLoader::Load(_assets, _themes); }
+    ContentLoader::Content Load() const { return ContentLoader::Load(_assets, _themes, _indexFile); }
+
+    // Starts once with a level index over the content as it is, its files dated an hour back (the
+    // index trusts only files that settled): later starts take every unchanged level from the index.
+    void WarmIndex() {
+        _indexFile = _folder.Path() / "cache" / "levels.index";
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(_assets))
+            if (entry.is_regular_file())
+                fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        Load();
+        ASSERT_TRUE(fs::exists(_indexFile));
+    }
 
     const TempDirectory _folder{"mergeway-content"};
     const fs::path _assets = _folder.Path() / "assets";
+    fs::path _indexFile;  // none unless WarmIndex()
     std::shared_ptr<Themes::Theme> _classic = MakeTheme("Classic");
     std::shared_ptr<Themes::Theme> _neon = MakeTheme("Neon");
     std::shared_ptr<Themes::Theme> _forest = MakeTheme("Forest");
@@ -152,9 +165,18 @@ struct BrokenContent {
 
 class ContentLoaderErrors : public ContentLoaderTest {
 public:
+    // Each fault is reported alike at a first start and at one that has a level index from before it.
     void Check(const BrokenContent& broken) {
-        SCOPED_TRACE(broken.name);
+        for (bool warm : {false, true})
+            Check(broken, warm);
+    }
+    void Check(const BrokenContent& broken, bool warm) {
+        SCOPED_TRACE(std::string(broken.name) + (warm ? ", warm index" : ""));
+        fs::remove_all(_folder.Path());
+        _indexFile.clear();
         SetUp();
+        if (warm)
+            WarmIndex();
         broken.breakIt(*this);
         try {
             const ContentLoader::Content content = Load();
@@ -415,29 +437,56 @@ TEST_F(ContentLoaderTest, FollowsTheLevelFiles) {
          0,
          ""},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        fs::remove_all(_assets);
-        SetUp();
-        test.beforeStart(*this);
-        const ContentLoader::Content content = Load();
-        std::vector<int32_t> hashes;
-        std::shared_ptr<CoreMechanic::Map::Level> played;
-        for (const auto& level : content.allContent.AllLevels()) {
-            hashes.push_back(level->HashCode());
-            if (level->HashCode() == test.played)
-                played = level;
+    for (const Case& test : cases)
+        for (bool warm : {false, true}) {
+            SCOPED_TRACE(std::string(test.name) + (warm ? ", warm index" : ""));
+            fs::remove_all(_folder.Path());
+            _indexFile.clear();
+            SetUp();
+            if (warm)
+                WarmIndex();
+            test.beforeStart(*this);
+            const ContentLoader::Content content = Load();
+            std::vector<int32_t> hashes;
+            std::shared_ptr<CoreMechanic::Map::Level> played;
+            for (const auto& level : content.allContent.AllLevels()) {
+                hashes.push_back(level->HashCode());
+                if (level->HashCode() == test.played)
+                    played = level;
+            }
+            EXPECT_EQ(hashes, test.hashes);
+            ASSERT_TRUE(played);
+            test.afterStart(*this);
+            try {
+                const int width = played->Grids().at(0).Size().x;
+                EXPECT_EQ(width, test.stageWidth);
+            } catch (const ContentLoader::LoadError& error) {
+                EXPECT_EQ(test.stageWidth, 0) << error.what();
+                EXPECT_EQ(error.Member(), test.refusedMember);
+                EXPECT_EQ(error.File(), _assets / "levels" / (played->Name() + ".json"));
+            }
         }
-        EXPECT_EQ(hashes, test.hashes);
-        ASSERT_TRUE(played);
-        test.afterStart(*this);
-        try {
-            const int width = played->Grids().at(0).Size().x;
-            EXPECT_EQ(width, test.stageWidth);
-        } catch (const ContentLoader::LoadError& error) {
-            EXPECT_EQ(test.stageWidth, 0) << error.what();
-            EXPECT_EQ(error.Member(), test.refusedMember);
-            EXPECT_EQ(error.File(), _assets / "levels" / (played->Name() + ".json"));
-        }
+}
+
+// A start with a level index opens no level file it indexed: the catalogue comes out as a start without
+// it reads it, each level's stages still read from its file when first played.
+TEST_F(ContentLoaderTest, TakesUnchangedLevelsFromTheIndex) {
+    Write("levels/Delta.json", R"({"stages":[{"size":{"x":4,"y":3}}],"hashCode":44,"difficulty":"Hard"})");
+    const ContentLoader::Content direct = Load();
+    WarmIndex();
+    const ContentLoader::Content indexed = Load();
+    const auto& expected = direct.allContent.AllLevels();
+    const auto& got = indexed.allContent.AllLevels();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i]->Name());
+        EXPECT_EQ(got[i]->Name(), expected[i]->Name());
+        EXPECT_EQ(got[i]->HashCode(), expected[i]->HashCode());
+        EXPECT_EQ(got[i]->LevelType(), expected[i]->LevelType());
+        EXPECT_EQ(got[i]->Difficulty(), expected[i]->Difficulty());
+        EXPECT_EQ(got[i]->UseInRandom(), expected[i]->UseInRandom());
+        EXPECT_FALSE(got[i]->StagesLoaded());
+        EXPECT_EQ(got[i]->Grids().at(0).Size(), expected[i]->Grids().at(0).Size());
     }
+    EXPECT_EQ(Hashes(indexed.levelsConfig.DefaultLevels()[0]), (std::vector<int32_t>{22, 11}));
 }
