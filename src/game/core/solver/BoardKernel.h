@@ -55,9 +55,9 @@ struct KernelState {
     bool won = false;
     // Paint stages: bit y * width + x is set once the cell is painted (walls' cells count as painted).
     std::array<uint64_t, 2> painted{};
-    // The swipe the last swipe was known to leave nothing to do for (one that packed every line under
-    // the base rules), so swiping it again moves nothing and is not played; kNoSwipe otherwise. Not
-    // part of the board: Hash and == leave it out.
+    // A swipe known to move nothing on this board, as the last swipe (a base-rule pack that way) left
+    // every line packed: it is not played again; kNoSwipe otherwise. Not part of the board: Hash and
+    // == leave it out.
     static constexpr uint8_t kNoSwipe = 0xFF;
     uint8_t settled = kNoSwipe;
 

@@ -125,7 +125,27 @@ Layout LayPieces(const KernelState& state, int32_t width, Grid& grid) {
     return {refused != 0 || (flags & kRefusedOnCell) != 0, (flags & kEnteredOnCell) != 0, blocks};
 }
 
+// A board the pack left (settled) is one the pack covers again: its pieces stand on cells of their
+// own, of kinds it covers, none whose cell a mover may enter. Only the grid is laid.
+Layout LaySettled(const KernelState& state, int32_t width, Grid& grid) {
+    grid.fill(kNoPiece);
+    const uint8_t count = state.count;
+    const KernelPiece* const pieces = state.pieces.data();
+    int32_t blocks = 0;
+    for (uint8_t i = 0; i < count; ++i) {
+        const KernelPiece piece = pieces[i];
+        if (piece.x < 0)
+            continue;
+        const uint16_t lay = kLayTable[piece.type];
+        blocks += (lay & kCountsBlock) ? 1 : 0;
+        grid[static_cast<size_t>(piece.y * width + piece.x)] = static_cast<uint8_t>(i | (lay & 0xFF));
+    }
+    return {false, false, blocks};
+}
+
 Layout Lay(const KernelState& state, int32_t width, bool paint, Grid& grid) {
+    if (state.settled != KernelState::kNoSwipe)
+        return LaySettled(state, width, grid);
     return paint ? LayPieces<true>(state, width, grid) : LayPieces<false>(state, width, grid);
 }
 
