@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -60,14 +61,18 @@ bool ReadNumber(std::string_view field, Number& value) {
     return error == std::errc() && at == field.data() + field.size() && !field.empty();
 }
 
-std::string Body(const std::map<std::string, LevelIndex::Entry, std::less<>>& entries) {
+// The lines in file-name order, so the same catalogue always gives the same file.
+std::string Body(const std::unordered_map<std::string, LevelIndex::Entry>& entries) {
+    std::map<std::string_view, const LevelIndex::Entry*> sorted;
+    for (const auto& [name, entry] : entries)
+        sorted.emplace(name, &entry);
     std::ostringstream out;
     out << kHeader;
-    for (const auto& [name, entry] : entries)
-        out << name << '\t' << entry.stamp.size << '\t' << entry.stamp.inode << '\t' << entry.stamp.modifiedNs
-            << '\t' << entry.stamp.changedNs << '\t' << entry.hashCode << '\t'
-            << static_cast<int32_t>(entry.levelType) << '\t' << static_cast<int32_t>(entry.difficulty) << '\t'
-            << (entry.useInRandom ? 1 : 0) << '\n';
+    for (const auto& [name, entry] : sorted)
+        out << name << '\t' << entry->stamp.size << '\t' << entry->stamp.inode << '\t'
+            << entry->stamp.modifiedNs << '\t' << entry->stamp.changedNs << '\t' << entry->hashCode << '\t'
+            << static_cast<int32_t>(entry->levelType) << '\t' << static_cast<int32_t>(entry->difficulty)
+            << '\t' << (entry->useInRandom ? 1 : 0) << '\n';
     return out.str();
 }
 
@@ -138,7 +143,7 @@ bool LevelIndex::Read() {
     return true;
 }
 
-const LevelIndex::Entry* LevelIndex::Find(std::string_view name, const Stamp& stamp) const {
+const LevelIndex::Entry* LevelIndex::Find(const std::string& name, const Stamp& stamp) const {
     auto found = _stored.find(name);
     return found != _stored.end() && found->second.stamp == stamp ? &found->second : nullptr;
 }
