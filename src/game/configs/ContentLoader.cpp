@@ -164,7 +164,11 @@ std::vector<CoreMechanic::Map::LevelGrid> LoadStages(const fs::path& file, const
 
 // A catalogue level known by its header, its stages read from the file when first played.
 std::shared_ptr<Level> IndexedLevel(const fs::path& file, const Level& indexed) {
-    auto level = std::make_shared<Level>([file, indexed] { return LoadStages(file, indexed); },
+    // The loader keeps the file's name as text and the header as a bare level: a catalogue holds
+    // thousands of them, and a path keeps its parsed parts besides.
+    const Level header(std::vector<CoreMechanic::Map::LevelGrid>{}, indexed.Difficulty(), indexed.HashCode(),
+                       indexed.LevelType());
+    auto level = std::make_shared<Level>([file = file.native(), header] { return LoadStages(file, header); },
                                          indexed.Difficulty(), indexed.HashCode(), indexed.LevelType());
     level->SetName(indexed.Name());
     level->SetUseInRandom(indexed.UseInRandom());
@@ -197,15 +201,15 @@ public:
         if (level.HashCode() == 0)
             throw LoadError(file, "hashCode",
                             "a shipped level needs a non-zero hash code (0 marks a bonus slot)");
-        auto [found, added] = _files.emplace(level.HashCode(), file);
+        auto [found, added] = _files.emplace(level.HashCode(), file.native());
         if (!added)
-            throw LoadError(file, "hashCode",
-                            "hash code " + std::to_string(level.HashCode()) + " is already used by " +
-                                found->second.string());
+            throw LoadError(
+                file, "hashCode",
+                "hash code " + std::to_string(level.HashCode()) + " is already used by " + found->second);
     }
 
 private:
-    std::map<int32_t, fs::path> _files;
+    std::unordered_map<int32_t, std::string> _files;
 };
 
 // The catalogue's levels, each from the index when its file is unchanged since it was indexed, else

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -36,9 +37,9 @@ bool Known(int64_t levelType, int64_t difficulty) {
     return type && hard;
 }
 
-// Splits a line on tabs, reading each field as an integer.
+// Splits a line on tabs into a name and N more fields.
 template <size_t N>
-bool Fields(std::string_view line, std::string_view& name, int64_t (&values)[N]) {
+bool Fields(std::string_view line, std::string_view& name, std::string_view (&fields)[N]) {
     size_t tab = line.find('\t');
     if (tab == std::string_view::npos || tab == 0)
         return false;
@@ -46,24 +47,32 @@ bool Fields(std::string_view line, std::string_view& name, int64_t (&values)[N])
     for (size_t i = 0; i < N; ++i) {
         const size_t start = tab + 1;
         tab = line.find('\t', start);
-        const size_t end = i + 1 == N ? line.size() : tab;
-        if (end == std::string_view::npos || (i + 1 == N && tab != std::string_view::npos))
+        if ((i + 1 < N) == (tab == std::string_view::npos))
             return false;
-        const auto [at, error] = std::from_chars(line.data() + start, line.data() + end, values[i]);
-        if (error != std::errc() || at != line.data() + end)
-            return false;
+        fields[i] = line.substr(start, i + 1 < N ? tab - start : std::string_view::npos);
     }
     return true;
 }
 
-std::string Body(const std::map<std::string, LevelIndex::Entry, std::less<>>& entries) {
+// A whole field as a number of the type given (out of its range is no number).
+template <typename Number>
+bool ReadNumber(std::string_view field, Number& value) {
+    const auto [at, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return error == std::errc() && at == field.data() + field.size() && !field.empty();
+}
+
+// The lines in file-name order, so the same catalogue always gives the same file.
+std::string Body(const std::unordered_map<std::string, LevelIndex::Entry>& entries) {
+    std::map<std::string_view, const LevelIndex::Entry*> sorted;
+    for (const auto& [name, entry] : entries)
+        sorted.emplace(name, &entry);
     std::ostringstream out;
     out << kHeader;
-    for (const auto& [name, entry] : entries)
-        out << name << '\t' << entry.stamp.size << '\t' << entry.stamp.inode << '\t' << entry.stamp.modifiedNs
-            << '\t' << entry.stamp.changedNs << '\t' << entry.hashCode << '\t'
-            << static_cast<int32_t>(entry.levelType) << '\t' << static_cast<int32_t>(entry.difficulty) << '\t'
-            << (entry.useInRandom ? 1 : 0) << '\n';
+    for (const auto& [name, entry] : sorted)
+        out << name << '\t' << entry->stamp.size << '\t' << entry->stamp.inode << '\t'
+            << entry->stamp.modifiedNs << '\t' << entry->stamp.changedNs << '\t' << entry->hashCode << '\t'
+            << static_cast<int32_t>(entry->levelType) << '\t' << static_cast<int32_t>(entry->difficulty)
+            << '\t' << (entry->useInRandom ? 1 : 0) << '\n';
     return out.str();
 }
 
@@ -115,26 +124,26 @@ bool LevelIndex::Read() {
         return false;
     for (size_t at = kHeader.size(); at < body.size();) {
         const size_t end = body.find('\n', at);
-        std::string_view name;
-        int64_t values[8];
-        if (!Fields(body.substr(at, end - at), name, values) || values[0] < 0 || values[1] < 0 ||
-            values[4] < INT32_MIN || values[4] > INT32_MAX || !Known(values[5], values[6]) ||
-            (values[7] != 0 && values[7] != 1))
-            return false;
+        std::string_view name, fields[8];
         Entry entry;
-        entry.stamp = {static_cast<uint64_t>(values[0]), static_cast<uint64_t>(values[1]), values[2],
-                       values[3]};
-        entry.hashCode = static_cast<int32_t>(values[4]);
-        entry.levelType = static_cast<LevelType>(values[5]);
-        entry.difficulty = static_cast<Difficulty>(values[6]);
-        entry.useInRandom = values[7] == 1;
+        int32_t levelType = 0, difficulty = 0, useInRandom = 0;
+        if (!Fields(body.substr(at, end - at), name, fields) || !ReadNumber(fields[0], entry.stamp.size) ||
+            !ReadNumber(fields[1], entry.stamp.inode) || !ReadNumber(fields[2], entry.stamp.modifiedNs) ||
+            !ReadNumber(fields[3], entry.stamp.changedNs) || !ReadNumber(fields[4], entry.hashCode) ||
+            !ReadNumber(fields[5], levelType) || !ReadNumber(fields[6], difficulty) ||
+            !ReadNumber(fields[7], useInRandom) || !Known(levelType, difficulty) ||
+            (useInRandom != 0 && useInRandom != 1))
+            return false;
+        entry.levelType = static_cast<LevelType>(levelType);
+        entry.difficulty = static_cast<Difficulty>(difficulty);
+        entry.useInRandom = useInRandom == 1;
         _stored.emplace(std::string(name), entry);
         at = end + 1;
     }
     return true;
 }
 
-const LevelIndex::Entry* LevelIndex::Find(std::string_view name, const Stamp& stamp) const {
+const LevelIndex::Entry* LevelIndex::Find(const std::string& name, const Stamp& stamp) const {
     auto found = _stored.find(name);
     return found != _stored.end() && found->second.stamp == stamp ? &found->second : nullptr;
 }

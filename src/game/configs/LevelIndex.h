@@ -9,10 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "game/core/map/Difficulty.h"
 #include "game/core/map/LevelType.h"
@@ -48,7 +48,7 @@ public:
 
     bool Loaded() const { return _loaded; }
     // The stored entry for a file name, when its stamp is still `stamp`.
-    const Entry* Find(std::string_view name, const Stamp& stamp) const;
+    const Entry* Find(const std::string& name, const Stamp& stamp) const;
     // Records an entry of this start; Save() writes what was recorded, which drops files now gone. A
     // file modified in the last two seconds is left out (read again next time): a write within the
     // same tick of the file clock could change it without changing its stamp.
@@ -60,7 +60,7 @@ private:
     bool Read();
 
     std::filesystem::path _file;
-    std::map<std::string, Entry, std::less<>> _stored, _recorded;
+    std::unordered_map<std::string, Entry> _stored, _recorded;
     bool _loaded = false;
 };
 

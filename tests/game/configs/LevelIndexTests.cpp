@@ -23,7 +23,8 @@ constexpr int64_t kLongAgoNs = 1'700'000'000'000'000'000;  // November 2023: lon
 
 LevelIndex::Entry MakeEntry(int32_t hashCode, LevelType type, Difficulty difficulty, bool useInRandom) {
     LevelIndex::Entry entry;
-    entry.stamp = {512, 77, kLongAgoNs, kLongAgoNs + 5};
+    entry.stamp = {512, 0xC000000000000077u, kLongAgoNs,
+                   kLongAgoNs + 5};  // an inode with its top bits set, as overlays give
     entry.hashCode = hashCode;
     entry.levelType = type;
     entry.difficulty = difficulty;
