@@ -850,6 +850,8 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
             _state.SetBlend(RenderState::Blend::Alpha);
             for (std::size_t at = 0; at < _behind.size(); ++at)
                 drawRun(_behind, at, farPlane);
+            // The canvas programs keep this projection: the screen pass sets its own.
+            bound = Bound::None;
         }
         for (std::size_t at = 0; at < _transparent.size(); ++at) {
             const Item& item = _transparent[at];
