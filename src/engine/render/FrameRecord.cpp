@@ -146,6 +146,7 @@ void FrameRecord::AddScreenLayers(const std::vector<IScreenLayer*>& layers, Vect
             Add(batch.material ? batch.material->Revision() : uint64_t{0});
             Add(batch.firstIndex);
             Add(batch.indexCount);
+            Add(batch.behindScene);
         }
     }
 }

@@ -159,7 +159,7 @@ unsigned LitShader::FeaturesFor(const Material& material, const Textures& textur
 
 LitShader::LitShader(unsigned features)
     : _features(features),
-      _program((features & kOutline) != 0 ? "lit outline" : "lit", kVertex, FragmentFor(features).c_str()) {}
+      _program("lit (features " + std::to_string(features) + ")", kVertex, FragmentFor(features).c_str()) {}
 
 void LitShader::Begin(RenderState& state, const Matrix4x4& viewProjection, Vector3 cameraPosition,
                       const Light& light) {

@@ -343,6 +343,7 @@ void Renderer::Collect(const Scene& scene, const View* view, Vector2Int size) {
     _opaque.clear();
     _transparent.clear();
     _screen.clear();
+    _behind.clear();
     _boneMatrices.clear();
     _boneHeights.clear();
     _boneBands.clear();
@@ -376,7 +377,7 @@ void Renderer::Collect(const Scene& scene, const View* view, Vector2Int size) {
                 AddScreenText(*text, size);
         }
     }
-    AddScreenLayers(size);
+    AddScreenLayers(size, view != nullptr);
 }
 
 void Renderer::AddMesh(MeshRenderer& renderer, const View& view) {
@@ -632,7 +633,7 @@ void Renderer::AddScreenText(ScreenText& text, Vector2Int size) {
     ++_stats.screenElements;
 }
 
-void Renderer::AddScreenLayers(Vector2Int size) {
+void Renderer::AddScreenLayers(Vector2Int size, bool view) {
     // Layers draw after every screen element, in the order they were added.
     constexpr int kLayerOrder = 1 << 30;
     for (IScreenLayer* layer : _layers) {
@@ -658,8 +659,9 @@ void Renderer::AddScreenLayers(Vector2Int size) {
                 variant = batch.shapes ? CanvasShader::Variant::Textures : CanvasShader::Variant::Images;
             }
             item.canvasVariant = static_cast<int>(variant);
-            item.sequence = _screen.size();
-            _screen.push_back(item);
+            std::vector<Item>& list = batch.behindScene && view ? _behind : _screen;
+            item.sequence = list.size();
+            list.push_back(item);
             ++_stats.screenElements;
         }
     }
@@ -718,7 +720,7 @@ void Renderer::SortItems() {
                      [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });
 
     std::vector<GeometryStream::Range*> ranges;
-    for (std::vector<Item>* list : {&_transparent, &_screen}) {
+    for (std::vector<Item>* list : {&_behind, &_transparent, &_screen}) {
         for (Item& item : *list) {
             if (item.kind != Item::Kind::Mesh)
                 ranges.push_back(&item.range);
@@ -841,6 +843,16 @@ void Renderer::DrawItems(const View* view, Vector2Int size) {
 
         // See-through items test depth but do not write it.
         _state.SetDepth(true, false);
+        if (!_behind.empty()) {
+            // At the far plane (depth 1, the cleared value): drawn only where no opaque object is.
+            const Matrix4x4 farPlane =
+                Matrix4x4::Orthographic(0, static_cast<float>(size.x), 0, static_cast<float>(size.y), -1, 0);
+            _state.SetBlend(RenderState::Blend::Alpha);
+            for (std::size_t at = 0; at < _behind.size(); ++at)
+                drawRun(_behind, at, farPlane);
+            // The canvas programs keep this projection: the screen pass sets its own.
+            bound = Bound::None;
+        }
         for (std::size_t at = 0; at < _transparent.size(); ++at) {
             const Item& item = _transparent[at];
             _state.SetBlend(item.blend);

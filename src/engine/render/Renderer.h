@@ -124,7 +124,8 @@ private:
     void AddTrail(TrailRenderer& trail, const View& view);
     void AddScreenRect(ScreenRect& rect, Vector2Int size);
     void AddScreenText(ScreenText& text, Vector2Int size);
-    void AddScreenLayers(Vector2Int size);
+    // Batches drawn behind the scene go to _behind when there is a scene (`view`), else with the rest.
+    void AddScreenLayers(Vector2Int size, bool view);
     // Puts each list in drawing order and the streamed geometry in the same order.
     void SortItems();
     void DrawItems(const View* view, Vector2Int size);
@@ -167,6 +168,8 @@ private:
     std::vector<Item> _opaque;
     std::vector<Item> _transparent;
     std::vector<Item> _screen;
+    // Screen-layer batches drawn behind the scene, after its opaque objects.
+    std::vector<Item> _behind;
     std::vector<IScreenLayer*> _layers;
     std::vector<Matrix4x4> _boneMatrices;
     std::vector<float> _boneHeights;

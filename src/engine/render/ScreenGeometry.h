@@ -27,9 +27,12 @@ struct ScreenBatch {
     FontAtlas* atlas = nullptr;                // glyph batches
     const std::string* texture = nullptr;      // texture batches: a TextureLibrary name
     std::shared_ptr<const Material> material;  // material batches: the shader and its properties
-    bool shapes = false;                       // holds shapes (cut out per pixel) too
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    bool shapes = false;  // holds shapes (cut out per pixel) too
+    // Drawn right after the scene's opaque objects, at the far plane: only where they left the
+    // screen empty (and under the scene's see-through objects).
+    bool behindScene = false;
 };
 
 struct ScreenGeometry {

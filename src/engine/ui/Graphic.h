@@ -37,6 +37,10 @@ public:
     // A multiplier a control sets for its pressed and disabled looks.
     Engine::Color Tint() const { return _tint; }
     void SetTint(Engine::Color tint) { _tint = tint; }
+    // Drawn behind the scene (ScreenBatch::behindScene): it shows only where the scene left the
+    // screen empty, and pixels the board covers cost nothing. For full-screen backdrops.
+    bool BehindScene() const { return _behindScene; }
+    void SetBehindScene(bool value) { _behindScene = value; }
 
     // Builds the mesh into `mesh` (cleared before the call).
     virtual void PopulateMesh(VertexHelper& mesh, const GraphicContext& context) = 0;
@@ -45,6 +49,7 @@ private:
     Engine::Color _color = Engine::Color::White();
     Engine::Color _tint = Engine::Color::White();
     bool _pointerTarget = true;
+    bool _behindScene = false;
 };
 
 }  // namespace Engine::UI

@@ -153,7 +153,7 @@ void UISystem::Visit(GameObject& object, const RectTransform::Placement& parent,
                     if (component == nullptr || component->IsActiveAndEnabled())
                         modifier.ModifyMesh(_scratch, placement.rect);
                 });
-                Append(_scratch, placement.toScreen);
+                Append(_scratch, placement.toScreen, graphic->BehindScene());
             }
             if (graphic->PointerTarget() && blocks)
                 _hits.push_back({object.weak_from_this(), placement.toScreen.Inverse(), placement.rect});
@@ -163,7 +163,7 @@ void UISystem::Visit(GameObject& object, const RectTransform::Placement& parent,
         [&](GameObject& child) { Visit(child, placement, alpha, interactable, blocks, false); });
 }
 
-void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen) {
+void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen, bool behindScene) {
     if (mesh.Indices().empty())
         return;
     const auto base = static_cast<uint32_t>(_geometry.vertices.size());
@@ -186,7 +186,7 @@ void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen) {
     // its own (its shader draws it), and nothing joins it.
     const bool textured = mesh.atlas != nullptr || mesh.texture != nullptr;
     ScreenBatch* batch = _geometry.batches.empty() ? nullptr : &_geometry.batches.back();
-    if (batch != nullptr && (mesh.material || batch->material))
+    if (batch != nullptr && (mesh.material || batch->material || batch->behindScene != behindScene))
         batch = nullptr;
     if (batch != nullptr && shapes && batch->texture != nullptr && !batch->shapes)
         batch = nullptr;
@@ -207,6 +207,7 @@ void UISystem::Append(const VertexHelper& mesh, const Affine2& toScreen) {
         fresh.atlas = mesh.atlas;
         fresh.texture = mesh.texture;
         fresh.material = mesh.material;
+        fresh.behindScene = behindScene;
         fresh.firstIndex = static_cast<uint32_t>(_geometry.indices.size());
         _geometry.batches.push_back(fresh);
         batch = &_geometry.batches.back();

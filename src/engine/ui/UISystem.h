@@ -112,7 +112,7 @@ private:
 
     void Visit(GameObject& object, const RectTransform::Placement& parent, float alpha, bool interactable,
                bool blocks, bool isRoot);
-    void Append(const VertexHelper& mesh, const Affine2& toScreen);
+    void Append(const VertexHelper& mesh, const Affine2& toScreen, bool behindScene);
     // The object whose pointer handler the element's press goes to: itself or its nearest ancestor
     // with a handler; null when there is none.
     static GameObject* HandlerObject(GameObject& element);

@@ -297,6 +297,28 @@ TEST_F(GlRender, DrawsTheUILayerShapesIconsAndTextOverEverything) {
     renderer->RemoveScreenLayer(ui);
 }
 
+TEST_F(GlRender, ABackdropBehindTheSceneShowsOnlyWhereTheSceneLeftTheScreenEmpty) {
+    AddCamera({0, 5, 0}, {90, 0, 0});
+    scene.CreateGameObject("Box")->AddComponent<MeshRenderer>("cube", LitMaterial({1, 0, 0, 1}));
+    UI::UISystem ui(assets);
+    renderer->AddScreenLayer(ui);
+    auto root = scene.CreateGameObject("ui");
+    auto canvas = root->AddComponent<UI::Canvas>();
+    ui.AddCanvas(canvas);
+    auto object = root->CreateChild("backdrop");
+    auto rect = object->AddComponent<UI::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto backdrop = object->AddComponent<UI::Image>("rect");
+    backdrop->SetColor({0, 0, 1, 1});
+    backdrop->SetBehindScene(true);
+
+    const Image& frame = Frame();
+    EXPECT_GT(At(frame, kSize / 2, kSize / 2).r, 0.9f) << "the box in front of it";
+    EXPECT_TRUE(Near(At(frame, 2, 2), {0, 0, 1, 1})) << "the backdrop where the scene is empty";
+    renderer->RemoveScreenLayer(ui);
+}
+
 TEST_F(GlRender, DrawsParticlesAndTrailsFacingTheCamera) {
     AddCamera({0, 0, -6}, {0, 0, 0});
     auto effect = scene.CreateGameObject("Effect");

@@ -160,6 +160,18 @@ TEST(UIGraphicTest, ShapesJoinAnImagesBatchOnlyWhenItHoldsShapesAlready) {
     }
 }
 
+TEST(UIGraphicTest, AGraphicBehindTheSceneHasABatchOfItsOwn) {
+    Testing::UIFixture fixture;
+    auto backdrop = fixture.Element("backdrop", {0.5f, 0.5f}, {100, 50})->AddComponent<Image>("rect");
+    backdrop->SetBehindScene(true);
+    fixture.Element("panel", {0.5f, 0.2f}, {100, 50})->AddComponent<Image>("rect");
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    const ScreenGeometry& geometry = fixture.ui.Geometry();
+    ASSERT_EQ(geometry.batches.size(), 2u) << "shapes alike, yet not in one batch";
+    EXPECT_TRUE(geometry.batches[0].behindScene);
+    EXPECT_FALSE(geometry.batches[1].behindScene);
+}
+
 TEST(UIGraphicTest, TextWrapsAndShrinksToStayInsideItsRectangle) {
     Testing::UIFixture fixture;
     auto object = fixture.Element("label", {0.5f, 0.5f}, {200, 400});

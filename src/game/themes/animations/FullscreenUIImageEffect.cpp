@@ -8,6 +8,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
 #include "game/game_ui/IUIFactory.h"
@@ -57,6 +58,9 @@ Engine::Task<> FullscreenUIImageEffect::Activate(bool animate) {
     _effect = FullscreenUIOverlay::Spawn(*_templates, *canvas, _imageTemplate, _reportedMissing);
     if (!_effect)
         return Completed();
+    // A backdrop: behind the board, so the pixels the board covers cost nothing.
+    for (const auto& graphic : _effect->GetComponentsInChildren<Engine::UI::Graphic>(true))
+        graphic->SetBehindScene(true);
     if (const auto image = _effect->GetComponentInChildren<Engine::UI::Image>(true)) {
         if (const std::string texture = _material.MainTexture(); !texture.empty())
             image->SetTexture(texture);

@@ -1,6 +1,7 @@
 #pragma once
 // A full-screen image behind the heads-up panels while the theme is current (a glow, a vignette): made
-// from a UI template on the UI root's canvas as its first child, drawn with the effect's material (its
+// from a UI template on the UI root's canvas as its first child, drawn behind the board (where the
+// scene leaves the screen empty: Graphic::SetBehindScene) with the effect's material (its
 // main texture and colour) at the effect's alpha. Activating fades it in over 0.1 s (or shows it at
 // once); deactivating fades it out over 0.1 s (or removes it at once) and destroys it. The image never
 // takes a press. The game's quit and the effect's end destroy whatever it still shows.
