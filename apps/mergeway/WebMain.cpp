@@ -30,6 +30,7 @@
 #include "game/core/helpers/Stats.h"
 #include "game/core/map/LevelFile.h"
 #include "game/services/WebVibrator.h"
+#include "game/sounds/SoundsAhead.h"
 
 #include "CommandLine.h"
 #include "FatalErrors.h"
@@ -92,24 +93,27 @@ void OpenStore(WebSession& session) {
     session.store = std::make_unique<Engine::MemoryStore>();
 }
 
-// Sounds are synthesised when first played, and the web has one thread: while the loading screen
-// shows, one sound still to be made is made each frame, so that none is made during play.
-void MakeOneSoundAhead(const App::Game& game) {
-    if (!game.IsComposed() || game.BoardShown())
+// Sounds are synthesised when first played, and the web has one thread: the ones the player is about
+// to hear are made ahead in slices, a large share of the frame while the loading screen shows and a
+// small one during play, so that none stops a frame when it first plays.
+constexpr double kSoundsAheadLoadingSeconds = 0.030;
+constexpr double kSoundsAheadPlayingSeconds = 0.003;
+
+void MakeSoundsAhead(const App::Game& game) {
+    if (!game.IsComposed())
         return;
-    const Engine::ClipLibrary& clips = game.Installer()->Clips();
-    for (const std::string& name : clips.Names())
-        if (!clips.IsMade(name)) {
-            clips.Find(name);
-            return;
-        }
+    const Installers::GameInstaller& installer = *game.Installer();
+    Sounds::SoundsAhead(installer.Clips())
+        .Make(installer.Settings().Theme().get(),
+              game.BoardShown() ? kSoundsAheadPlayingSeconds : kSoundsAheadLoadingSeconds,
+              [] { return emscripten_get_now() / 1000.0; });
 }
 
 void StepFrame(void*) {
     WebSession& session = *Session();
     bool running = false;
     try {
-        MakeOneSoundAhead(*session.game);
+        MakeSoundsAhead(*session.game);
         running = session.game->StepFrame();
     } catch (const std::exception& error) {
         session.fatal.Report(error.what());
