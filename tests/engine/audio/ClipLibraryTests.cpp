@@ -63,8 +63,15 @@ TEST(ClipLibrary, SlicedClipIsMadeAPartPerSliceOrTheRestWhenFound) {
     EXPECT_FALSE(clips.MakeSlice("missing"));
 }
 
+// Threads where the platform has them (the web build's tests run without).
+std::vector<ClipLibrary::Ahead> Aheads() {
+    if (ClipLibrary::kPlatformAhead == ClipLibrary::Ahead::InSlices)
+        return {ClipLibrary::Ahead::InSlices};
+    return {ClipLibrary::Ahead::InSlices, ClipLibrary::Ahead::OnThread};
+}
+
 TEST(ClipLibrary, SlicedClipFoundAtOnceIsMadeWhole) {
-    for (ClipLibrary::Ahead ahead : {ClipLibrary::Ahead::InSlices, ClipLibrary::Ahead::OnThread}) {
+    for (ClipLibrary::Ahead ahead : Aheads()) {
         ClipLibrary clips(ahead);
         auto calls = std::make_shared<int>(0);
         clips.AddSliced("music", Counted("music", 3, calls));
@@ -99,6 +106,8 @@ TEST(ClipLibrary, PrepareInSlicesListsClipsInTheOrderAskedUntilMade) {
 }
 
 TEST(ClipLibrary, PrepareOnThreadMakesTheClipInTheBackground) {
+    if (ClipLibrary::kPlatformAhead == ClipLibrary::Ahead::InSlices)
+        GTEST_SKIP() << "no threads on this platform";
     ClipLibrary clips(ClipLibrary::Ahead::OnThread);
     auto calls = std::make_shared<int>(0);
     clips.AddSliced("music", Counted("music", 5, calls));
