@@ -120,6 +120,7 @@ function(mergeway_web_page target)
     "SHELL:--preload-file ${fonts}/wqy-microhei.ttf@${debian_fonts}/wqy/wqy-microhei.ttc"
     "SHELL:--preload-file ${fonts}/fontawesome-webfont.ttf@${debian_fonts}/font-awesome/fontawesome-webfont.ttf"
     "SHELL:--preload-file ${fonts}/locale-fonts.json@/fonts/locale-fonts.json"
+    "SHELL:--post-js ${CMAKE_SOURCE_DIR}/web/app/table-mirror.js"
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
@@ -128,5 +129,6 @@ function(mergeway_web_page target)
     # The page starts the game when it has checked for WebGL2 (web/mergeway.js).
     -sINVOKE_RUN=1)
   # A change of the preloaded files relinks the page's data.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped} ${font_files} "${fonts}/locale-fonts.json")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped} ${font_files} "${fonts}/locale-fonts.json"
+                                                    "${CMAKE_SOURCE_DIR}/web/app/table-mirror.js")
 endfunction()
