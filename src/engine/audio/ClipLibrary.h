@@ -26,20 +26,21 @@
 
 namespace Engine {
 
+// The web build runs the game on one thread.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kPlatformHasThreads = false;
+#else
+inline constexpr bool kPlatformHasThreads = true;
+#endif
+
 class ClipLibrary {
 public:
     // How Prepare makes a clip ahead: on a thread of its own, or (with one thread) by listing it for
-    // MakeSlice. The web has one thread.
+    // MakeSlice.
     enum class Ahead { OnThread, InSlices };
-#if defined(__EMSCRIPTEN__)
-    static constexpr Ahead kPlatformAhead = Ahead::InSlices;
-#else
-    static constexpr Ahead kPlatformAhead = Ahead::OnThread;
-#endif
+    static constexpr Ahead kPlatformAhead = kPlatformHasThreads ? Ahead::OnThread : Ahead::InSlices;
     explicit ClipLibrary(Ahead ahead = kPlatformAhead) : _ahead(ahead) {}
-    Ahead MakesAhead() const {
-        return _ahead;
-    }
+    Ahead MakesAhead() const { return _ahead; }
 
     // Replaces a clip of the same name. A null clip is std::invalid_argument.
     void Add(std::string name, std::shared_ptr<const AudioClip> clip);
@@ -64,12 +65,8 @@ public:
     std::vector<std::string> Prepared() const;
     // Whether the name stands for a clip that exists now (not a recipe still to be made).
     bool IsMade(std::string_view name) const;
-    bool Contains(std::string_view name) const {
-        return _clips.find(name) != _clips.end();
-    }
-    size_t Size() const {
-        return _clips.size();
-    }
+    bool Contains(std::string_view name) const { return _clips.find(name) != _clips.end(); }
+    size_t Size() const { return _clips.size(); }
     // Sorted.
     std::vector<std::string> Names() const;
 
