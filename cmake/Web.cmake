@@ -3,6 +3,13 @@
 # from Dependencies.cmake in place of the desktop libraries: it defines the same imported targets, so
 # the engine links them by the same names. There is no SQLite, libcurl, Dear ImGui or process here.
 
+# Optimised for size in every configuration that optimises: the whole build is downloaded before the
+# first frame, and -Os takes a fifth off the wasm (915 to 741 KB gzip) for no cost the phone profile
+# of scripts/bench-web can tell from its noise.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_FLAGS_RELEASE "-Os -DNDEBUG")
+endforeach()
+
 # Exceptions as the toolchain's JavaScript-assisted kind: the native wasm kind loses an exception
 # caught inside a coroutine.
 add_compile_options(-fexceptions)
@@ -51,13 +58,15 @@ function(mergeway_web_page target)
   set(font_files
     "${fonts}/DejaVuSans-Bold.ttf" "${fonts}/DejaVuSans.ttf" "${fonts}/wqy-microhei.ttf"
     "${fonts}/fontawesome-webfont.ttf")
+  # The CJK locales' own fonts go to site/fonts, fetched by the page when such a locale is chosen
+  # (apps/mergeway/BrowserLocaleFonts.cpp); locale-fonts.json, preloaded, lists them.
   add_custom_command(
-    OUTPUT ${font_files} "${fonts}/characters.txt"
-    COMMAND "${MERGEWAY_PYTHON3}" "${CMAKE_SOURCE_DIR}/cmake/web_fonts.py" "${CMAKE_SOURCE_DIR}" "${fonts}"
+    OUTPUT ${font_files} "${fonts}/characters.txt" "${fonts}/locale-fonts.json"
+    COMMAND "${MERGEWAY_PYTHON3}" "${CMAKE_SOURCE_DIR}/cmake/web_fonts.py" "${CMAKE_SOURCE_DIR}" "${fonts}" "${site}"
     DEPENDS "${CMAKE_SOURCE_DIR}/cmake/web_fonts.py" ${shipped} ${sources}
     COMMENT "Subsetting the fonts to the characters the game shows"
     VERBATIM)
-  add_custom_target(${target}_fonts DEPENDS ${font_files})
+  add_custom_target(${target}_fonts DEPENDS ${font_files} "${fonts}/locale-fonts.json")
   add_dependencies(${target} ${target}_fonts)
 
   # The page shell, copied beside the game.
@@ -110,6 +119,8 @@ function(mergeway_web_page target)
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${debian_fonts}/dejavu/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/wqy-microhei.ttf@${debian_fonts}/wqy/wqy-microhei.ttc"
     "SHELL:--preload-file ${fonts}/fontawesome-webfont.ttf@${debian_fonts}/font-awesome/fontawesome-webfont.ttf"
+    "SHELL:--preload-file ${fonts}/locale-fonts.json@/fonts/locale-fonts.json"
+    "SHELL:--post-js ${CMAKE_SOURCE_DIR}/web/app/table-mirror.js"
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
@@ -118,5 +129,6 @@ function(mergeway_web_page target)
     # The page starts the game when it has checked for WebGL2 (web/mergeway.js).
     -sINVOKE_RUN=1)
   # A change of the preloaded files relinks the page's data.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped} ${font_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped} ${font_files} "${fonts}/locale-fonts.json"
+                                                    "${CMAKE_SOURCE_DIR}/web/app/table-mirror.js")
 endfunction()

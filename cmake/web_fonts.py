@@ -7,7 +7,14 @@ ASCII (numbers, names typed into the game), for every text font; the icon font k
 icon table in the sprite library. A collection (.ttc) is subset to the face the game uses and written
 as a plain font, which the game reads as face 0.
 
-usage: web_fonts.py SOURCE_DIR OUT_DIR   (writes OUT_DIR/<name>.ttf and OUT_DIR/characters.txt)
+The CJK font, which draws what the Latin fonts lack, is split: the one in the page's data carries the
+characters of everything but the tables of the locales written in characters the Latin fonts lack
+(Chinese, Japanese, Korean) and those locales' own names; each such locale gets a font of its own with
+its table's characters as well, which the page fetches when that locale is chosen
+(SITE_DIR/fonts/<file>.ttf, listed in OUT_DIR/locale-fonts.json as {"tag": "fonts/<file>.ttf"}).
+
+usage: web_fonts.py SOURCE_DIR OUT_DIR SITE_DIR
+  (writes OUT_DIR/<name>.ttf, OUT_DIR/characters.txt, OUT_DIR/locale-fonts.json, SITE_DIR/fonts/)
 """
 
 import json
@@ -25,6 +32,8 @@ TEXT_FONTS = [
     ("DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0),
     ("wqy-microhei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0),
 ]
+# The font that draws what the others lack (src/engine/ui/Text.h), split by locale.
+CJK_FONT = "wqy-microhei"
 ICON_FONT = ("fontawesome-webfont", "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf", 0)
 
 # A C++ string literal (with escapes), skipping character literals and comments is done beforehand.
@@ -45,13 +54,29 @@ def json_strings(value):
             yield from json_strings(item)
 
 
+def read_json(path):
+    try:
+        return json.loads(path.read_text(encoding="utf-8"))
+    except ValueError as error:
+        sys.exit(f"web_fonts.py: {path}: {error}")
+
+
+def printable(chars):
+    return {c for c in chars if c.isprintable() or c == " "}
+
+
 def shipped_characters(source):
+    """The characters of everything but the locale tables, and of each table: (chars, {tag: (chars, name)})."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
+    locales = {}
     for path in sorted((source / "assets").rglob("*.json")):
-        try:
-            data = json.loads(path.read_text(encoding="utf-8"))
-        except ValueError as error:
-            sys.exit(f"web_fonts.py: {path}: {error}")
+        data = read_json(path)
+        if path.parent == source / "assets" / "locales":
+            table = set()
+            for text in json_strings(data):
+                table.update(text)
+            locales[path.stem] = (printable(table), str(data.get("name", "")) if isinstance(data, dict) else "")
+            continue
         for text in json_strings(data):
             chars.update(text)
     for path in sorted((source / "src").rglob("*")):
@@ -60,7 +85,11 @@ def shipped_characters(source):
         code = COMMENT.sub("", path.read_text(encoding="utf-8"))
         for literal in LITERAL.findall(code):
             chars.update(literal)
-    return {c for c in chars if c.isprintable() or c == " "}
+    return printable(chars), locales
+
+
+def cmap_of(path, face):
+    return set(chr(c) for c in open_face(path, face).getBestCmap())
 
 
 def icon_codepoints(source):
@@ -78,6 +107,7 @@ def open_face(path, face):
 
 
 def write_subset(name, path, face, codepoints, out):
+    out.mkdir(parents=True, exist_ok=True)
     font = open_face(path, face)
     options = subset.Options()
     options.layout_features = ["kern", "liga"]
@@ -95,16 +125,37 @@ def write_subset(name, path, face, codepoints, out):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    source, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    source, out, site = (pathlib.Path(arg) for arg in sys.argv[1:4])
     out.mkdir(parents=True, exist_ok=True)
-    chars = shipped_characters(source)
-    points = {ord(c) for c in chars}
+    common, locales = shipped_characters(source)
+    # A locale whose table the Latin fonts draw whole is common; the others get fonts of their own.
+    latin = cmap_of(TEXT_FONTS[0][1], TEXT_FONTS[0][2])
+    own = {tag: table for tag, (table, _) in locales.items() if not table <= latin | {" "}}
+    for tag, (table, name) in locales.items():
+        if tag in own:
+            common.update(name)  # the language row names every locale in its own words
+        else:
+            common.update(table)
+    every = set(common).union(*own.values())
     for name, path, face in TEXT_FONTS:
-        write_subset(name, path, face, points, out)
+        chars = common if name == CJK_FONT else every
+        write_subset(name, path, face, {ord(c) for c in chars}, out)
     write_subset(*ICON_FONT, icon_codepoints(source), out)
-    beyond_ascii = "".join(sorted(c for c in chars if ord(c) > 0x7E))
+
+    cjk_path, cjk_face = next((path, face) for name, path, face in TEXT_FONTS if name == CJK_FONT)
+    fonts = site / "fonts"
+    if fonts.is_dir():
+        for stale in fonts.glob(f"{CJK_FONT}-*.ttf"):
+            stale.unlink()
+    listing = {}
+    for tag, table in sorted(own.items()):
+        file = f"{CJK_FONT}-{tag}"
+        write_subset(file, cjk_path, cjk_face, {ord(c) for c in common | table}, fonts)
+        listing[tag] = f"fonts/{file}.ttf"
+    (out / "locale-fonts.json").write_text(json.dumps(listing, indent=2) + "\n", encoding="utf-8")
+    beyond_ascii = "".join(sorted(c for c in every if ord(c) > 0x7E))
     (out / "characters.txt").write_text(beyond_ascii + "\n", encoding="utf-8")
 
 

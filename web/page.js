@@ -7,14 +7,16 @@
 //   mergeway.loaded     true once the game has drawn its first frame (its own loading screen)
 //   mergeway.ready      true once the game's first board is built
 //   mergeway.error      the message of an error that stopped or prevented the game, else null
-//   mergeway.state()    {ready, frames, levelsPlayed, stage, level, swiping, blocks} (levelsPlayed:
+//   mergeway.state()    {ready, frames, levelsPlayed, stage, level, swiping, blocks, locale,
+//                       localeFont} (localeFont: the file of the locale's own font once fetched;
+//                       levelsPlayed:
 //                       the number the level caption shows; stage: the stage being played in the
 //                       level; level: its name; swiping: a swipe is being resolved; blocks: the
 //                       board's blocks as [x, y, value], x to the right and y upwards, in cell order)
 //   mergeway.uiTree()   the visible UI elements, {screen: [w, h], elements: [{path, rect: [x, y, w, h],
 //                       interactable}]}, rectangles in canvas pixels from the top left
 //
-// The address may carry some of the game's options: ?loading-time=0&theme=Gold&seed={...}&no-ads
+// The address may carry some of the game's options: ?loading-time=0&theme=Gold&locale=ja&seed={...}&no-ads
 // &safe-area=L,T,R,B&level=/assets/levels/Level_030.json (a practice run of one level: nothing saved;
 // level=editor plays the level the editor opened in the game).
 'use strict';
@@ -128,7 +130,7 @@
   // (apps/mergeway/WebMain.cpp checks them); other parameters are left alone.
   const args = [];
   const query = new URLSearchParams(location.search);
-  for (const name of ['loading-time', 'theme', 'seed', 'safe-area', 'level'])
+  for (const name of ['loading-time', 'theme', 'locale', 'seed', 'safe-area', 'level'])
     if (query.has(name))
       args.push(`--${name}`, query.get(name));
   // level=editor: the level the editor (editor.html) left in localStorage, written into the game's

@@ -163,6 +163,9 @@ public:
     Installers::GameInstaller* Installer() const { return _installer.get(); }
     // The engine UI the panels live in.
     Engine::UI::UISystem& UI() const { return *_ui; }
+    // The locale tables (the chosen one is Current()) and the fonts the game draws text with.
+    const Locale::Localization& Locales() const { return _localization; }
+    Engine::FontLibrary& Fonts() { return _renderAssets.Fonts(); }
     const Engine::Scene& GameScene() const { return _scene; }
     Services::LocalBrevokSdk& Sdk() const { return *_sdk; }
     // The developer settings in effect: the settings file's, with the command line's over them.

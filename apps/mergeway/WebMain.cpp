@@ -17,7 +17,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/net/BrowserFetch.h"
 #include "engine/platform/GlfwPlatform.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/store/BrowserLocalStorage.h"
 #include "engine/store/LocalStorageStore.h"
 #include "engine/store/MemoryStore.h"
@@ -29,7 +31,9 @@
 #include "game/core/board/EntitiesManager.h"
 #include "game/core/helpers/Stats.h"
 #include "game/core/map/LevelFile.h"
+#include "game/locale/LocaleFonts.h"
 #include "game/services/WebVibrator.h"
+#include "game/sounds/SoundsAhead.h"
 
 #include "CommandLine.h"
 #include "FatalErrors.h"
@@ -42,6 +46,9 @@ namespace {
 // the page's own memory for what the game writes beside its progress.
 constexpr const char* kAssetsDirectory = "/assets";
 constexpr const char* kDataDirectory = "/data";
+// The listing of the locales' own fonts (cmake/web_fonts.py), and where they are fetched to.
+constexpr const char* kLocaleFontsListing = "/fonts/locale-fonts.json";
+constexpr const char* kLocaleFontsDirectory = "/fonts";
 // The page's localStorage item that holds the progress store.
 constexpr const char* kProgressItem = "mergeway/progress";
 
@@ -56,6 +63,10 @@ struct WebSession {
     Services::WebVibrator vibrator;
     App::FatalErrors fatal{std::cerr};
     std::unique_ptr<App::Game> game;
+    // The CJK locales' fonts, fetched from the site when such a locale is chosen.
+    Engine::Net::BrowserFetch fetch;
+    std::unique_ptr<Locale::LocaleFonts> localeFonts;
+    std::string localeFont;  // the locale font the text is drawn with; empty: the page's data's
     Engine::SubscriptionHandle stopped;
     std::string lastAnswer;  // the text an exported function last returned
     bool hidden = false;     // the main loop is paused while the page is hidden
@@ -92,24 +103,41 @@ void OpenStore(WebSession& session) {
     session.store = std::make_unique<Engine::MemoryStore>();
 }
 
-// Sounds are synthesised when first played, and the web has one thread: while the loading screen
-// shows, one sound still to be made is made each frame, so that none is made during play.
-void MakeOneSoundAhead(const App::Game& game) {
-    if (!game.IsComposed() || game.BoardShown())
+// Sounds are synthesised when first played, and the web has one thread: the ones the player is about
+// to hear are made ahead in slices, a large share of the frame while the loading screen shows and a
+// small one during play, so that none stops a frame when it first plays.
+constexpr double kSoundsAheadLoadingSeconds = 0.030;
+constexpr double kSoundsAheadPlayingSeconds = 0.003;
+
+void MakeSoundsAhead(const App::Game& game) {
+    if (!game.IsComposed())
         return;
-    const Engine::ClipLibrary& clips = game.Installer()->Clips();
-    for (const std::string& name : clips.Names())
-        if (!clips.IsMade(name)) {
-            clips.Find(name);
-            return;
-        }
+    const Installers::GameInstaller& installer = *game.Installer();
+    Sounds::SoundsAhead(installer.Clips())
+        .Make(installer.Settings().Theme().get(),
+              game.BoardShown() ? kSoundsAheadPlayingSeconds : kSoundsAheadLoadingSeconds,
+              [] { return emscripten_get_now() / 1000.0; });
+}
+
+// The chosen locale's own font, once it has arrived, draws its text from the next frame on; until then
+// the text falls back to the fonts of the page's data.
+void UpdateLocaleFont(WebSession& session) {
+    App::Game& game = *session.game;
+    if (!session.localeFonts)
+        return;
+    if (std::optional<std::string> font = session.localeFonts->Update(game.Locales().Current())) {
+        game.Fonts().Register(std::string(Engine::FontLibrary::kCjkFont), *font);
+        session.localeFont = *font;
+        game.Platform().Loop().RequestRedraw();
+    }
 }
 
 void StepFrame(void*) {
     WebSession& session = *Session();
     bool running = false;
     try {
-        MakeOneSoundAhead(*session.game);
+        MakeSoundsAhead(*session.game);
+        UpdateLocaleFont(session);
         running = session.game->StepFrame();
     } catch (const std::exception& error) {
         session.fatal.Report(error.what());
@@ -126,11 +154,13 @@ void StepFrame(void*) {
 
 extern "C" {
 
-// {"ready":bool,"frames":N,"framesDrawn":N,"levelsPlayed":N,"stage":N,"level":name,"swiping":bool,"blocks":[[x,y,v]]}:
+// {"ready":bool,"frames":N,"framesDrawn":N,"levelsPlayed":N,"stage":N,"level":name,"swiping":bool,"blocks":[[x,y,v]],
+//  "locale":tag,"localeFont":path}:
 // ready once the game's first board is built; levelsPlayed is the number the level caption shows,
 // stage the stage being played in the level, swiping whether a swipe is being resolved, blocks the
 // board's blocks (cell and value) in cell order; framesDrawn the frames that drew (draw on demand: a
-// board at rest leaves the canvas as it is).
+// board at rest leaves the canvas as it is); locale the chosen locale, localeFont the file of its own
+// font once it has arrived (empty before, and for a locale without one).
 EMSCRIPTEN_KEEPALIVE const char* mergeway_state() {
     WebSession& session = *Session();
     nlohmann::json state = {{"ready", false}, {"frames", 0}};
@@ -138,6 +168,8 @@ EMSCRIPTEN_KEEPALIVE const char* mergeway_state() {
         state["frames"] = game->FramesRun();
         state["framesDrawn"] = game->Platform().Loop().FramesDrawn();
         state["ready"] = game->BoardShown();
+        state["locale"] = game->Locales().Current();
+        state["localeFont"] = session.localeFont;
         if (game->IsComposed()) {
             state["levelsPlayed"] = CoreMechanic::Stats::LevelsPlayed();
             const Installers::GameInstaller& installer = *game->Installer();
@@ -245,6 +277,8 @@ int main(int argc, char** argv) {
         auto platform = std::make_unique<Engine::GlfwPlatform>(window, &session.input);
         session.game = std::make_unique<App::Game>(std::move(platform), session.input, *session.store,
                                                    std::move(options));
+        session.localeFonts = std::make_unique<Locale::LocaleFonts>(
+            Locale::LocaleFonts::ReadListing(kLocaleFontsListing), session.fetch, kLocaleFontsDirectory);
     } catch (const std::exception& error) {
         std::cerr << "mergeway: " << error.what() << "\n";
         ReportToPage("error", std::string("The game could not start: ") + error.what());

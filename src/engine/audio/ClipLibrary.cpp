@@ -1,6 +1,9 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/audio/WavFile.h"
 
@@ -9,13 +12,40 @@ namespace Engine {
 void ClipLibrary::Add(std::string name, std::shared_ptr<const AudioClip> clip) {
     if (clip == nullptr)
         throw std::invalid_argument("ClipLibrary: no clip for '" + name + "'");
-    _clips.insert_or_assign(std::move(name), Entry{std::move(clip), {}, {}});
+    Entry entry;
+    entry.clip = std::move(clip);
+    _clips.insert_or_assign(std::move(name), std::move(entry));
 }
 
 void ClipLibrary::AddDeferred(std::string name, std::function<AudioClip()> make) {
     if (!make)
         throw std::invalid_argument("ClipLibrary: no recipe for '" + name + "'");
-    _clips.insert_or_assign(std::move(name), Entry{nullptr, std::move(make), {}});
+    Entry entry;
+    entry.make = std::move(make);
+    _clips.insert_or_assign(std::move(name), std::move(entry));
+}
+
+void ClipLibrary::AddSliced(std::string name, std::function<Slices()> start) {
+    if (!start)
+        throw std::invalid_argument("ClipLibrary: no recipe for '" + name + "'");
+    auto make = [start] {
+        Slices slices = start();
+        for (;;)
+            if (std::optional<AudioClip> clip = slices())
+                return std::move(*clip);
+    };
+    Entry entry;
+    entry.make = std::move(make);
+    entry.start = std::move(start);
+    _clips.insert_or_assign(std::move(name), std::move(entry));
+}
+
+void ClipLibrary::Keep(Entry& entry, AudioClip clip) {
+    entry.clip = std::make_shared<const AudioClip>(std::move(clip));
+    entry.make = nullptr;
+    entry.start = nullptr;
+    entry.slices = nullptr;
+    entry.preparedOrder = 0;
 }
 
 void ClipLibrary::Add(AudioClip clip) {
@@ -29,11 +59,47 @@ std::shared_ptr<const AudioClip> ClipLibrary::Find(std::string_view name) const 
         return nullptr;
     Entry& entry = found->second;
     if (entry.clip == nullptr) {
-        entry.clip =
-            std::make_shared<const AudioClip>(entry.making.valid() ? entry.making.get() : entry.make());
-        entry.make = nullptr;
+        if (entry.making.valid()) {
+            Keep(entry, entry.making.get());
+        } else if (entry.slices) {
+            // Begun in slices: the rest of them now.
+            while (!MakeSlice(name)) {
+            }
+        } else {
+            Keep(entry, entry.make());
+        }
     }
     return entry.clip;
+}
+
+bool ClipLibrary::MakeSlice(std::string_view name) const {
+    auto found = _clips.find(name);
+    if (found == _clips.end())
+        return false;
+    Entry& entry = found->second;
+    if (entry.clip != nullptr)
+        return true;
+    if (entry.making.valid() || !entry.start) {
+        Find(name);
+        return true;
+    }
+    if (!entry.slices)
+        entry.slices = entry.start();
+    if (std::optional<AudioClip> clip = entry.slices())
+        Keep(entry, std::move(*clip));
+    return entry.clip != nullptr;
+}
+
+std::vector<std::string> ClipLibrary::Prepared() const {
+    std::vector<std::pair<uint64_t, std::string>> asked;
+    for (const auto& [name, entry] : _clips)
+        if (entry.preparedOrder != 0 && entry.clip == nullptr)
+            asked.emplace_back(entry.preparedOrder, name);
+    std::sort(asked.begin(), asked.end());
+    std::vector<std::string> names;
+    for (auto& [order, name] : asked)
+        names.push_back(std::move(name));
+    return names;
 }
 
 void ClipLibrary::Prepare(std::string_view name) const {
@@ -43,12 +109,13 @@ void ClipLibrary::Prepare(std::string_view name) const {
     Entry& entry = found->second;
     if (entry.clip != nullptr || entry.making.valid())
         return;
-#if defined(__EMSCRIPTEN__)
-    // One thread on the web: the clip is made when it is first asked for.
-    return;
-#else
+    if (_ahead == Ahead::InSlices) {
+        // Made by whoever makes slices in idle time, or by the Find that needs it.
+        if (entry.preparedOrder == 0)
+            entry.preparedOrder = ++_preparedCount;
+        return;
+    }
     entry.making = std::async(std::launch::async, entry.make);
-#endif
 }
 
 bool ClipLibrary::IsMade(std::string_view name) const {

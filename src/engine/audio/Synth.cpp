@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -176,18 +177,6 @@ private:
     size_t _index = 0;
 };
 
-// Adds `length` frames of voice(t), one call per frame in order, at `start` around a circle of
-// buffer.size() frames.
-template <typename Voice>
-void AddAround(std::vector<double>& buffer, size_t start, size_t length, Voice&& voice) {
-    size_t index = start % buffer.size();
-    for (size_t i = 0; i < length; ++i) {
-        buffer[index] += voice(static_cast<double>(i) / kRate);
-        if (++index == buffer.size())
-            index = 0;
-    }
-}
-
 std::vector<float> ToFloat(const std::vector<double>& samples) {
     return std::vector<float>(samples.begin(), samples.end());
 }
@@ -357,12 +346,21 @@ float Synth::Length(const MusicLoop& loop) {
 }
 
 std::vector<float> Synth::Render(const MusicLoop& loop) {
-    std::vector<double> mix(Frames(Length(loop)), 0.0);
+    MusicLoopRender render(loop);
+    render.Advance(std::numeric_limits<size_t>::max());
+    return render.Take();
+}
+
+Synth::MusicLoopRender::MusicLoopRender(const MusicLoop& loop)
+    : _mix(Frames(Length(loop)), 0.0), _level(loop.level) {
     const double beat = 60.0 / loop.bpm;
     const double bar = beat * loop.beatsPerBar;
     const int steps = loop.beatsPerBar * std::max(1, loop.stepsPerBeat);
     const double step = bar / steps;
     auto at = [](double seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); };
+    auto add = [this](size_t start, size_t length, std::function<double(double)> next) {
+        _voices.push_back(Voice{.start = start, .length = length, .rendered = 0, .next = std::move(next)});
+    };
 
     for (size_t b = 0; b < loop.chords.size(); ++b) {
         const std::vector<int>& chord = loop.chords[b];
@@ -381,16 +379,18 @@ std::vector<float> Synth::Render(const MusicLoop& loop) {
             voices.emplace_back(frequency * detune);
         }
         const double weight = loop.padLevel * 0.5 / static_cast<double>(chord.size());
-        AddAround(mix, at(barStart), at(bar + release), [&](double t) {
-            double envelope =
-                Smooth(t * (1.0 / attack)) * (t < bar ? 1.0 : Smooth(1.0 - (t - bar) * (1.0 / release)));
-            double tone = 0;
-            for (Oscillator& voice : voices) {
-                tone += voice.Sine() + loop.padWarmth * voice.Triangle();
-                voice.Advance();
-            }
-            return weight * tone * envelope;
-        });
+        add(at(barStart), at(bar + release),
+            [voices = std::move(voices), attack, release, bar, weight,
+             warmth = loop.padWarmth](double t) mutable {
+                double envelope =
+                    Smooth(t * (1.0 / attack)) * (t < bar ? 1.0 : Smooth(1.0 - (t - bar) * (1.0 / release)));
+                double tone = 0;
+                for (Oscillator& voice : voices) {
+                    tone += voice.Sine() + warmth * voice.Triangle();
+                    voice.Advance();
+                }
+                return weight * tone * envelope;
+            });
 
         // Bass: the root an octave or two down, on the first beat and the middle of the bar.
         int root = *std::min_element(chord.begin(), chord.end());
@@ -399,14 +399,16 @@ std::vector<float> Synth::Render(const MusicLoop& loop) {
         const double bassFrequency = MidiToFrequency(static_cast<float>(root));
         for (double offset : {0.0, bar * 0.5}) {
             const double length = bar * 0.5 + 0.25;
-            Oscillator root(bassFrequency), octave(bassFrequency * 2.0);
-            AddAround(mix, at(barStart + offset), at(length), [&](double t) {
-                double envelope = Smooth(t / 0.02) * std::exp(-t / (bar * 0.4)) * Smooth((length - t) / 0.2);
-                double tone = root.Sine() + 0.15 * octave.Sine();
-                root.Advance();
-                octave.Advance();
-                return loop.bassLevel * tone * envelope;
-            });
+            add(at(barStart + offset), at(length),
+                [root = Oscillator(bassFrequency), octave = Oscillator(bassFrequency * 2.0), length, bar,
+                 level = loop.bassLevel](double t) mutable {
+                    double envelope =
+                        Smooth(t / 0.02) * std::exp(-t / (bar * 0.4)) * Smooth((length - t) / 0.2);
+                    double tone = root.Sine() + 0.15 * octave.Sine();
+                    root.Advance();
+                    octave.Advance();
+                    return level * tone * envelope;
+                });
         }
 
         // Arpeggio: the bar's pattern over the chord.
@@ -419,12 +421,40 @@ std::vector<float> Synth::Render(const MusicLoop& loop) {
                 chord[static_cast<size_t>(index % size)] + 12 * (index / size) + loop.arpeggioTranspose;
             double frequency = MidiToFrequency(static_cast<float>(note));
             Pluck pluck(loop.arpeggioDecay, frequency, loop.arpeggioBell);
-            AddAround(mix, at(barStart + step * s), pluck.Frames(),
-                      [&](double) { return loop.arpeggioLevel * 0.5 * pluck.Next(); });
+            const size_t frames = pluck.Frames();
+            add(at(barStart + step * s), frames,
+                [pluck, level = loop.arpeggioLevel](double) mutable { return level * 0.5 * pluck.Next(); });
         }
     }
-    std::vector<float> out = ToFloat(mix);
-    Normalize(out, loop.level);
+}
+
+bool Synth::MusicLoopRender::Advance(size_t frames) {
+    while (frames > 0 && !Done()) {
+        Voice& voice = _voices[_current];
+        const size_t count = std::min(frames, voice.length - voice.rendered);
+        // Around a circle of the loop's frames: note tails past its end sound again at its start.
+        size_t index = (voice.start + voice.rendered) % _mix.size();
+        for (size_t i = 0; i < count; ++i) {
+            _mix[index] += voice.next(static_cast<double>(voice.rendered + i) / kRate);
+            if (++index == _mix.size())
+                index = 0;
+        }
+        voice.rendered += count;
+        frames -= count;
+        if (voice.rendered == voice.length) {
+            voice.next = nullptr;  // its state is no longer needed
+            ++_current;
+        }
+    }
+    return Done();
+}
+
+std::vector<float> Synth::MusicLoopRender::Take() {
+    if (!Done())
+        throw std::logic_error("Synth: a music loop taken before it is rendered");
+    std::vector<float> out = ToFloat(_mix);
+    Normalize(out, _level);
+    _mix.clear();
     return out;
 }
 

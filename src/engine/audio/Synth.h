@@ -9,7 +9,9 @@
 //     auto pop = Engine::Synth::Render(Engine::Synth::Pop{.frequency = 523.0f});
 //     library.Add(Engine::Synth::ToClip("merge_pop_1", pop));
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -121,6 +123,29 @@ public:
     static std::vector<float> Render(const Jingle& jingle);
     static std::vector<float> Render(const Splash& splash);
     static std::vector<float> Render(const MusicLoop& loop);
+
+    // A music loop rendered a part at a time, for a thread that must not stop for the whole loop (the
+    // web's one): each Advance renders at most `frames` samples of the loop's voices, in the order
+    // Render takes them, so the samples are exactly Render's.
+    class MusicLoopRender {
+    public:
+        explicit MusicLoopRender(const MusicLoop& loop);  // throws as Length does
+        // Renders up to `frames` more samples of voices; true once the whole loop is rendered.
+        bool Advance(size_t frames);
+        bool Done() const { return _current == _voices.size(); }
+        // The loop, normalised to its level; std::logic_error before it is Done.
+        std::vector<float> Take();
+
+    private:
+        struct Voice {
+            size_t start = 0, length = 0, rendered = 0;
+            std::function<double(double t)> next;  // one call per sample, t in seconds from its start
+        };
+        std::vector<double> _mix;
+        std::vector<Voice> _voices;
+        size_t _current = 0;
+        float _level;
+    };
 
     // Seconds a render lasts: the duration, the jingle's notes and last note, the loop's bars.
     static float Length(const Jingle& jingle);

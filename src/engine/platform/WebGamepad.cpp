@@ -17,10 +17,24 @@ constexpr struct {
     {14, GamepadButton::DpadLeft}, {15, GamepadButton::DpadRight},
 };
 
+// Whether the page has seen a pad: sampling asks the browser for its pads every frame, which a phone
+// (that has none) need not pay for. A pad shows itself with "gamepadconnected" when first pressed.
+bool g_seenPad = false;
+
+EM_BOOL OnPadConnected(int, const EmscriptenGamepadEvent*, void*) {
+    g_seenPad = true;
+    return EM_FALSE;
+}
+
 }  // namespace
 
 GamepadState SampleWebGamepad() {
     GamepadState state;
+    static const bool listening = emscripten_set_gamepadconnected_callback(
+                                      nullptr, EM_FALSE, OnPadConnected) == EMSCRIPTEN_RESULT_SUCCESS;
+    // Without the event (a browser that does not send it) every frame samples, as it must.
+    if (listening && !g_seenPad)
+        return state;
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
         return state;
     const int count = emscripten_get_num_gamepads();

@@ -11,7 +11,13 @@ FontLibrary::FontLibrary() {
 }
 
 void FontLibrary::Register(std::string name, std::string path, int faceIndex) {
-    _atlases.erase(name);
+    // An atlas in use stays alive (texts and the renderer hold it) until the library goes; texts see
+    // the new generation and take the new one.
+    if (auto used = _atlases.find(name); used != _atlases.end()) {
+        _retired.push_back(std::move(used->second));
+        _atlases.erase(used);
+        ++_generation;
+    }
     _sources.insert_or_assign(std::move(name), Source{std::move(path), faceIndex});
 }
 

@@ -7,12 +7,14 @@
 //   DejaVuSans          /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 //   WenQuanYiMicroHei   /usr/share/fonts/truetype/wqy/wqy-microhei.ttc, face 0 (Latin and CJK captions)
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/FontAtlas.h"
 
@@ -25,8 +27,11 @@ public:
 
     FontLibrary();
 
-    // Adds or replaces a font file under a name (read when first used).
+    // Adds or replaces a font file under a name (read when first used). Replacing one whose atlas is
+    // in use keeps that atlas alive for whoever holds it and starts a new Generation.
     void Register(std::string name, std::string path, int faceIndex = 0);
+    // Changes whenever an atlas in use was replaced: what keeps an atlas from Get gets it again.
+    uint64_t Generation() const { return _generation; }
     bool Contains(std::string_view name) const { return _sources.contains(name); }
     // Where atlases made from now on keep their baked glyphs between runs (FontAtlasCache); empty, the
     // default, keeps none.
@@ -47,6 +52,8 @@ private:
 
     std::map<std::string, Source, std::less<>> _sources;
     std::map<std::string, std::unique_ptr<FontAtlas>, std::less<>> _atlases;
+    std::vector<std::unique_ptr<FontAtlas>> _retired;  // replaced while in use
+    uint64_t _generation = 0;
     std::set<std::string, std::less<>> _reportedUnknown;
     std::filesystem::path _cacheDirectory;
     bool _layoutOnly = false;

@@ -100,8 +100,9 @@ void Text::Relayout(FontAtlas& atlas, float width) {
 
 FontAtlas& Text::Resolve(FontLibrary& fonts) {
     if (_resolvedAtlas != nullptr && _resolvedText == _text && _resolvedFont == _font &&
-        _resolvedFallback == _fallbackFont)
+        _resolvedFallback == _fallbackFont && _resolvedGeneration == fonts.Generation())
         return *_resolvedAtlas;
+    _resolvedGeneration = fonts.Generation();
     _resolvedText = _text;
     _resolvedFont = _font;
     _resolvedFallback = _fallbackFont;

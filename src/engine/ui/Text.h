@@ -8,6 +8,7 @@
 // drawn in the fallback font, the CJK font by default, which has Latin glyphs too. The layout is kept until
 // the text, font, size or width change, so a steady label builds without allocating.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/render/FontAtlas.h"
@@ -77,6 +78,7 @@ private:
     std::string _laidOutText;
     std::string _resolvedText, _resolvedFont, _resolvedFallback;
     FontAtlas* _resolvedAtlas = nullptr;
+    uint64_t _resolvedGeneration = 0;  // FontLibrary::Generation when resolved
     const FontAtlas* _laidOutAtlas = nullptr;
     int _laidOutAtlasHeight = 0;
     float _laidOutWidth = -1;

@@ -1,5 +1,8 @@
 #include "game/sounds/SoundAssets.h"
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/Synth.h"
@@ -17,6 +20,21 @@ using Engine::Synth;
 template <typename Recipe>
 void Add(Engine::ClipLibrary& library, std::string name, const Recipe& recipe) {
     library.AddDeferred(name, [name, recipe] { return Synth::ToClip(name, Synth::Render(recipe)); });
+}
+
+// A music loop is made in slices of this many samples of its voices (about a millisecond each in a
+// release build), so that where there is one thread it can be made in idle time between frames.
+constexpr size_t kMusicSliceFrames = 4096;
+
+void Add(Engine::ClipLibrary& library, std::string name, const Synth::MusicLoop& loop) {
+    library.AddSliced(name, [name, loop]() -> Engine::ClipLibrary::Slices {
+        auto render = std::make_shared<Synth::MusicLoopRender>(loop);
+        return [name, render]() -> std::optional<Engine::AudioClip> {
+            if (!render->Advance(kMusicSliceFrames))
+                return std::nullopt;
+            return Synth::ToClip(name, render->Take());
+        };
+    });
 }
 
 // Sunrise: bright and round. Pops on C, E and G; a clear bell; a light latch; wet dabs; a major

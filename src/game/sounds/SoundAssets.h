@@ -1,7 +1,8 @@
 #pragma once
 // The audio assets the game makes instead of shipping them: every clip the shipped themes name,
 // synthesized when it is first played (a fraction of a millisecond per effect, about 0.1 s per music
-// loop in a release build), and the mixer "AudioMixer" the sound player plays through.
+// loop in a release build, made in slices where it is made ahead in idle time), and the mixer "AudioMixer"
+// the sound player plays through.
 //
 //     auto clips = Sounds::SoundAssets::CreateClips();
 //     auto mixer = Sounds::SoundAssets::CreateMixer(themes);

@@ -112,16 +112,25 @@ void SoundPlayer::StartMusic(const std::optional<std::string>& music) {
     }
     // A track not made yet is made while the current one fades out.
     _clips->Prepare(*music);
-    FadeMusic(0.0f, [this, music] {
-        std::shared_ptr<const Engine::AudioClip> clip = FindClip(music);
-        _musicSource.SetClip(clip);
-        if (clip == nullptr) {
-            _musicSource.Stop();
-            return;
-        }
-        _musicSource.Play();
-        FadeMusic(1.0f, nullptr);
-    });
+    FadeMusic(0.0f, [this, music] { StartWhenMade(music); });
+}
+
+void SoundPlayer::StartWhenMade(const std::optional<std::string>& music) {
+    // A track made in slices in idle time (one thread) is waited for, a fade's length at a time, where
+    // making the rest at once would stop a frame.
+    if (_clips->MakesAhead() == Engine::ClipLibrary::Ahead::InSlices && _clips->Contains(*music) &&
+        !_clips->IsMade(*music)) {
+        FadeMusic(0.0f, [this, music] { StartWhenMade(music); });
+        return;
+    }
+    std::shared_ptr<const Engine::AudioClip> clip = FindClip(music);
+    _musicSource.SetClip(clip);
+    if (clip == nullptr) {
+        _musicSource.Stop();
+        return;
+    }
+    _musicSource.Play();
+    FadeMusic(1.0f, nullptr);
 }
 
 void SoundPlayer::FadeMusic(float volume, std::function<void()> onComplete) {

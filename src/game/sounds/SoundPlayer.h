@@ -76,6 +76,7 @@ public:
 private:
     void OnThemeChanged(const std::shared_ptr<Themes::Theme>& theme);
     void StartMusic(const std::optional<std::string>& music);
+    void StartWhenMade(const std::optional<std::string>& music);
     void FadeMusic(float volume, std::function<void()> onComplete);
     std::shared_ptr<const Engine::AudioClip> FindClip(const std::optional<std::string>& name);
 

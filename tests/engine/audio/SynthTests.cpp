@@ -119,6 +119,33 @@ TEST(SynthTest, MusicLoopLastsItsBarsAndJoinsWithoutASeam) {
     }
 }
 
+TEST(SynthTest, MusicLoopRenderedInSlicesIsTheWholeRender) {
+    const Synth::MusicLoop loop{.bpm = 120,
+                                .beatsPerBar = 2,
+                                .chords = {{57, 60, 64}, {}, {52, 55, 59}},
+                                .arpeggio = {0, -1, 2, 4},
+                                .arpeggioDecay = 1.2f};
+    const std::vector<float> whole = Synth::Render(loop);
+    // One sample at a time, slices that end inside and across voices, and one slice for everything.
+    for (size_t slice : {size_t{1}, size_t{777}, size_t{44100}, whole.size() * 8}) {
+        SCOPED_TRACE(slice);
+        Synth::MusicLoopRender render(loop);
+        size_t calls = 1;
+        while (!render.Advance(slice))
+            ++calls;
+        EXPECT_TRUE(render.Done());
+        EXPECT_TRUE(render.Advance(slice));
+        EXPECT_EQ(render.Take(), whole);
+        if (slice == 1)
+            EXPECT_GT(calls, whole.size());  // every voice's sample was its own step
+    }
+    Synth::MusicLoopRender unfinished(loop);
+    unfinished.Advance(1000);
+    EXPECT_FALSE(unfinished.Done());
+    EXPECT_THROW(unfinished.Take(), std::logic_error);
+    EXPECT_THROW(Synth::MusicLoopRender(Synth::MusicLoop{.chords = {}}), std::invalid_argument);
+}
+
 TEST(SynthTest, RecipesWithoutLengthAreRefused) {
     EXPECT_THROW(Synth::Render(Synth::Pop{.duration = 0}), std::invalid_argument);
     EXPECT_THROW(Synth::Render(Synth::Whoosh{.duration = -1}), std::invalid_argument);

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,31 @@ TEST(UIGraphicTest, TextWithoutSpacesWrapsBetweenItsCjkCharactersInsteadOfShrink
     EXPECT_FLOAT_EQ(text->DrawnSize(), 40) << "wrapped, so nothing to shrink";
     EXPECT_GT(bounds.height, 2 * 80.0f);
     EXPECT_LE(bounds.width, 400 + 2 * 0.15f * 80);
+}
+
+TEST(UIGraphicTest, TextTakesTheFallbackFontRegisteredAfterItWasDrawn) {
+    // The page's CJK font arrives after the first frames (the web fetches each locale's own).
+    Testing::UIFixture fixture;
+    FontLibrary& fonts = fixture.assets.Fonts();
+    fonts.Register(std::string(FontLibrary::kCjkFont), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto object = fixture.Element("label", {0.5f, 0.5f}, {800, 400});
+    auto text = object->AddComponent<Text>("\xE6\x8E\xA5\xE7\xB6\x9A");  // 接続
+    text->SetFontSize(80);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    const Drawn missing = Measure(fixture.ui.Geometry());
+    const uint64_t generation = fonts.Generation();
+
+    fonts.Register(std::string(FontLibrary::kCjkFont), "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0);
+    EXPECT_NE(fonts.Generation(), generation);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    const Drawn drawn = Measure(fixture.ui.Geometry());
+    EXPECT_GT(drawn.area, 0);
+    EXPECT_NE(drawn.area, missing.area) << "still the boxes of the font without the characters";
+
+    // A font registered before it was used starts no new generation.
+    fonts.Register("Unused", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    fonts.Register("Unused", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    EXPECT_EQ(fonts.Generation(), generation + 1);
 }
 
 TEST(UIGraphicTest, UIParticlesDrawTheirSystemAtTheirScaleAndNotInTheWorld) {

@@ -210,6 +210,40 @@ TEST_F(SoundPlayerTest, ThemeChangeRoutesEffectsAndCrossFadesTheMusic) {
     EXPECT_TRUE(player->MusicSource().IsMainVoicePlaying());
 }
 
+TEST_F(SoundPlayerTest, TrackMadeInSlicesStartsOnceMadeAndStopsNoFrame) {
+    auto sliced = std::make_shared<Engine::ClipLibrary>(Engine::ClipLibrary::Ahead::InSlices);
+    sliced->Add("music_a", Tone("music_a", 1.0f, 220));
+    sliced->AddSliced("music_b", []() -> Engine::ClipLibrary::Slices {
+        auto left = std::make_shared<int>(2);
+        return [left]() -> std::optional<Engine::AudioClip> {
+            if (--*left > 0)
+                return std::nullopt;
+            return *Tone("music_b", 1.0f, 330);
+        };
+    });
+    clips = sliced;
+    player = MakePlayer();
+    settings.SetTheme(nebula);
+    EXPECT_EQ(sliced->Prepared(), std::vector<std::string>{"music_b"});
+    // Not made: the track waits, fade after fade, and the player makes none of it itself.
+    Run(2.0f);
+    EXPECT_EQ(MusicName(), "");
+    EXPECT_FALSE(sliced->IsMade("music_b"));
+    EXPECT_FALSE(sliced->MakeSlice("music_b"));
+    EXPECT_TRUE(sliced->MakeSlice("music_b"));
+    Run(0.6f);
+    EXPECT_EQ(MusicName(), "music_b");
+    EXPECT_TRUE(player->MusicSource().IsMainVoicePlaying());
+
+    // A later request wins over a track still waiting.
+    sliced->AddSliced("music_b", []() -> Engine::ClipLibrary::Slices {
+        return []() -> std::optional<Engine::AudioClip> { return std::nullopt; };
+    });
+    settings.SetTheme(sunrise);
+    Run(1.2f);
+    EXPECT_EQ(MusicName(), "music_a");
+}
+
 TEST_F(SoundPlayerTest, OnlyTheLatestRequestedTrackStarts) {
     struct Case {
         std::string name;

@@ -7,6 +7,7 @@
 // 1s in the middle row; the expected boards below follow from that.
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 const {after, afterEach, before, describe, test} = require('node:test');
 
@@ -143,6 +144,48 @@ describe('the web build on a phone', () => {
     await page.close();
     await second.reload();
     assert.equal((await b.waitForSwipes(second, 'the board in the second tab')).level, FIRST_LEVEL.level);
+  });
+
+  test('a CJK locale fetches its own font, plays on the shipped ones until it comes, then draws with it', LIMIT, async () => {
+    // The game's request for its font is held back until the board has been played with the fonts
+    // at hand. The service worker's precaching of the whole site fetches every font: not counted.
+    const fontRequests = [];
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const watchFonts = (context, hold) => context.route('**/fonts/*.ttf', async (route) => {
+      if (route.request().serviceWorker())
+        return route.continue();
+      const name = new URL(route.request().url()).pathname;
+      fontRequests.push(name);
+      if (!hold)
+        return route.continue();
+      await held;
+      return route.fulfill({contentType: 'font/ttf', body: fs.readFileSync(path.join(SITE, name))});
+    });
+    const {context, page} = await b.openPhone(browser);
+    pages.push(page);
+    await watchFonts(context, true);
+    await page.goto(`${server.url}?locale=ja`);
+    const before = await b.waitForSwipes(page);
+    assert.equal(before.locale, 'ja');
+    assert.equal(before.localeFont, '', 'no locale font before it came');
+    await swipeAndSettle(page, b.touchSwipe, 'left', before.blocks);
+    assert.deepEqual(fontRequests, ['/fonts/wqy-microhei-ja.ttf']);
+
+    const drawn = (await b.state(page)).framesDrawn;
+    release();
+    const after = await b.waitForState(page, (s) => s.localeFont !== '', 'the Japanese font to arrive');
+    assert.equal(after.localeFont, '/fonts/wqy-microhei-ja.ttf');
+    await b.waitForState(page, (s) => s.framesDrawn > drawn, 'a frame drawn with the Japanese font');
+
+    // A locale the shipped fonts draw fetches none.
+    const {context: englishContext, page: english} = await b.openPhone(browser);
+    pages.push(english);
+    await watchFonts(englishContext, false);
+    await english.goto(`${server.url}?locale=en`);
+    const englishState = await b.waitForSwipes(english);
+    assert.equal(englishState.localeFont, '');
+    assert.deepEqual(fontRequests, ['/fonts/wqy-microhei-ja.ttf']);
   });
 
   test('progress survives a reload', LIMIT, async () => {
