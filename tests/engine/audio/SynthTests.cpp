@@ -136,8 +136,9 @@ TEST(SynthTest, MusicLoopRenderedInSlicesIsTheWholeRender) {
         EXPECT_TRUE(render.Done());
         EXPECT_TRUE(render.Advance(slice));
         EXPECT_EQ(render.Take(), whole);
-        if (slice == 1)
+        if (slice == 1) {
             EXPECT_GT(calls, whole.size());  // every voice's sample was its own step
+        }
     }
     Synth::MusicLoopRender unfinished(loop);
     unfinished.Advance(1000);
