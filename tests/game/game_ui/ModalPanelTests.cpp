@@ -260,12 +260,14 @@ std::unique_ptr<Engine::IKeyValueStore> OpenProgressStore(const std::filesystem:
 }
 
 // The switches behind the settings panel on a store in a file, so what the panel writes can be read
-// back as the next run would. A base of its own: the scene's panels are destroyed before it.
+// back as the next run would. A base of its own: the scene's panels are destroyed before it. Each one
+// has a folder of its own, also within one test: the browser's store outlives a removed folder.
 struct SettingsServices {
     explicit SettingsServices(Services::ConsentApplies consent, std::string supportUrl = "")
         : folder(std::filesystem::temp_directory_path() /
                  ("mergeway-settings-panel-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                  std::to_string(instances++))),
           store((std::filesystem::remove_all(folder), std::filesystem::create_directories(folder),
                  OpenProgressStore(folder))),
           haptics(*store),
@@ -275,6 +277,8 @@ struct SettingsServices {
         mixer->ExposeVolume("_MasterVolume", mixer->Master());
     }
     ~SettingsServices() { std::filesystem::remove_all(folder); }
+
+    static inline int instances = 0;
 
     static Services::LocalSdkSettings LocalSdk(Services::ConsentApplies consent, std::string supportUrl) {
         Services::LocalSdkSettings settings;
