@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "engine/store/TempDirectory.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UIFixture.h"
 #include "engine/ui/UITemplateError.h"
@@ -194,16 +196,16 @@ std::string Printable(const std::string& text) {
 class ReaderMutation : public testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::path(testing::TempDir()) / ("reader-mutation-" + std::to_string(getpid()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+        // A folder no other run shares (the web build's processes all have one id).
+        _temp.emplace("reader-mutation");
+        _dir = _temp->Path();
         // Validation and loaders report information through the log; a flood of it is no failure.
         _logWas = Engine::Log::Enabled();
         Engine::Log::SetEnabled(false);
     }
     void TearDown() override {
         Engine::Log::SetEnabled(_logWas);
-        fs::remove_all(_dir);
+        _temp.reset();
     }
 
     void Run(const Reader& reader) {
@@ -248,6 +250,7 @@ protected:
         EXPECT_GT(valid, 0) << reader.name;
     }
 
+    std::optional<TempDirectory> _temp;
     fs::path _dir;
     bool _logWas = true;
 };
