@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
