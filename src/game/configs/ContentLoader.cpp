@@ -292,7 +292,8 @@ std::shared_ptr<Rewarded> LoadPack(const fs::path& file, const fs::path& levelsF
         std::error_code error;
         if (!fs::is_regular_file(levelFile, error))
             throw LoadError(file, member, "no level file " + levelFile.string());
-        std::shared_ptr<Level> level = LoadLevelFile(levelFile);
+        // Like a catalogue level: the header now, the stages when the pack is first played.
+        std::shared_ptr<Level> level = IndexLevelFile(levelFile);
         hashes.Add(*level, levelFile);
         levels.push_back(std::move(level));
     }
