@@ -93,7 +93,12 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds b
     Configure();
     Migrate();
     _get = Prepare("SELECT value FROM entries WHERE key = ?1");
-    _set = Prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)");
+    // A write of the value (and kind) the key already holds changes no page, so its commit appends
+    // nothing to the WAL and costs no sync: a start-up that stores what is already there writes
+    // nothing. The value is already committed, so it is as durable as a fresh write would be.
+    _set = Prepare(
+        "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+        "excluded.value WHERE typeof(value) IS NOT typeof(excluded.value) OR value IS NOT excluded.value");
     _has = Prepare("SELECT 1 FROM entries WHERE key = ?1");
     _delete = Prepare("DELETE FROM entries WHERE key = ?1");
 }

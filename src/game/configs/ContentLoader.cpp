@@ -60,22 +60,28 @@ Json ReadJsonFile(const fs::path& file) {
     }
 }
 
-// The JSON files directly inside folder, in file-name order.
-std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
+// The names of the JSON files directly inside folder, sorted as plain text. Names, not paths: building
+// and taking apart a path for each of thousands of files costs more than the rest of an indexed start's
+// work on a large catalogue.
+std::vector<std::string> JsonFileNamesIn(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error))
         throw LoadError(folder, "", "missing folder");
-    // Sorted by name as plain text: comparing whole paths element by element costs more than the rest of
-    // an indexed start's work on a large catalogue.
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            names.push_back(entry.path().filename().string());
+        std::string name = entry.path().filename().native();
+        // ".json" alone is a hidden file without an extension.
+        if (name.size() > 5 && name.ends_with(".json") && entry.is_regular_file())
+            names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The JSON files directly inside folder, in file-name order.
+std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
-    files.reserve(names.size());
-    for (const std::string& name : names)
+    for (const std::string& name : JsonFileNamesIn(folder))
         files.push_back(folder / name);
     return files;
 }
@@ -163,12 +169,12 @@ std::vector<CoreMechanic::Map::LevelGrid> LoadStages(const fs::path& file, const
 }
 
 // A catalogue level known by its header, its stages read from the file when first played.
-std::shared_ptr<Level> IndexedLevel(const fs::path& file, const Level& indexed) {
+std::shared_ptr<Level> IndexedLevel(const std::string& file, const Level& indexed) {
     // The loader keeps the file's name as text and the header as a bare level: a catalogue holds
     // thousands of them, and a path keeps its parsed parts besides.
     const Level header(std::vector<CoreMechanic::Map::LevelGrid>{}, indexed.Difficulty(), indexed.HashCode(),
                        indexed.LevelType());
-    auto level = std::make_shared<Level>([file = file.native(), header] { return LoadStages(file, header); },
+    auto level = std::make_shared<Level>([file, header] { return LoadStages(file, header); },
                                          indexed.Difficulty(), indexed.HashCode(), indexed.LevelType());
     level->SetName(indexed.Name());
     level->SetUseInRandom(indexed.UseInRandom());
@@ -190,18 +196,18 @@ std::shared_ptr<Level> IndexLevelFile(const fs::path& file) {
     } catch (const CoreMechanic::Map::LevelFormatError& error) {
         throw FromFormatError(file, error);
     }
-    return IndexedLevel(file, indexed);
+    return IndexedLevel(file.native(), indexed);
 }
 
 // Which file holds each level hash code seen so far: completion records and remote data know levels
 // only by hash code, so two levels sharing one could not be told apart.
 class LevelHashes {
 public:
-    void Add(const Level& level, const fs::path& file) {
+    void Add(const Level& level, const std::string& file) {
         if (level.HashCode() == 0)
             throw LoadError(file, "hashCode",
                             "a shipped level needs a non-zero hash code (0 marks a bonus slot)");
-        auto [found, added] = _files.emplace(level.HashCode(), file.native());
+        auto [found, added] = _files.emplace(level.HashCode(), file);
         if (!added)
             throw LoadError(
                 file, "hashCode",
@@ -216,7 +222,8 @@ private:
 // from the file itself; the index keeps what this start found.
 std::vector<std::shared_ptr<Level>> LoadCatalogue(const fs::path& folder, const fs::path& indexFile,
                                                   LevelHashes& hashes) {
-    const std::vector<fs::path> files = JsonFilesIn(folder);
+    const std::vector<std::string> names = JsonFileNamesIn(folder);
+    const std::string prefix = (folder / "").native();
     std::optional<LevelIndex> index;
     int directory = -1;
     if (!indexFile.empty()) {
@@ -231,8 +238,8 @@ std::vector<std::shared_ptr<Level>> LoadCatalogue(const fs::path& folder, const 
         }
     } closeDirectory{directory};
     std::vector<std::shared_ptr<Level>> levels;
-    for (const fs::path& file : files) {
-        const std::string name = file.filename().string();
+    for (const std::string& name : names) {
+        const std::string file = prefix + name;
         // The stamp is taken before the file is read: a change made while it is read shows at the next
         // start as a stamp that differs.
         const std::optional<LevelIndex::Stamp> stamp =
@@ -242,11 +249,11 @@ std::vector<std::shared_ptr<Level>> LoadCatalogue(const fs::path& folder, const 
         if (entry != nullptr) {
             Level indexed(std::vector<CoreMechanic::Map::LevelGrid>{}, entry->difficulty, entry->hashCode,
                           entry->levelType);
-            indexed.SetName(file.stem().string());
+            indexed.SetName(name.substr(0, name.size() - 5));
             indexed.SetUseInRandom(entry->useInRandom);
             level = IndexedLevel(file, indexed);
         } else {
-            level = IndexLevelFile(file);
+            level = IndexLevelFile(fs::path(file));
         }
         hashes.Add(*level, file);
         if (stamp)
@@ -292,8 +299,9 @@ std::shared_ptr<Rewarded> LoadPack(const fs::path& file, const fs::path& levelsF
         std::error_code error;
         if (!fs::is_regular_file(levelFile, error))
             throw LoadError(file, member, "no level file " + levelFile.string());
-        std::shared_ptr<Level> level = LoadLevelFile(levelFile);
-        hashes.Add(*level, levelFile);
+        // Like a catalogue level: the header now, the stages when the pack is first played.
+        std::shared_ptr<Level> level = IndexLevelFile(levelFile);
+        hashes.Add(*level, levelFile.native());
         levels.push_back(std::move(level));
     }
 

@@ -191,6 +191,36 @@ TEST_F(SqliteStoreTest, WriteSurvivesTheProcessBeingKilledRightAfterIt) {
     EXPECT_TRUE(reopened.MovedAsidePath().empty());
 }
 
+TEST_F(SqliteStoreTest, RewritingTheStoredValueAppendsNothingButAnotherKindStillReplacesIt) {
+    SqliteStore store(StorePath());
+    store.SetInt("CurrentIndex", 3);
+    store.SetString("CompletedLevels", "[7]");
+    {
+        RawDatabase raw(StorePath());
+        // A value of a kind the store never writes, as another build might have left it.
+        raw.Exec("INSERT INTO entries (key, value) VALUES ('LevelsPlayed', 5.0)");
+    }
+    const fs::path wal = WithSuffix(StorePath(), "-wal");
+    const auto walSize = fs::file_size(wal);
+    store.SetInt("CurrentIndex", 3);
+    store.SetString("CompletedLevels", "[7]");
+    store.Atomically([&] {
+        store.SetInt("CurrentIndex", 3);
+        store.DeleteKey("Missing");
+    });
+    EXPECT_EQ(fs::file_size(wal), walSize) << "unchanged values were written again";
+
+    // Equal as SQLite compares them, yet another kind: each must still be replaced.
+    store.SetString("CurrentIndex", "3");
+    store.SetInt("CompletedLevels", 7);
+    store.SetInt("LevelsPlayed", 5);
+    EXPECT_GT(fs::file_size(wal), walSize);
+    SqliteStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetString("CurrentIndex"), "3");
+    EXPECT_EQ(reopened.GetInt("CompletedLevels", -1), 7);
+    EXPECT_EQ(reopened.GetInt("LevelsPlayed", -1), 5);
+}
+
 // The files a damage case leaves behind, by suffix after the store's file name ("", "-wal", "-shm").
 using FileSet = std::map<std::string, std::string>;
 

@@ -90,6 +90,10 @@ std::shared_ptr<CoreMechanic::Map::Level> Find(const ContentLoader::Content& con
     for (const auto& level : content.allContent.AllLevels())
         if (level->Name() == name)
             return level;
+    for (const auto& pack : content.allContent.AllRewards())
+        for (const auto& level : pack->Levels())
+            if (level && level->Name() == name)
+                return level;
     return nullptr;
 }
 
@@ -291,6 +295,11 @@ TEST_F(ContentLoaderErrors, NameTheFileAndMember) {
          "config/levels.json", "hardSwipesTillReward", "expected 1 to 10000 swipes, not 0"},
         {"duplicate level hash", [](auto& t) { t.Write("levels/Gamma.json", LevelText(11, true)); },
          "levels/Gamma.json", "hashCode", "already used by"},
+        {"bad stage member in a pack level",
+         [](auto& t) { t.Write("packs/levels/One_2.json", R"({"hashCode":62,"stages":[{"size":3}]})"); },
+         "packs/levels/One_2.json", "stages[0].size", "", true},
+        {"pack level not JSON", [](auto& t) { t.Write("packs/levels/Two_1.json", "{"); },
+         "packs/levels/Two_1.json", "", "not valid JSON"},
         {"pack level sharing a catalogue hash",
          [](auto& t) { t.Write("packs/levels/Two_1.json", LevelText(22, true)); }, "packs/levels/Two_1.json",
          "hashCode", "already used by"},
@@ -339,8 +348,13 @@ TEST_F(ContentLoaderTest, ReadsStagesOnlyWhenALevelIsFirstPlayed) {
     EXPECT_TRUE(all[1]->StagesLoaded());
     EXPECT_FALSE(all[0]->StagesLoaded());
     EXPECT_FALSE(all[2]->StagesLoaded());
-    // Pack levels are few and read whole.
-    EXPECT_TRUE(content.allContent.AllRewards()[0]->Levels()[0]->StagesLoaded());
+    // Pack levels alike, when their pack is first played.
+    const auto& pack = content.allContent.AllRewards()[0]->Levels();
+    EXPECT_FALSE(pack[0]->StagesLoaded());
+    EXPECT_EQ(pack[0]->HashCode(), 61);
+    ASSERT_EQ(pack[0]->Grids().size(), 1u);
+    EXPECT_TRUE(pack[0]->StagesLoaded());
+    EXPECT_FALSE(pack[1]->StagesLoaded());
 }
 
 // What the catalogue shows after its files change, before start-up and between start-up and first play.
