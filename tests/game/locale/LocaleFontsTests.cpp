@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/IFetchTransport.h"
+#include "engine/store/TempDirectory.h"
 
 #include "game/locale/LocaleFonts.h"
 
@@ -48,13 +49,13 @@ const std::map<std::string, std::string> kListing = {{"ja", "fonts/cjk-ja.ttf"},
 
 class LocaleFontsTest : public ::testing::Test {
 protected:
-    LocaleFontsTest() { std::filesystem::create_directories(dir); }
-    ~LocaleFontsTest() override { std::filesystem::remove_all(dir); }
     std::string Read(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mergeway-locale-fonts";
+    // A folder of its own: CTest runs each case in a process of its own, side by side.
+    TempDirectory temp{"mergeway-locale-fonts"};
+    const std::filesystem::path dir = temp.Path();
     FakeTransport transport;
     LocaleFonts fonts{kListing, transport, dir};
 };
@@ -97,8 +98,8 @@ TEST_F(LocaleFontsTest, AFontThatDoesNotComeKeepsTheFontsAtHandAndIsNotAskedAgai
 }
 
 TEST(LocaleFonts, ReadsTheListingOrRefusesItNamingTheFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mergeway-locale-listing";
-    std::filesystem::create_directories(dir);
+    const TempDirectory temp("mergeway-locale-listing");
+    const std::filesystem::path& dir = temp.Path();
     auto write = [&](const std::string& text) {
         std::ofstream(dir / "fonts.json") << text;
         return dir / "fonts.json";
@@ -115,7 +116,6 @@ TEST(LocaleFonts, ReadsTheListingOrRefusesItNamingTheFile) {
             EXPECT_NE(std::string(error.what()).find("fonts.json"), std::string::npos) << error.what();
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
