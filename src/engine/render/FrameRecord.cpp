@@ -48,6 +48,7 @@ void FrameRecord::AddObject(const GameObject& object) {
             const Material* material = mesh->SharedMaterial().get();
             Add(material != nullptr ? material->Revision() : uint64_t{0});
             Add(mesh->SortingOrder());
+            Add(mesh->DrawnLast());
             for (const MeshRenderer::Bone& bone : mesh->Bones()) {
                 const std::shared_ptr<GameObject> bent = bone.object.lock();
                 Add(bent ? bent->Transform().LocalToWorldMatrix() : Matrix4x4{});

@@ -69,6 +69,11 @@ public:
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
+    // A large opaque surface the other objects stand on (a board's platform and floor): drawn after the
+    // other opaque objects, so the pixels they cover fail the depth test before they are shaded.
+    bool DrawnLast() const { return _drawnLast; }
+    void SetDrawnLast(bool last) { _drawnLast = last; }
+
 private:
     std::string _meshName;
     std::shared_ptr<const Mesh> _customMesh;
@@ -76,6 +81,7 @@ private:
     bool _ownsMaterial = false;
     std::vector<Bone> _bones;
     int _sortingOrder = 0;
+    bool _drawnLast = false;
 };
 
 }  // namespace Engine

@@ -72,6 +72,7 @@ struct Renderer::Item {
     int sortingOrder = 0;
     float depth = 0;
     std::size_t sequence = 0;  // scene order, to keep sorts stable
+    bool drawnLast = false;    // an opaque surface others stand on (MeshRenderer::DrawnLast)
 
     // Meshes.
     ShaderCatalog::Program program = ShaderCatalog::Program::Lit;
@@ -396,6 +397,7 @@ void Renderer::AddMesh(MeshRenderer& renderer, const View& view) {
     item.mesh = entry->gpu.get();
     item.model = renderer.Transform().LocalToWorldMatrix();
     item.sortingOrder = renderer.SortingOrder();
+    item.drawnLast = renderer.DrawnLast();
     const Vector3 position{item.model(0, 3), item.model(1, 3), item.model(2, 3)};
     item.depth = Vector3::Dot(position - view.position, view.forward);
     if (!renderer.Bones().empty()) {
@@ -701,8 +703,11 @@ void Renderer::DrawOutlines(const View& view) {
 }
 
 void Renderer::SortItems() {
-    // Opaque: nearest first, so hidden surfaces fail the depth test before they are shaded.
+    // Opaque: nearest first, so hidden surfaces fail the depth test before they are shaded; the surfaces
+    // the others stand on after them all (their centre is nearer than the far half of the board).
     std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
+        if (a.drawnLast != b.drawnLast)
+            return b.drawnLast;
         if (a.depth != b.depth)
             return a.depth < b.depth;
         return a.sequence < b.sequence;

@@ -99,7 +99,39 @@ void EmitFilled(Image::Type type, Image::FillMethod method, int origin, bool clo
         mesh.AddTriangle(centre, previous, last);
 }
 
+// The unit square less a 16-sided polygon inscribed in the circle of `radius` (of the half side) round
+// its centre: a quad between the polygon and the square's edge for each pair of neighbouring rays.
+// Every second ray meets a corner (45 degrees), so the quads cover the rest of the square exactly.
+template <typename Emit>
+void EmitFrame(float radius, Emit&& emit, VertexHelper& mesh) {
+    constexpr int kSides = 16;
+    uint32_t firstInner = 0, firstOuter = 0, previousInner = 0, previousOuter = 0;
+    for (int k = 0; k <= kSides; ++k) {
+        uint32_t inner = firstInner, outer = firstOuter;
+        if (k < kSides) {
+            const float angle = 2 * kPi * static_cast<float>(k) / kSides;
+            const float cx = std::cos(angle), cy = std::sin(angle);
+            const float reach = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
+            inner = emit(0.5f + cx * 0.5f * radius, 0.5f + cy * 0.5f * radius);
+            outer = emit(0.5f + cx * reach, 0.5f + cy * reach);
+        }
+        if (k == 0) {
+            firstInner = inner;
+            firstOuter = outer;
+        } else {
+            mesh.AddTriangle(previousInner, previousOuter, outer);
+            mesh.AddTriangle(previousInner, outer, inner);
+        }
+        previousInner = inner;
+        previousOuter = outer;
+    }
+}
+
 }  // namespace
+
+void Image::SetClearInside(float radius) {
+    _clearInside = std::isfinite(radius) ? std::clamp(radius, 0.0f, 1.0f) : 0.0f;
+}
 
 void Image::SetFillAmount(float amount) {
     _fillAmount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
@@ -185,13 +217,14 @@ void Image::PopulateMesh(VertexHelper& mesh, const GraphicContext& context) {
     if (_preserveAspect)
         r = Square(r);
     mesh.texture = ownTexture ? &_texture : &sprite->texture;
-    EmitFilled(
-        _type, _fillMethod, _fillOrigin, _fillClockwise, _fillAmount,
-        [&](float u, float v) {
-            return mesh.AddVertex(
-                VertexHelper::TextureVertex({r.x + r.width * u, r.y + r.height * v}, {u, v}, color));
-        },
-        mesh);
+    auto emit = [&](float u, float v) {
+        return mesh.AddVertex(
+            VertexHelper::TextureVertex({r.x + r.width * u, r.y + r.height * v}, {u, v}, color));
+    };
+    if (_clearInside > 0 && (_type == Type::Simple || _fillAmount >= 1.0f))
+        EmitFrame(_clearInside, emit, mesh);
+    else
+        EmitFilled(_type, _fillMethod, _fillOrigin, _fillClockwise, _fillAmount, emit, mesh);
 }
 
 }  // namespace Engine::UI

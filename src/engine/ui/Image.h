@@ -43,6 +43,12 @@ public:
     // Local units; negative takes the sprite's own corner (the default).
     float CornerRadius() const { return _cornerRadius; }
     void SetCornerRadius(float radius) { _cornerRadius = radius; }
+    // For a texture that is fully clear inside the ellipse inscribed in the rectangle, shrunk to
+    // `radius` (a fraction of it, 0..1): the mesh leaves out a polygon inside that ellipse, so the
+    // pixels there are not shaded at all. 0 (the default) draws the whole rectangle. Textures drawn
+    // whole only (not filled in part).
+    float ClearInside() const { return _clearInside; }
+    void SetClearInside(float radius);
 
     void PopulateMesh(VertexHelper& mesh, const GraphicContext& context) override;
 
@@ -56,6 +62,7 @@ private:
     float _fillAmount = 1;
     bool _preserveAspect = false;
     float _cornerRadius = -1;
+    float _clearInside = 0;
     bool _reportedMissing = false;
 };
 

@@ -297,6 +297,27 @@ TEST_F(GlRender, DrawsTheUILayerShapesIconsAndTextOverEverything) {
     renderer->RemoveScreenLayer(ui);
 }
 
+TEST_F(GlRender, ASurfaceDrawnLastStaysUnderTheObjectsStandingOnIt) {
+    // Seen from above and to the side, the box on the slab's far half lies beyond the slab's centre:
+    // drawn last, the slab must still leave the box in front of it.
+    AddCamera({0, 6, -2.2f}, {55, 0, 0});  // looking at the box
+    auto slab = scene.CreateGameObject("Slab");
+    slab->Transform().SetLocalScale({6, 0.2f, 6});
+    slab->Transform().SetPosition({0, -0.6f, 0});
+    slab->AddComponent<MeshRenderer>("cube", LitMaterial({0, 1, 0, 1}))->SetDrawnLast(true);
+    auto box = scene.CreateGameObject("Box");
+    box->Transform().SetPosition({0, 0, 2});
+    box->AddComponent<MeshRenderer>("cube", LitMaterial({1, 0, 0, 1}));
+
+    const Image& frame = Frame();
+    const Color onBox = At(frame, kSize / 2, kSize / 2);
+    EXPECT_GT(onBox.r, 0.5f);
+    EXPECT_LT(onBox.g, 0.1f) << "the slab drawn over the box";
+    const Color slabEdge = At(frame, kSize / 2, kSize / 8);
+    EXPECT_GT(slabEdge.g, 0.3f) << "the slab round the box";
+    EXPECT_LT(slabEdge.r, 0.1f);
+}
+
 TEST_F(GlRender, ABackdropBehindTheSceneShowsOnlyWhereTheSceneLeftTheScreenEmpty) {
     AddCamera({0, 5, 0}, {90, 0, 0});
     scene.CreateGameObject("Box")->AddComponent<MeshRenderer>("cube", LitMaterial({1, 0, 0, 1}));

@@ -130,6 +130,54 @@ TEST(UIGraphicTest, AnImagesOwnTextureIsDrawnInPlaceOfItsSprite) {
     EXPECT_NE(fixture.ui.Geometry().batches[0].atlas, nullptr);
 }
 
+TEST(UIGraphicTest, ATextureClearInsideLeavesOutAPolygonInItsEllipseAndDrawsAllTheRest) {
+    // A 16-sided polygon inscribed in an ellipse of semi-axes a, b has the area 8 sin(pi / 8) a b.
+    const float polygon = 8 * std::sin(3.14159265f / 8);
+    struct Case {
+        float radius;
+        float area;  // of the 200 x 100 pixel rectangle
+    };
+    const Case cases[] = {
+        {0, 200 * 100},
+        {0.8f, 200 * 100 - polygon * 80 * 40},
+        {2, 200 * 100 - polygon * 100 * 50},  // clamped to 1
+        {std::nanf(""), 200 * 100},
+    };
+    for (const Case& c : cases) {
+        Testing::UIFixture fixture;
+        auto object = fixture.Element("vignette", {0.5f, 0.5f}, {100, 50});
+        auto image = object->AddComponent<Image>();
+        image->SetTexture("checker");
+        image->SetClearInside(c.radius);
+        fixture.ui.Refresh(Testing::UIFixture::kScreen);
+        const ScreenGeometry& geometry = fixture.ui.Geometry();
+        const Drawn drawn = Measure(geometry);
+        EXPECT_NEAR(drawn.area, c.area, 1.0f) << c.radius;
+        EXPECT_NEAR(drawn.bounds.width, 200, 0.01f);
+        EXPECT_NEAR(drawn.bounds.height, 100, 0.01f);
+        const float radius = std::isfinite(c.radius) ? std::min(c.radius, 1.0f) : 0.0f;
+        for (const SpriteVertex& vertex : geometry.vertices) {
+            // Nothing inside the clear ellipse, and the texture mapped as over the whole rectangle.
+            const float u = (vertex.position.x - drawn.bounds.x) / 200;
+            const float v = (vertex.position.y - drawn.bounds.y) / 100;
+            const float dx = u * 2 - 1, dy = v * 2 - 1;
+            EXPECT_GE(std::sqrt(dx * dx + dy * dy), radius - 1e-4f) << c.radius;
+            EXPECT_NEAR(vertex.uv.x, u, 1e-4f);
+            EXPECT_TRUE(std::fabs(vertex.uv.y - v) < 1e-4f || std::fabs(vertex.uv.y - (1 - v)) < 1e-4f);
+        }
+    }
+
+    // An image filled in part draws its share, clear inside or not.
+    Testing::UIFixture fixture;
+    auto image = fixture.Element("fill", {0.5f, 0.5f}, {100, 50})->AddComponent<Image>();
+    image->SetTexture("checker");
+    image->SetClearInside(0.8f);
+    image->SetType(Image::Type::Filled);
+    image->SetFillAmount(0.5f);
+    fixture.ui.Refresh(Testing::UIFixture::kScreen);
+    EXPECT_NEAR(Measure(fixture.ui.Geometry()).area, 200 * 100 * 0.5f, 1.0f);
+}
+
 TEST(UIGraphicTest, ShapesJoinAnImagesBatchOnlyWhenItHoldsShapesAlready) {
     // An image alone keeps a batch of its own (drawn without the shapes' cut-out); a shape before it
     // takes the image into its batch as before.

@@ -454,7 +454,8 @@ protected:
 const json kGlow = {{"type", "FullscreenUIImageEffect"},
                     {"imageTemplate", "glow"},
                     {"material", {{"texture", "checker"}, {"color", "#FFE0A0"}}},
-                    {"alpha", 0.5}};
+                    {"alpha", 0.5},
+                    {"clearInside", 0.7}};
 const json kDust = {{"type", "FullscreenUIParticlesEffect"}, {"uiParticle", "dust"}};
 
 TEST_F(FullscreenTest, TheImageFadesInUnderThePanelsWithItsMaterialAndNeverTakesAPress) {
@@ -466,6 +467,7 @@ TEST_F(FullscreenTest, TheImageFadesInUnderThePanelsWithItsMaterialAndNeverTakes
     const auto image = effect.Instance()->GetComponent<Engine::UI::Image>();
     EXPECT_EQ(image->Texture(), "checker");
     EXPECT_EQ(image->Color(), *Engine::Color::FromHex("#FFE0A0"));
+    EXPECT_FLOAT_EQ(image->ClearInside(), 0.7f);
     EXPECT_FLOAT_EQ(OverlayAlpha("glow"), 0.0f);
     h.RunSeconds(0.05f);
     EXPECT_GT(OverlayAlpha("glow"), 0.1f);
@@ -668,6 +670,13 @@ TEST(ThemeAnimatorAssets, BadAssetsNameTheFileAndMember) {
              {"material", json::object()},
              {"alpha", 1.5}}}}},
          "animator.themeEffects[0].alpha"},
+        {{{"winEffect", kDefaultWin},
+          {"themeEffects",
+           {{{"type", "FullscreenUIImageEffect"},
+             {"imageTemplate", "glow"},
+             {"material", json::object()},
+             {"clearInside", -0.1}}}}},
+         "animator.themeEffects[0].clearInside"},
         {{{"winEffect", kDefaultWin}, {"themeEffects", {{{"type", "FullscreenUIParticlesEffect"}}}}},
          "animator.themeEffects[0].uiParticle"},
     };

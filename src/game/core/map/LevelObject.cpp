@@ -12,11 +12,14 @@ void LevelObject::RegisterTemplate(Engine::TemplateRegistry& registry, const std
         level->platformTransform = object.CreateChild("Platform");
         std::shared_ptr<Engine::GameObject> slab = level->platformTransform->CreateChild("Slab");
         level->platformRenderer = slab->AddComponent<Engine::MeshRenderer>("roundedPlatform", nullptr);
+        // The slab and floor lie under every piece: drawn after them, the covered pixels are not shaded.
+        level->platformRenderer->SetDrawnLast(true);
         level->platformRenderers.push_back(level->platformRenderer);
 
         // The floor covers the cells, so its texture tiles once per cell.
         level->floorTransform = level->platformTransform->CreateChild("Floor");
         level->floorRenderer = level->floorTransform->AddComponent<Engine::MeshRenderer>("floor", nullptr);
+        level->floorRenderer->SetDrawnLast(true);
     });
 }
 

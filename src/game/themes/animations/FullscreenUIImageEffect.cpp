@@ -17,10 +17,15 @@
 namespace Themes {
 
 FullscreenUIImageEffect::FullscreenUIImageEffect(std::string imageTemplate, Engine::Material material,
-                                                 float alpha)
-    : _imageTemplate(std::move(imageTemplate)), _material(std::move(material)), _alpha(alpha) {
+                                                 float alpha, float clearInside)
+    : _imageTemplate(std::move(imageTemplate)),
+      _material(std::move(material)),
+      _alpha(alpha),
+      _clearInside(clearInside) {
     if (!(alpha >= 0 && alpha <= 1))
         throw std::invalid_argument("FullscreenUIImageEffect: alpha must lie in [0, 1]");
+    if (!(clearInside >= 0 && clearInside <= 1))
+        throw std::invalid_argument("FullscreenUIImageEffect: clearInside must lie in [0, 1]");
 }
 
 FullscreenUIImageEffect::~FullscreenUIImageEffect() {
@@ -65,6 +70,7 @@ Engine::Task<> FullscreenUIImageEffect::Activate(bool animate) {
         if (const std::string texture = _material.MainTexture(); !texture.empty())
             image->SetTexture(texture);
         image->SetColor(_material.MainColor());
+        image->SetClearInside(_clearInside);
     }
     const std::shared_ptr<Engine::UI::CanvasGroup> group = _effect->GetComponent<Engine::UI::CanvasGroup>();
     if (!animate) {

@@ -28,8 +28,10 @@ class FullscreenUIImageEffect : public ThemeEffect {
 public:
     static constexpr float kFadeSeconds = 0.1f;
 
-    // `alpha` in [0, 1].
-    FullscreenUIImageEffect(std::string imageTemplate, Engine::Material material, float alpha = 1);
+    // `alpha` in [0, 1]; `clearInside` in [0, 1]: the texture is clear inside the screen's inscribed
+    // ellipse shrunk to it, which then is not drawn (Engine::UI::Image::SetClearInside; 0 draws all).
+    FullscreenUIImageEffect(std::string imageTemplate, Engine::Material material, float alpha = 1,
+                            float clearInside = 0);
     ~FullscreenUIImageEffect() override;
 
     void Construct(const ThemeAnimationServices& services) override;
@@ -51,6 +53,7 @@ private:
     std::string _imageTemplate;
     Engine::Material _material;
     float _alpha;
+    float _clearInside;
     GameUI::IUIFactory* _uiFactory = nullptr;
     const Engine::TemplateRegistry* _templates = nullptr;
     Engine::TweenRunner* _tweens = nullptr;

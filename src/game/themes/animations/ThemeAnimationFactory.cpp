@@ -121,7 +121,11 @@ std::unique_ptr<ThemeEffect> ThemeAnimationFactory::Effect(const ThemeAnimatorAs
         const float alpha = parameters.Float("alpha", 1);
         if (alpha < 0 || alpha > 1)
             parameters.Fail("alpha", "must lie in [0, 1]");
-        return std::make_unique<FullscreenUIImageEffect>(imageTemplate, std::move(material), alpha);
+        const float clearInside = parameters.Float("clearInside", 0);
+        if (clearInside < 0 || clearInside > 1)
+            parameters.Fail("clearInside", "must lie in [0, 1]");
+        return std::make_unique<FullscreenUIImageEffect>(imageTemplate, std::move(material), alpha,
+                                                         clearInside);
     }
     if (asset.type == "FullscreenUIParticlesEffect")
         return std::make_unique<FullscreenUIParticlesEffect>(parameters.String("uiParticle"));
