@@ -27,6 +27,8 @@ public:
     // Float samples are clamped to [-1, 1] and scaled to 16 bits.
     static AudioClip FromFloat(std::string name, int sampleRate, int channels,
                                std::span<const float> samples);
+    // One float sample as FromFloat stores it (NaN as silence).
+    static int16_t ToPcm16(float sample);
 
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }
