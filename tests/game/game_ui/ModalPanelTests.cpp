@@ -260,12 +260,15 @@ std::unique_ptr<Engine::IKeyValueStore> OpenProgressStore(const std::filesystem:
 }
 
 // The switches behind the settings panel on a store in a file, so what the panel writes can be read
-// back as the next run would. A base of its own: the scene's panels are destroyed before it.
+// back as the next run would. A base of its own: the scene's panels are destroyed before it. Each one
+// has a folder of its own, also within one test: the web build's progress is an item of the page's
+// localStorage named after the folder, which removing the folder does not clear.
 struct SettingsServices {
     explicit SettingsServices(Services::ConsentApplies consent, std::string supportUrl = "")
         : folder(std::filesystem::temp_directory_path() /
                  ("mergeway-settings-panel-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                  std::to_string(++made))),
           store((std::filesystem::remove_all(folder), std::filesystem::create_directories(folder),
                  OpenProgressStore(folder))),
           haptics(*store),
@@ -283,6 +286,7 @@ struct SettingsServices {
         return settings;
     }
 
+    static inline int made = 0;
     std::filesystem::path folder;
     std::unique_ptr<Engine::IKeyValueStore> store;
     Services::Haptics haptics;
