@@ -113,7 +113,7 @@ void MakeSoundsAhead(const App::Game& game) {
     if (!game.IsComposed())
         return;
     const Installers::GameInstaller& installer = *game.Installer();
-    Sounds::SoundsAhead(installer.Clips())
+    Sounds::SoundsAhead(installer.Clips(), &installer.AudioDevice())
         .Make(installer.Settings().Theme().get(),
               game.BoardShown() ? kSoundsAheadPlayingSeconds : kSoundsAheadLoadingSeconds,
               [] { return emscripten_get_now() / 1000.0; });
