@@ -163,6 +163,23 @@ Renderer::~Renderer() {
     Detach();
 }
 
+bool Renderer::MakeProgramAhead() {
+    auto once = [this](auto& shader) {
+        if (shader)
+            return false;
+        Made(shader);
+        return true;
+    };
+    if (once(_particles) || once(_unlit) || once(_text) || once(_ui) || once(_maze))
+        return true;
+    for (int variant = 0; variant < CanvasShader::kVariants; ++variant)
+        if (!_canvas[variant]) {
+            _canvas[variant] = std::make_unique<CanvasShader>(static_cast<CanvasShader::Variant>(variant));
+            return true;
+        }
+    return false;
+}
+
 void Renderer::SetReferenceHeight(float pixels) {
     if (!(pixels > 0) || !std::isfinite(pixels))
         throw std::invalid_argument(

@@ -89,6 +89,10 @@ public:
     void Attach(IPlatform& platform, Scene& scene);
     void Detach();
     void SetDrawOnDemand(bool onDemand) { _drawOnDemand = onDemand; }
+    // Builds one program nothing has drawn with yet (particles, unlit, text, screen UI, maze, each
+    // canvas variant), for an idle frame, so that the frame that first draws a merge's particles or a
+    // trail does not compile it. Whether it built one (false once all of them are).
+    bool MakeProgramAhead();
     bool DrawOnDemand() const { return _drawOnDemand; }
 
     // Draws the layer's geometry over everything each frame until it is removed. The layer must stay
