@@ -194,7 +194,10 @@ std::string Printable(const std::string& text) {
 class ReaderMutation : public testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::path(testing::TempDir()) / ("reader-mutation-" + std::to_string(getpid()));
+        // The process id and a random number: under Node every web test program's process id is the
+        // same, and runs at the same time share the machine's temporary folder.
+        _dir = fs::path(testing::TempDir()) /
+               ("reader-mutation-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         // Validation and loaders report information through the log; a flood of it is no failure.
