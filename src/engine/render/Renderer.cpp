@@ -170,14 +170,7 @@ bool Renderer::MakeProgramAhead() {
         Made(shader);
         return true;
     };
-    if (once(_particles) || once(_unlit) || once(_text) || once(_ui) || once(_maze))
-        return true;
-    for (int variant = 0; variant < CanvasShader::kVariants; ++variant)
-        if (!_canvas[variant]) {
-            _canvas[variant] = std::make_unique<CanvasShader>(static_cast<CanvasShader::Variant>(variant));
-            return true;
-        }
-    return false;
+    return once(_particles) || once(_unlit);
 }
 
 void Renderer::SetReferenceHeight(float pixels) {

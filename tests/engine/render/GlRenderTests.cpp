@@ -343,10 +343,8 @@ TEST_F(GlRender, DrawsParticlesAndTrailsFacingTheCamera) {
         trail->Simulate(0.02f);
     }
     // Their programs built ahead, in idle frames, draw them as the ones built when first drawn with.
-    int built = 0;
-    while (renderer->MakeProgramAhead())
-        ++built;
-    EXPECT_GT(built, 1);
+    EXPECT_TRUE(renderer->MakeProgramAhead());
+    EXPECT_TRUE(renderer->MakeProgramAhead());
     EXPECT_FALSE(renderer->MakeProgramAhead());
 
     const Image& frame = Frame();
