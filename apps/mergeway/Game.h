@@ -135,6 +135,7 @@ public:
     bool ScriptFailed() const { return _script && _script->Failed(); }
     // Null in a headless run.
     const Engine::Renderer* Renderer() const { return _renderer.get(); }
+    Engine::Renderer* Renderer() { return _renderer.get(); }
     // Keeps every presented frame, for a screenshot at exit (window only).
     void KeepFrames();
 

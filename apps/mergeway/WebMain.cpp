@@ -20,6 +20,7 @@
 #include "engine/net/BrowserFetch.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/BrowserLocalStorage.h"
 #include "engine/store/LocalStorageStore.h"
 #include "engine/store/MemoryStore.h"
@@ -113,10 +114,19 @@ void MakeSoundsAhead(const App::Game& game) {
     if (!game.IsComposed())
         return;
     const Installers::GameInstaller& installer = *game.Installer();
-    Sounds::SoundsAhead(installer.Clips())
+    Sounds::SoundsAhead(installer.Clips(), &installer.AudioDevice())
         .Make(installer.Settings().Theme().get(),
               game.BoardShown() ? kSoundsAheadPlayingSeconds : kSoundsAheadLoadingSeconds,
               [] { return emscripten_get_now() / 1000.0; });
+}
+
+// The renderer builds each program the first time something draws with it (a merge's particles, a
+// trail); on the board at rest the rest are built ahead, one a frame.
+void MakeProgramsAhead(App::Game& game) {
+    Engine::Renderer* renderer = game.Renderer();
+    if (renderer != nullptr && game.BoardShown() && game.IsComposed() &&
+        !game.Installer()->EntitiesManager().IsSwiping())
+        renderer->MakeProgramAhead();
 }
 
 // The chosen locale's own font, once it has arrived, draws its text from the next frame on; until then
@@ -137,6 +147,7 @@ void StepFrame(void*) {
     bool running = false;
     try {
         MakeSoundsAhead(*session.game);
+        MakeProgramsAhead(*session.game);
         UpdateLocaleFont(session);
         running = session.game->StepFrame();
     } catch (const std::exception& error) {

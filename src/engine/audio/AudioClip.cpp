@@ -22,12 +22,21 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 
 AudioClip AudioClip::FromFloat(std::string name, int sampleRate, int channels,
                                std::span<const float> samples) {
-    std::vector<int16_t> pcm(samples.size());
-    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float sample) {
-        float clamped = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
-        return static_cast<int16_t>(std::lround(clamped * 32767.0f));
-    });
+    std::vector<int16_t> pcm;
+    pcm.reserve(samples.size());
+    for (float sample : samples)
+        pcm.push_back(ToPcm16(sample));
     return AudioClip(std::move(name), sampleRate, channels, std::move(pcm));
+}
+
+int16_t AudioClip::ToPcm16(float sample) {
+    const float scaled = (std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f)) * 32767.0f;
+    // Halves away from zero, as std::lround, without its library call (a loop's million samples).
+    // The fraction scaled - whole is exact.
+    float whole = std::trunc(scaled);
+    if (std::abs(scaled - whole) >= 0.5f)
+        whole += std::copysign(1.0f, scaled);
+    return static_cast<int16_t>(whole);
 }
 
 }  // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
 // One sound as 16-bit PCM: mono or interleaved stereo samples at a sample rate. Clips are immutable and
 // shared (std::shared_ptr<const AudioClip>) between the clip library and the sources playing them; a
-// clip is handed to OpenAL the first time a source plays it and stays there while the clip lives.
+// clip is handed to OpenAL the first time a source plays it (or ahead, AudioDevice::Upload) and stays
+// there while the clip lives.
 //
 // Make one from samples, from float samples in [-1, 1] (the synthesizer's output), or from a WAV file
 // with WavFile::Read.
@@ -27,6 +28,8 @@ public:
     // Float samples are clamped to [-1, 1] and scaled to 16 bits.
     static AudioClip FromFloat(std::string name, int sampleRate, int channels,
                                std::span<const float> samples);
+    // One float sample as FromFloat stores it (NaN as silence).
+    static int16_t ToPcm16(float sample);
 
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }

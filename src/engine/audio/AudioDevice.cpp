@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include "engine/audio/detail/AudioContext.h"
+#include "engine/audio/detail/ClipBuffer.h"
 
 namespace Engine {
 
@@ -14,6 +15,10 @@ AudioOutput AudioDevice::Output() const {
 
 const std::string& AudioDevice::DeviceName() const {
     return _context->DeviceName();
+}
+
+bool AudioDevice::Upload(const AudioClip& clip) const {
+    return _context->Output() == AudioOutput::Device && detail::ClipBuffer::For(_context, clip) != nullptr;
 }
 
 }  // namespace Engine

@@ -19,6 +19,8 @@
 
 namespace Engine {
 
+class AudioClip;
+
 namespace detail {
 class AudioContext;
 }
@@ -36,6 +38,11 @@ public:
     const std::string& DeviceName() const;
 
     const std::shared_ptr<detail::AudioContext>& Context() const { return _context; }
+
+    // Hands the clip's samples to the output ahead of its first play, which would otherwise upload them
+    // in the frame that plays it; again for a clip already there costs nothing. Whether the clip is
+    // on the output now (false on the silent output and where OpenAL refused it, logged).
+    bool Upload(const AudioClip& clip) const;
 
 private:
     std::shared_ptr<detail::AudioContext> _context;

@@ -429,7 +429,7 @@ Synth::MusicLoopRender::MusicLoopRender(const MusicLoop& loop)
 }
 
 bool Synth::MusicLoopRender::Advance(size_t frames) {
-    while (frames > 0 && !Done()) {
+    while (frames > 0 && _current < _voices.size()) {
         Voice& voice = _voices[_current];
         const size_t count = std::min(frames, voice.length - voice.rendered);
         // Around a circle of the loop's frames: note tails past its end sound again at its start.
@@ -446,16 +446,28 @@ bool Synth::MusicLoopRender::Advance(size_t frames) {
             ++_current;
         }
     }
+    // The level as Normalize finds it, over the samples as floats.
+    const size_t scan = std::min(frames, _mix.size() - _scanned);
+    for (size_t i = _scanned; i < _scanned + scan; ++i)
+        _peak = std::max(_peak, std::abs(static_cast<float>(_mix[i])));
+    _scanned += scan;
+    frames -= scan;
+    if (frames > 0 && _out.size() < _mix.size()) {
+        if (_out.capacity() < _mix.size())
+            _out.reserve(_mix.size());
+        const float scale = _peak > 0 ? std::clamp(_level, 0.0f, 1.0f) / _peak : 1.0f;
+        const size_t end = _out.size() + std::min(frames, _mix.size() - _out.size());
+        for (size_t i = _out.size(); i < end; ++i)
+            _out.push_back(static_cast<float>(_mix[i]) * scale);
+    }
     return Done();
 }
 
 std::vector<float> Synth::MusicLoopRender::Take() {
     if (!Done())
         throw std::logic_error("Synth: a music loop taken before it is rendered");
-    std::vector<float> out = ToFloat(_mix);
-    Normalize(out, _level);
     _mix.clear();
-    return out;
+    return std::move(_out);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -126,13 +126,14 @@ public:
 
     // A music loop rendered a part at a time, for a thread that must not stop for the whole loop (the
     // web's one): each Advance renders at most `frames` samples of the loop's voices, in the order
-    // Render takes them, so the samples are exactly Render's.
+    // Render takes them, then looks for the loop's peak and scales it to its level, `frames` samples a
+    // call each, so the samples are exactly Render's and no call walks the whole loop.
     class MusicLoopRender {
     public:
         explicit MusicLoopRender(const MusicLoop& loop);  // throws as Length does
-        // Renders up to `frames` more samples of voices; true once the whole loop is rendered.
+        // Does up to `frames` more samples of the current step; true once the loop is ready to Take.
         bool Advance(size_t frames);
-        bool Done() const { return _current == _voices.size(); }
+        bool Done() const { return _current == _voices.size() && _out.size() == _mix.size(); }
         // The loop, normalised to its level; std::logic_error before it is Done.
         std::vector<float> Take();
 
@@ -145,6 +146,10 @@ public:
         std::vector<Voice> _voices;
         size_t _current = 0;
         float _level;
+        // After the voices: the peak of the first `_scanned` samples, then the scaled samples.
+        size_t _scanned = 0;
+        float _peak = 0;
+        std::vector<float> _out;
     };
 
     // Seconds a render lasts: the duration, the jingle's notes and last note, the loop's bars.

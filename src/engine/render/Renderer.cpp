@@ -164,6 +164,16 @@ Renderer::~Renderer() {
     Detach();
 }
 
+bool Renderer::MakeProgramAhead() {
+    auto once = [this](auto& shader) {
+        if (shader)
+            return false;
+        Made(shader);
+        return true;
+    };
+    return once(_particles) || once(_unlit);
+}
+
 void Renderer::SetReferenceHeight(float pixels) {
     if (!(pixels > 0) || !std::isfinite(pixels))
         throw std::invalid_argument(

@@ -89,6 +89,11 @@ public:
     void Attach(IPlatform& platform, Scene& scene);
     void Detach();
     void SetDrawOnDemand(bool onDemand) { _drawOnDemand = onDemand; }
+    // Builds one of the programs play on a board first draws with in the frame of a swipe (a merge's
+    // particles, a trail's unlit ribbon) if nothing has drawn with it yet, for an idle frame. Each
+    // build waits for the driver's compile (tens of milliseconds on a slow phone), so the others stay
+    // built when first drawn with. Whether it built one (false once both are).
+    bool MakeProgramAhead();
     bool DrawOnDemand() const { return _drawOnDemand; }
 
     // Draws the layer's geometry over everything each frame until it is removed. The layer must stay

@@ -191,6 +191,7 @@ public:
     Services::Settings& Settings() const { return *_context.settings; }
     // The game's sounds, some of them recipes still to be made.
     const Engine::ClipLibrary& Clips() const { return *_clips; }
+    const Engine::AudioDevice& AudioDevice() const { return *_audioDevice; }
 
 private:
     // Made with the UI root; fades the board under reduced motion.

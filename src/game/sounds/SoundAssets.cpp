@@ -1,9 +1,12 @@
 #include "game/sounds/SoundAssets.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Synth.h"
 
@@ -22,17 +25,34 @@ void Add(Engine::ClipLibrary& library, std::string name, const Recipe& recipe) {
     library.AddDeferred(name, [name, recipe] { return Synth::ToClip(name, Synth::Render(recipe)); });
 }
 
-// A music loop is made in slices of this many samples of its voices (about a millisecond each in a
-// release build), so that where there is one thread it can be made in idle time between frames.
+// A music loop is made in slices of this many samples (a slice of its voices takes about a
+// millisecond in a release build; of its level or its 16-bit samples far less), so that where there is
+// one thread it can be made in idle time between frames.
 constexpr size_t kMusicSliceFrames = 4096;
 
 void Add(Engine::ClipLibrary& library, std::string name, const Synth::MusicLoop& loop) {
     library.AddSliced(name, [name, loop]() -> Engine::ClipLibrary::Slices {
-        auto render = std::make_shared<Synth::MusicLoopRender>(loop);
-        return [name, render]() -> std::optional<Engine::AudioClip> {
-            if (!render->Advance(kMusicSliceFrames))
+        struct Making {
+            Synth::MusicLoopRender render;
+            std::vector<float> samples;  // the rendered loop, once the render is done
+            std::vector<int16_t> pcm;
+        };
+        auto making = std::make_shared<Making>(Making{Synth::MusicLoopRender(loop), {}, {}});
+        return [name, making]() -> std::optional<Engine::AudioClip> {
+            Making& m = *making;
+            if (m.samples.empty()) {
+                if (!m.render.Advance(kMusicSliceFrames))
+                    return std::nullopt;
+                m.samples = m.render.Take();
+                m.pcm.reserve(m.samples.size());
                 return std::nullopt;
-            return Synth::ToClip(name, render->Take());
+            }
+            const size_t end = std::min(m.samples.size(), m.pcm.size() + kMusicSliceFrames);
+            for (size_t i = m.pcm.size(); i < end; ++i)
+                m.pcm.push_back(Engine::AudioClip::ToPcm16(m.samples[i]));
+            if (m.pcm.size() < m.samples.size())
+                return std::nullopt;
+            return Engine::AudioClip(name, Synth::kSampleRate, 1, std::move(m.pcm));
         };
     });
 }

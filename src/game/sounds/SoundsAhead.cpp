@@ -1,14 +1,13 @@
 #include "game/sounds/SoundsAhead.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Sounds {
 
-std::vector<std::string> ThemeClipNames(const Themes::Theme& theme) {
+std::vector<std::string> ThemeEffectNames(const Themes::Theme& theme) {
     const Themes::SoundsGroup& sounds = theme.sounds;
     std::vector<std::string> names;
-    if (sounds.music)
-        names.push_back(*sounds.music);
     for (const auto* list :
          {&sounds.movementSounds, &sounds.mergeSounds, &sounds.levelChangeSounds, &sounds.winSounds,
           &sounds.mathGateSounds, &sounds.lockSounds, &sounds.paintSounds})
@@ -17,11 +16,13 @@ std::vector<std::string> ThemeClipNames(const Themes::Theme& theme) {
 }
 
 std::vector<std::string> SoundsAhead::Wanted(const Themes::Theme* theme) const {
-    std::vector<std::string> candidates = _clips.Prepared();
-    if (theme != nullptr) {
-        std::vector<std::string> own = ThemeClipNames(*theme);
-        candidates.insert(candidates.end(), own.begin(), own.end());
-    }
+    std::vector<std::string> candidates;
+    if (theme != nullptr)
+        candidates = ThemeEffectNames(*theme);
+    std::vector<std::string> prepared = _clips.Prepared();
+    candidates.insert(candidates.end(), prepared.begin(), prepared.end());
+    if (theme != nullptr && theme->sounds.music)
+        candidates.push_back(*theme->sounds.music);
     std::vector<std::string> wanted;
     for (std::string& name : candidates)
         if (_clips.Contains(name) && !_clips.IsMade(name) &&
@@ -35,8 +36,12 @@ bool SoundsAhead::Make(const Themes::Theme* theme, double budget, const std::fun
     std::vector<std::string> wanted = Wanted(theme);
     size_t next = 0;
     while (next < wanted.size()) {
-        if (_clips.MakeSlice(wanted[next]))
+        if (_clips.MakeSlice(wanted[next])) {
+            if (_device != nullptr)
+                if (std::shared_ptr<const Engine::AudioClip> clip = _clips.Find(wanted[next]))
+                    _device->Upload(*clip);
             ++next;
+        }
         if (now() - start >= budget)
             break;
     }

@@ -1,11 +1,13 @@
 #pragma once
 // Makes the clips a player is about to hear before they play, a slice at a time, where the game has one
 // thread (the web) and a clip made when it first plays would stop a frame for it (a music loop takes
-// about half a second on a slow phone). Each call works for at most the time it is given: the clips
-// Prepare asked for first (the next track, while the current one fades out), then the theme's music,
-// then its effects. Other themes' clips wait until their theme comes.
+// about half a second on a slow phone). Each call works for at most the time it is given: the theme's
+// effects first (a swipe plays them at once, and each is small), then the clips Prepare asked for (the
+// next track, while the current one fades out, which waits for it), then the theme's music. Other
+// themes' clips wait until their theme comes. Given a device, each clip it finishes goes to the
+// device's output at once, so that neither making nor uploading falls in the frame that first plays it.
 //
-//     Sounds::SoundsAhead ahead(clips);
+//     Sounds::SoundsAhead ahead(clips, &device);
 //     ahead.Make(settings.Theme().get(), 0.002, Now);   // once a frame
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
 
 #include "game/themes/Theme.h"
@@ -21,10 +24,11 @@ namespace Sounds {
 
 class SoundsAhead {
 public:
-    explicit SoundsAhead(const Engine::ClipLibrary& clips) : _clips(clips) {}
+    explicit SoundsAhead(const Engine::ClipLibrary& clips, const Engine::AudioDevice* device = nullptr)
+        : _clips(clips), _device(device) {}
 
-    // The clips worth making ahead, in order: the prepared ones, then the theme's (music first), each
-    // once, only those the library has and has not made. No theme: the prepared ones alone.
+    // The clips worth making ahead, in order: the theme's effects, the prepared ones, then the theme's
+    // music, each once, only those the library has and has not made. No theme: the prepared ones alone.
     std::vector<std::string> Wanted(const Themes::Theme* theme) const;
 
     // Makes slices of the wanted clips until `now` (seconds) has passed `budget` seconds since the call
@@ -33,9 +37,10 @@ public:
 
 private:
     const Engine::ClipLibrary& _clips;
+    const Engine::AudioDevice* _device;
 };
 
-// Every clip name the theme plays: its music, then each kind of effect.
-std::vector<std::string> ThemeClipNames(const Themes::Theme& theme);
+// Every effect's clip name the theme plays, each kind in turn (moves and merges first).
+std::vector<std::string> ThemeEffectNames(const Themes::Theme& theme);
 
 }  // namespace Sounds

@@ -161,6 +161,23 @@ TEST_P(AudioDeviceTest, SourcesAndClipsOutliveTheDevice) {
     EXPECT_TRUE(Eventually([&] { return !other.IsPlaying(); }));
 }
 
+TEST_P(AudioDeviceTest, ClipUploadedAheadPlaysAsAnyOther) {
+    const bool device = GetParam() == AudioOutput::Device;
+    auto clip = Tone(0.1f);
+    EXPECT_EQ(this->device->Upload(*clip), device);
+    EXPECT_EQ(this->device->Upload(*clip), device) << "again, the clip is still there";
+    AudioSource source(*this->device);
+    source.PlayOneShot(clip);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(Eventually([&] { return !source.IsPlaying(); }));
+    // A second device takes the clip to its own output.
+    AudioDevice second(GetParam());
+    EXPECT_EQ(second.Upload(*clip), device);
+    AudioSource other(second);
+    other.PlayOneShot(clip);
+    EXPECT_TRUE(other.IsPlaying());
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioDeviceTest,
                          ::testing::Values(AudioOutput::Device, AudioOutput::Silent), [](const auto& info) {
                              return info.param == AudioOutput::Device ? "NullDevice" : "Silent";
@@ -200,6 +217,7 @@ TEST(AudioDeviceWithoutOutputTest, AcceptsEveryCallAndPlaysNothing) {
     source.PlayOneShot(Tone(0.1f));
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(source.AppliedGain(), 0.0f);
+    EXPECT_FALSE(device.Upload(*Tone(0.1f)));
     source.Stop();
 }
 

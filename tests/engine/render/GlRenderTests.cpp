@@ -363,6 +363,10 @@ TEST_F(GlRender, DrawsParticlesAndTrailsFacingTheCamera) {
         mover->Transform().SetPosition({x, -1.5f, 0});
         trail->Simulate(0.02f);
     }
+    // Their programs built ahead, in idle frames, draw them as the ones built when first drawn with.
+    EXPECT_TRUE(renderer->MakeProgramAhead());
+    EXPECT_TRUE(renderer->MakeProgramAhead());
+    EXPECT_FALSE(renderer->MakeProgramAhead());
 
     const Image& frame = Frame();
     EXPECT_TRUE(Near(At(frame, kSize / 2, kSize / 2), {1, 1, 0, 1})) << "particles at the emitter";

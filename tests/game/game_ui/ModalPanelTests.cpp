@@ -287,6 +287,7 @@ struct SettingsServices {
         return settings;
     }
 
+    static inline int made = 0;
     std::filesystem::path folder;
     std::unique_ptr<Engine::IKeyValueStore> store;
     Services::Haptics haptics;

@@ -1,6 +1,6 @@
-// Making sounds ahead where there is one thread: the clips asked for come first, then the theme's music
-// and effects, each once; every call stops at its time budget, makes at least one slice, and leaves
-// other themes' clips alone.
+// Making sounds ahead where there is one thread: the theme's effects come first, then the clips asked
+// for, then the theme's music, each once; every call stops at its time budget, makes at least one slice, and
+// leaves other themes' clips alone.
 
 #include <memory>
 #include <optional>
@@ -42,14 +42,14 @@ struct Fixture {
     int slices = 0;
 };
 
-TEST(SoundsAhead, WantsThePreparedClipsThenTheThemesEachOnce) {
+TEST(SoundsAhead, WantsTheThemesEffectsThenThePreparedClipsThenItsMusicEachOnce) {
     Fixture f(1);
     SoundsAhead ahead(f.clips);
-    EXPECT_EQ(ahead.Wanted(&f.theme), (std::vector<std::string>{"music", "whoosh", "pop"}));
+    EXPECT_EQ(ahead.Wanted(&f.theme), (std::vector<std::string>{"whoosh", "pop", "music"}));
     f.clips.Prepare("other_music");
     f.clips.Prepare("pop");
     f.clips.Find("whoosh");
-    EXPECT_EQ(ahead.Wanted(&f.theme), (std::vector<std::string>{"other_music", "pop", "music"}));
+    EXPECT_EQ(ahead.Wanted(&f.theme), (std::vector<std::string>{"pop", "other_music", "music"}));
     EXPECT_EQ(ahead.Wanted(nullptr), (std::vector<std::string>{"other_music", "pop"}));
 }
 
@@ -62,12 +62,12 @@ TEST(SoundsAhead, MakesSlicesUntilItsBudgetIsSpent) {
     // Read at the start and after each slice: a budget of 2.5 s allows three slices.
     EXPECT_TRUE(ahead.Make(&f.theme, 2.5, now));
     EXPECT_EQ(f.slices, 3);
-    EXPECT_TRUE(f.clips.IsMade("music"));
-    EXPECT_FALSE(f.clips.IsMade("whoosh"));
+    EXPECT_TRUE(f.clips.IsMade("whoosh"));
+    EXPECT_FALSE(f.clips.IsMade("pop"));
     // No budget at all still makes one slice, so that the work always moves on.
     EXPECT_TRUE(ahead.Make(&f.theme, 0.0, now));
     EXPECT_EQ(f.slices, 4);
-    // A large budget makes what is left (two slices of the whoosh, three of the pop), and no other
+    // A large budget makes what is left (two slices of the pop, three of the music), and no other
     // theme's music.
     EXPECT_FALSE(ahead.Make(&f.theme, 1e9, now));
     EXPECT_EQ(f.slices, 9);
