@@ -287,7 +287,6 @@ struct SettingsServices {
         return settings;
     }
 
-    static inline int made = 0;
     std::filesystem::path folder;
     std::unique_ptr<Engine::IKeyValueStore> store;
     Services::Haptics haptics;
