@@ -13,17 +13,13 @@
 #include "game/core/map/LevelJson.h"
 #include "game/core/map/LevelMutator.h"
 
+#include "support/StageText.h"
+
 namespace {
 
 using CoreMechanic::StagePlanner;
 using CoreMechanic::Map::LevelGrid;
 using CoreMechanic::Map::LevelMutator;
-
-LevelGrid Stage(const char* text) {
-    LevelGrid stage = CoreMechanic::Map::LevelJson::StageFromJson(nlohmann::ordered_json::parse(text));
-    stage.Validate();
-    return stage;
-}
 
 bool Wins(const LevelGrid& stage, const std::vector<Engine::Vector2Int>& plan) {
     CoreMechanic::StageSimulator simulator;
@@ -43,7 +39,7 @@ constexpr const char* kStage = R"({"size":{"x":3,"y":4},"solution":["Right","Up"
 
 TEST(StagePlanner, PlansWinningSwipesForStoredTurnedAndUnsolvedStages) {
     Engine::Log::SetEnabled(false);
-    const LevelGrid stored = Stage(kStage);
+    const LevelGrid stored = TestSupport::StageFromText(kStage);
     EXPECT_EQ(StagePlanner::Plan(stored), (std::vector<Engine::Vector2Int>{{1, 0}, {0, 1}}));
 
     // Replays turn and mirror the board but keep the stored swipes.
@@ -60,7 +56,7 @@ TEST(StagePlanner, PlansWinningSwipesForStoredTurnedAndUnsolvedStages) {
     EXPECT_TRUE(Wins(wrong, planned));
 
     // Seventeen swipes at the fewest, and no stored solution: found all the same.
-    const LevelGrid deep = Stage(R"({"size":{"x":5,"y":5},"entities":[
+    const LevelGrid deep = TestSupport::StageFromText(R"({"size":{"x":5,"y":5},"entities":[
         {"type":"Block","position":{"x":4,"y":1},"extraValue":4},{"type":"Block","position":{"x":4,"y":2},"extraValue":1},
         {"type":"Block","position":{"x":1,"y":3},"extraValue":1},{"type":"Block","position":{"x":2,"y":3},"extraValue":3},
         {"type":"Block","position":{"x":4,"y":3},"extraValue":2},

@@ -22,6 +22,8 @@
 #include "game/core/rules/PaintCallbacks.h"
 #include "game/core/solver/BoardKernel.h"
 
+#include "support/StageText.h"
+
 namespace {
 
 using CoreMechanic::Entities::EntityTypes;
@@ -188,16 +190,9 @@ TEST(BoardKernel, EndsEverySwipeOnTheBoardOfTheSwipeEngine) {
     EXPECT_GT(bosses[static_cast<int>(KernelRules::Sticky)], 500);
 }
 
-// The stage with its derived values (its kind picks the rule set).
-LevelGrid Stage(const char* text) {
-    LevelGrid stage = CoreMechanic::Map::LevelJson::StageFromJson(nlohmann::ordered_json::parse(text));
-    stage.Validate();
-    return stage;
-}
-
 TEST(BoardKernel, PaintsTheCellsABlockSlidesOverWhileItsPaintLasts) {
     // A block of value 2 slides right over three unpainted cells: two are painted, then it is dry.
-    const LevelGrid stage = Stage(R"({"size":{"x":4,"y":2},"entities":[
+    const LevelGrid stage = TestSupport::StageFromText(R"({"size":{"x":4,"y":2},"entities":[
         {"type":"BossPaint","position":{"x":-1,"y":-1}},
         {"type":"Block","position":{"x":0,"y":0},"extraValue":2},
         {"type":"Wall","position":{"x":0,"y":1}}]})");
@@ -214,7 +209,7 @@ TEST(BoardKernel, PaintsTheCellsABlockSlidesOverWhileItsPaintLasts) {
 }
 
 TEST(BoardKernel, PaintStageIsWonWhenEveryCellIsPainted) {
-    const LevelGrid stage = Stage(R"({"size":{"x":3,"y":2},"entities":[
+    const LevelGrid stage = TestSupport::StageFromText(R"({"size":{"x":3,"y":2},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":2},
         {"type":"Block","position":{"x":0,"y":1},"extraValue":2},
         {"type":"BossPaint","position":{"x":-1,"y":-1}}]})");
@@ -264,7 +259,7 @@ TEST(BoardKernel, StickyBossHoldsItsNeighbours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BoardKernel kernel(Stage(c.stage), KernelRules::Sticky);
+        const BoardKernel kernel(TestSupport::StageFromText(c.stage), KernelRules::Sticky);
         KernelState state = kernel.Start();
         kernel.Swipe(state, c.direction);
         std::vector<std::pair<int, int>> cells;
@@ -276,15 +271,16 @@ TEST(BoardKernel, StickyBossHoldsItsNeighbours) {
 }
 
 TEST(BoardKernel, RefusesBoardsItDoesNotCover) {
-    EXPECT_THROW(BoardKernel(Stage(R"({"size":{"x":3,"y":3},"entities":[
+    EXPECT_THROW(BoardKernel(TestSupport::StageFromText(R"({"size":{"x":3,"y":3},"entities":[
         {"type":"BossMergeTarget","position":{"x":-1,"y":-1},"extraValue":5},
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1}]})")),
                  std::invalid_argument);
-    EXPECT_THROW(BoardKernel(Stage(R"({"size":{"x":12,"y":3},"entities":[]})")), std::invalid_argument);
+    EXPECT_THROW(BoardKernel(TestSupport::StageFromText(R"({"size":{"x":12,"y":3},"entities":[]})")),
+                 std::invalid_argument);
 }
 
 TEST(BoardKernel, StateHashFollowsTheBoard) {
-    const LevelGrid stage = Stage(R"({"size":{"x":3,"y":3},"entities":[
+    const LevelGrid stage = TestSupport::StageFromText(R"({"size":{"x":3,"y":3},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":2,"y":2},"extraValue":2}]})");
     const BoardKernel kernel(stage);

@@ -8,6 +8,8 @@
 #include "game/core/map/LevelJson.h"
 #include "game/core/solver/Difficulty.h"
 
+#include "support/StageText.h"
+
 namespace {
 
 using CoreMechanic::Solver::BoardKernel;
@@ -16,10 +18,7 @@ using CoreMechanic::Solver::DifficultyOptions;
 using CoreMechanic::Solver::MeasureDifficulty;
 
 BoardKernel Kernel(const char* text) {
-    CoreMechanic::Map::LevelGrid stage =
-        CoreMechanic::Map::LevelJson::StageFromJson(nlohmann::ordered_json::parse(text));
-    stage.Validate();
-    return BoardKernel(stage);
+    return BoardKernel(TestSupport::StageFromText(text));
 }
 
 // [1][ ][1]: left and right both merge the pair; nothing else is reachable.

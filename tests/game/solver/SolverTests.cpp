@@ -15,18 +15,14 @@
 #include "game/core/solver/SeededSolver.h"
 #include "game/core/solver/Solver.h"
 
+#include "support/StageText.h"
+
 namespace {
 
 using CoreMechanic::Map::LevelGrid;
 using CoreMechanic::Solver::BoardKernel;
 using CoreMechanic::Solver::SolveOptions;
 using CoreMechanic::Solver::Solver;
-
-LevelGrid Stage(const char* text) {
-    LevelGrid stage = CoreMechanic::Map::LevelJson::StageFromJson(nlohmann::ordered_json::parse(text));
-    stage.Validate();
-    return stage;
-}
 
 // No single swipe wins: one block has to be brought into line with the other first.
 const char* kTwoSwipes = R"({"size":{"x":3,"y":3},"entities":[
@@ -35,7 +31,7 @@ const char* kTwoSwipes = R"({"size":{"x":3,"y":3},"entities":[
     {"type":"Wall","position":{"x":1,"y":1}},{"type":"Wall","position":{"x":2,"y":2}}]})";
 
 TEST(Solver, FindsTheFewestSwipesAndTheGameAgrees) {
-    const LevelGrid stage = Stage(kTwoSwipes);
+    const LevelGrid stage = TestSupport::StageFromText(kTwoSwipes);
     const auto result = Solver::Solve(BoardKernel(stage));
     ASSERT_TRUE(result.solvable);
     EXPECT_EQ(result.swipes.size(), 2u);
@@ -54,7 +50,8 @@ TEST(Solver, FindsTheFewestSwipesAndTheGameAgrees) {
 
 TEST(Solver, TellsNoSolutionFromALimit) {
     // Values that can never pair up: the whole state space is searched.
-    const auto never = Solver::Solve(BoardKernel(Stage(R"({"size":{"x":3,"y":2},"entities":[
+    const auto never =
+        Solver::Solve(BoardKernel(TestSupport::StageFromText(R"({"size":{"x":3,"y":2},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":2,"y":1},"extraValue":2}]})")));
     EXPECT_FALSE(never.solvable);
@@ -62,11 +59,11 @@ TEST(Solver, TellsNoSolutionFromALimit) {
 
     SolveOptions shortSearch;
     shortSearch.maxSwipes = 1;
-    EXPECT_FALSE(Solver::Solve(BoardKernel(Stage(kTwoSwipes)), shortSearch).solvable);
+    EXPECT_FALSE(Solver::Solve(BoardKernel(TestSupport::StageFromText(kTwoSwipes)), shortSearch).solvable);
 
     SolveOptions fewStates;
     fewStates.maxStates = 3;
-    const auto limited = Solver::Solve(BoardKernel(Stage(kTwoSwipes)), fewStates);
+    const auto limited = Solver::Solve(BoardKernel(TestSupport::StageFromText(kTwoSwipes)), fewStates);
     EXPECT_FALSE(limited.solvable);
     EXPECT_TRUE(limited.limitReached);
 }
@@ -79,7 +76,7 @@ const char* kWideSearch = R"({"size":{"x":5,"y":5},"entities":[
     {"type":"Wall","position":{"x":3,"y":3}}]})";
 
 TEST(Solver, StopsExactlyAtTheStateLimit) {
-    const BoardKernel kernel(Stage(kWideSearch));
+    const BoardKernel kernel(TestSupport::StageFromText(kWideSearch));
     const auto whole = Solver::Solve(kernel);
     ASSERT_FALSE(whole.solvable);
     ASSERT_FALSE(whole.limitReached);
@@ -101,7 +98,7 @@ TEST(Solver, StopsExactlyAtTheStateLimit) {
 }
 
 TEST(Solver, StaysWithinItsMemoryBound) {
-    const BoardKernel kernel(Stage(kWideSearch));
+    const BoardKernel kernel(TestSupport::StageFromText(kWideSearch));
     const auto whole = Solver::Solve(kernel);
     EXPECT_GT(whole.memoryBytes, 0);
     EXPECT_LE(whole.memoryBytes, SolveOptions::kDefaultMaxMemory);
@@ -127,7 +124,8 @@ TEST(Solver, StaysWithinItsMemoryBound) {
 
 TEST(Solver, SolvesUnderTheStagesRuleSet) {
     // Two blocks stay, but every cell gets painted in one swipe.
-    const auto paint = Solver::Solve(BoardKernel(Stage(R"({"size":{"x":3,"y":2},"entities":[
+    const auto paint =
+        Solver::Solve(BoardKernel(TestSupport::StageFromText(R"({"size":{"x":3,"y":2},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":2},
         {"type":"Block","position":{"x":0,"y":1},"extraValue":2},
         {"type":"BossPaint","position":{"x":-1,"y":-1}}]})")));
@@ -137,7 +135,7 @@ TEST(Solver, SolvesUnderTheStagesRuleSet) {
 
 TEST(SeededSolver, SolvesAMergeTargetUnderTheGivenGeneratorState) {
     // Two 1s make a 2; the target 3 needs a second 2, which only the drops can bring.
-    const LevelGrid stage = Stage(R"({"size":{"x":3,"y":3},"entities":[
+    const LevelGrid stage = TestSupport::StageFromText(R"({"size":{"x":3,"y":3},"entities":[
         {"type":"BossMergeTarget","position":{"x":-1,"y":-1},"extraValue":3},
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":2,"y":2},"extraValue":1}]})");

@@ -19,6 +19,8 @@
 #include "game/core/solver/HintSearch.h"
 #include "game/core/solver/SeededSolver.h"
 
+#include "support/StageText.h"
+
 namespace {
 
 using CoreMechanic::StageSimulator;
@@ -27,12 +29,6 @@ using CoreMechanic::Solver::HintAnswer;
 using CoreMechanic::Solver::HintBudget;
 using CoreMechanic::Solver::HintSearch;
 using Outcome = HintAnswer::Outcome;
-
-LevelGrid Stage(const char* text) {
-    LevelGrid stage = CoreMechanic::Map::LevelJson::StageFromJson(nlohmann::ordered_json::parse(text));
-    stage.Validate();
-    return stage;
-}
 
 LevelGrid ShippedStage(const std::string& file, size_t index) {
     const auto level =
@@ -89,16 +85,17 @@ std::vector<HintCase> Cases() {
         {"type":"Block","position":{"x":2,"y":1},"extraValue":1},
         {"type":"Wall","position":{"x":1,"y":1}},{"type":"Wall","position":{"x":2,"y":2}}]})";
     return {
-        {"TwoSwipesFromTheStart", Stage(twoSwipes), {}, 2},
-        {"OneSwipeAfterTheFirst", Stage(twoSwipes), {1}, 1},
-        {"TwoSwipesAfterAStepAside", Stage(twoSwipes), {0}, 2},
+        {"TwoSwipesFromTheStart", TestSupport::StageFromText(twoSwipes), {}, 2},
+        {"OneSwipeAfterTheFirst", TestSupport::StageFromText(twoSwipes), {1}, 1},
+        {"TwoSwipesAfterAStepAside", TestSupport::StageFromText(twoSwipes), {0}, 2},
         {"PaintMidway",
-         Stage(R"({"size":{"x":3,"y":2},"entities":[{"type":"BossPaint","position":{"x":-1,"y":-1}},
+         TestSupport::StageFromText(
+             R"({"size":{"x":3,"y":2},"entities":[{"type":"BossPaint","position":{"x":-1,"y":-1}},
              {"type":"Block","position":{"x":0,"y":0},"extraValue":5}]})"),
          {1},
          2},
         {"MergeTarget",
-         Stage(R"({"size":{"x":3,"y":3},"entities":[
+         TestSupport::StageFromText(R"({"size":{"x":3,"y":3},"entities":[
              {"type":"BossMergeTarget","position":{"x":-1,"y":-1},"extraValue":3},
              {"type":"Block","position":{"x":0,"y":2},"extraValue":2},
              {"type":"Block","position":{"x":2,"y":0},"extraValue":2}]})"),
@@ -137,7 +134,7 @@ TEST(HintNoWin, OnALostBoard) {
     Engine::Log::SetEnabled(false);
     StageSimulator simulator;
     // 2^1 + 2^2 is no power of two: the blocks can never become one.
-    simulator.Start(Stage(R"({"size":{"x":3,"y":2},"entities":[
+    simulator.Start(TestSupport::StageFromText(R"({"size":{"x":3,"y":2},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":2,"y":1},"extraValue":2}]})"));
     const HintAnswer answer = HintSearch::Run(simulator.Snapshot());
@@ -151,12 +148,12 @@ TEST(HintNoWin, PlainlyLostOnlyWhereMergingCannotReachOneBlock) {
     Engine::Log::SetEnabled(false);
     StageSimulator simulator;
     // 1, 1, 2: the sum is a power of two (a win may exist), and a gate could change any sum.
-    simulator.Start(Stage(R"({"size":{"x":4,"y":1},"entities":[
+    simulator.Start(TestSupport::StageFromText(R"({"size":{"x":4,"y":1},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":1,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":3,"y":0},"extraValue":2}]})"));
     EXPECT_FALSE(HintSearch::IsPlainlyLost(simulator.Snapshot()));
-    simulator.Start(Stage(R"({"size":{"x":4,"y":1},"entities":[
+    simulator.Start(TestSupport::StageFromText(R"({"size":{"x":4,"y":1},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"MathGate","position":{"x":1,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":3,"y":0},"extraValue":3}]})"));

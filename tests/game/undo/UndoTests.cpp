@@ -20,6 +20,8 @@
 #include "game/core/map/LevelGrid.h"
 #include "game/core/map/LevelJson.h"
 
+#include "support/StageText.h"
+
 namespace CoreMechanic {
 // Failures print the boards as the tool does.
 void PrintTo(const BoardSnapshot& board, std::ostream* out) {
@@ -36,12 +38,6 @@ using CoreMechanic::BoardSnapshot;
 using CoreMechanic::StageSimulator;
 using CoreMechanic::Entities::EntityTypes;
 using CoreMechanic::Map::LevelGrid;
-
-LevelGrid Stage(const char* text) {
-    LevelGrid stage = CoreMechanic::Map::LevelJson::StageFromJson(nlohmann::ordered_json::parse(text));
-    stage.Validate();
-    return stage;
-}
 
 int Count(const BoardSnapshot& board, EntityTypes type) {
     return static_cast<int>(std::count_if(board.entities.begin(), board.entities.end(),
@@ -70,7 +66,7 @@ protected:
 TEST_P(Undo, PutsBackTheBoardAndTheSameSwipeEndsTheSameWay) {
     const UndoCase& test = GetParam();
     StageSimulator simulator;
-    simulator.Start(Stage(test.stage));
+    simulator.Start(TestSupport::StageFromText(test.stage));
     for (int direction : test.before)
         ASSERT_TRUE(simulator.Swipe(Engine::kDirections[direction]).moved);
     const BoardSnapshot from = simulator.Snapshot();
@@ -154,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(EveryObstacleAndRuleSet, Undo, ::testing::ValuesIn(kCas
 TEST(UndoRefused, AtTheStagesStartAndWhileASwipeIsResolved) {
     Engine::Log::SetEnabled(false);
     StageSimulator simulator;
-    simulator.Start(Stage(kCases[0].stage));
+    simulator.Start(TestSupport::StageFromText(kCases[0].stage));
     EXPECT_FALSE(simulator.Undo());
     ASSERT_TRUE(simulator.Swipe(Engine::kDirections[1]).moved);
 
@@ -175,7 +171,7 @@ TEST(UndoRefused, AtTheStagesStartAndWhileASwipeIsResolved) {
 TEST(UndoRefused, OnceTheStageWasWon) {
     Engine::Log::SetEnabled(false);
     StageSimulator simulator;
-    simulator.Start(Stage(R"({"size":{"x":3,"y":1},"entities":[
+    simulator.Start(TestSupport::StageFromText(R"({"size":{"x":3,"y":1},"entities":[
         {"type":"Block","position":{"x":0,"y":0},"extraValue":1},
         {"type":"Block","position":{"x":2,"y":0},"extraValue":1}]})"));
     ASSERT_TRUE(simulator.Swipe(Engine::kDirections[1]).moved);
