@@ -20,6 +20,7 @@
 #include "game/core/map/LevelFile.h"
 #include "game/debug/DebugJumps.h"
 
+#include "HeadlessGame.h"
 #include "mergeway/Game.h"
 
 namespace fs = std::filesystem;
@@ -36,14 +37,8 @@ public:
         : _store(dir / "progress.db") {
         App::Game::Options options;
         options.level = std::move(practice);
-        options.assetsDirectory = MERGEWAY_ASSETS_DIR;
         options.dataDirectory = dir;
-        options.loadingTime = 0;
-        options.noAds = true;
-        _game = std::make_unique<App::Game>(
-            std::make_unique<Engine::HeadlessPlatform>(Engine::HeadlessPlatform::kDefaultStep,
-                                                       Engine::Vector2Int{720, 1280}),
-            _input, _store, std::move(options));
+        _game = TestSupport::HeadlessGame(_input, _store, std::move(options));
     }
 
     // Frames until the condition holds; false after `frames` frames.

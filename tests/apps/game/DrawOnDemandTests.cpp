@@ -19,6 +19,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/map/LevelFile.h"
 
+#include "HeadlessGame.h"
 #include "mergeway/Game.h"
 #include "mergeway/Script.h"
 
@@ -34,17 +35,11 @@ protected:
         fs::create_directories(_dir);
         _store = std::make_unique<Engine::SqliteStore>(_dir / "progress.db");
         App::Game::Options options;
-        options.assetsDirectory = MERGEWAY_ASSETS_DIR;
         options.dataDirectory = _dir;
         // A practice run of a stage without a tutorial (whose pointing hand moves all the time).
         options.level =
             CoreMechanic::Map::LevelFile::Load(std::string(MERGEWAY_ASSETS_DIR) + "/levels/Level_010.json");
-        options.loadingTime = 0;
-        options.noAds = true;
-        _game = std::make_unique<App::Game>(
-            std::make_unique<Engine::HeadlessPlatform>(Engine::HeadlessPlatform::kDefaultStep,
-                                                       Engine::Vector2Int{720, 1280}),
-            _input, *_store, std::move(options));
+        _game = TestSupport::HeadlessGame(_input, *_store, std::move(options));
     }
     void TearDown() override {
         _game.reset();

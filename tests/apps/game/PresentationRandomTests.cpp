@@ -26,6 +26,7 @@
 #include "game/core/helpers/StageSimulator.h"
 #include "game/core/map/LevelFile.h"
 
+#include "HeadlessGame.h"
 #include "mergeway/Game.h"
 #include "mergeway/Script.h"
 
@@ -41,17 +42,11 @@ protected:
         fs::create_directories(_dir);
         _store = std::make_unique<Engine::SqliteStore>(_dir / "progress.db");
         App::Game::Options options;
-        options.assetsDirectory = MERGEWAY_ASSETS_DIR;
         options.dataDirectory = _dir;
         options.level = CoreMechanic::Map::LevelFile::Load(std::string(MERGEWAY_ASSETS_DIR) +
                                                            "/levels/Level_BossMergeTarget_3.json");
         options.theme = GetParam();
-        options.loadingTime = 0;
-        options.noAds = true;
-        _game = std::make_unique<App::Game>(
-            std::make_unique<Engine::HeadlessPlatform>(Engine::HeadlessPlatform::kDefaultStep,
-                                                       Engine::Vector2Int{720, 1280}),
-            _input, *_store, std::move(options));
+        _game = TestSupport::HeadlessGame(_input, *_store, std::move(options));
     }
     void TearDown() override {
         _game.reset();
