@@ -85,16 +85,12 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
                     return Usage("--stage '" + value + "' is not a stage index");
                 }
             }
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return Usage("unknown option '" + arg + "' (try 'mergeway-tool hint --help')");
-        } else if (!options.file.empty()) {
-            return Usage("one stage file at a time (try 'mergeway-tool hint --help')");
-        } else {
-            options.file = arg;
+        } else if (std::optional<std::string> error = TakeStageFile(arg, options.file)) {
+            return Usage(*error + " (try 'mergeway-tool hint --help')");
         }
     }
     if (options.file.empty())
-        return Usage("no stage file given (try 'mergeway-tool hint --help')");
+        return Usage(std::string(kNoStageFile) + " (try 'mergeway-tool hint --help')");
     return std::nullopt;
 }
 

@@ -21,6 +21,8 @@
 #include "game/core/map/LevelJson.h"
 #include "game/core/map/LevelMutator.h"
 
+#include "StageArgument.h"
+
 namespace Tool {
 
 namespace {
@@ -113,16 +115,12 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
                 return Usage("--shift takes 1 or -1, not '" + value + "'");
         } else if (arg == "--seed") {
             options.seed = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return Usage("unknown option '" + arg + "'");
-        } else if (!options.file.empty()) {
-            return Usage("one stage file at a time");
-        } else {
-            options.file = arg;
+        } else if (std::optional<std::string> error = TakeStageFile(arg, options.file)) {
+            return Usage(*error);
         }
     }
     if (options.file.empty())
-        return Usage("no stage file given");
+        return Usage(kNoStageFile);
     return std::nullopt;
 }
 

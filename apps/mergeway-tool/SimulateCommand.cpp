@@ -126,16 +126,12 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
             options.seed = args[++i];
         } else if (arg.rfind("--seed=", 0) == 0) {
             options.seed = arg.substr(7);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return Usage("unknown option '" + arg + "' (try 'mergeway-tool simulate --help')");
-        } else if (!options.file.empty()) {
-            return Usage("one stage file at a time (try 'mergeway-tool simulate --help')");
-        } else {
-            options.file = arg;
+        } else if (std::optional<std::string> error = TakeStageFile(arg, options.file)) {
+            return Usage(*error + " (try 'mergeway-tool simulate --help')");
         }
     }
     if (options.file.empty())
-        return Usage("no stage file given (try 'mergeway-tool simulate --help')");
+        return Usage(std::string(kNoStageFile) + " (try 'mergeway-tool simulate --help')");
     return std::nullopt;
 }
 

@@ -39,6 +39,15 @@ std::variant<CoreMechanic::Map::LevelGrid, std::string> ReadStageArgument(const 
     }
 }
 
+std::optional<std::string> TakeStageFile(const std::string& arg, std::string& file) {
+    if (arg.size() > 1 && arg[0] == '-')
+        return "unknown option '" + arg + "'";
+    if (!file.empty())
+        return std::string("one stage file at a time");
+    file = arg;
+    return std::nullopt;
+}
+
 std::variant<Engine::RandomState, std::string> ReadSeedArgument(const std::optional<std::string>& seed) {
     if (!seed)
         return CoreMechanic::StageSimulator::DefaultRandomState();
